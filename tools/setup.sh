@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing (one apt-get call, only when needed),
+# then configures and builds into build/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+missing=()
+while read -r pkg; do
+  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done < "$here/tools/packages.txt"
+if (( ${#missing[@]} )); then
+  sudo_cmd=()
+  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+cmake -S "$here" -B "$here/build" -G Ninja
+cmake --build "$here/build" -j "$(nproc)"

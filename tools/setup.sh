@@ -16,3 +16,7 @@ if (( ${#missing[@]} )); then
 fi
 cmake -S "$here" -B "$here/build" -G Ninja
 cmake --build "$here/build" -j "$(nproc)"
+# Register the tag library so that the player can create its classes.
+if [[ -x "$here/build/bin/comreg" && -f "$here/build/bin/Tagloom.so" ]]; then
+  "$here/build/bin/comreg" "$here/build/bin/Tagloom.so"
+fi

@@ -1,0 +1,28 @@
+#pragma once
+// INI files read and written key by key, with the semantics of the Windows profile-string
+// functions: sections and keys compared without regard to case, first match wins, values
+// trimmed and stripped of one pair of enclosing quotes, the file read afresh at every call, and
+// writes that replace a value in place and keep every other line.
+//
+// Files are UTF-8 (a byte-order mark skipped); a file that is not valid UTF-8 is read as
+// Windows-1252. LF and CRLF line ends are both read and kept. Every text argument ends at its
+// first NUL character, as the C interface would see it.
+
+#include <QString>
+
+// The value of the key in the section of the file, at most bufferSize - 1 characters, cut at its
+// first NUL. defaultValue (trailing blanks removed) when the file, the section or the key does not
+// exist, or the key or section name is empty; "key=" gives the empty text. A line without "="
+// is no key. Never writes the file.
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                const QString& file, int bufferSize = 255);
+
+// Sets key=value in the section of the file: replaces the first matching key's line in place,
+// appends a new key after the last entry of the first matching section, or appends the section
+// at the end; creates the file when it is missing (its folder must exist). Every other line,
+// comment and line end is kept byte for byte. The value ends at its first NUL, CR or LF (a line
+// break would otherwise make a key of its own). The file is replaced atomically (temporary file
+// and rename, mode kept) where the folder allows it. False when the section or key is empty or
+// the file cannot be written.
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& file);

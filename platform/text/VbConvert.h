@@ -1,0 +1,36 @@
+#pragma once
+// Conversions between texts and numbers with the rules the player's stored files were written
+// with: leading-number reading, rounding halves to even, "True"/"False" truth values, and the
+// shortest text of a single-precision number.
+
+#include <QString>
+#include <cstdint>
+
+namespace vb {
+
+// The number at the start of the text; blanks (space, tab, CR, LF) are skipped anywhere before
+// and inside it. Reads a sign, digits, one decimal point and an exponent (E or D), or "&H" hex /
+// "&O" octal digits (up to 32 bits, two's complement). 0 when the text starts with no number.
+double Val(const QString& text);
+
+// Whole text as a 32-bit integer: blanks around it allowed, a decimal number (with fraction or
+// exponent; rounded to the nearest, halves to even) or "&H"/"&O" digits (up to 32 bits, two's
+// complement). False, out untouched, for anything else or a value outside the 32-bit range.
+bool CLng(const QString& text, int32_t& out);
+
+// "True" or "False" in any case (blanks around allowed), or a number (non-zero is true).
+bool CBool(const QString& text, bool& out);
+
+// Whole text as a single-precision number (same number forms as CLng); false on no number or a
+// value beyond the single-precision range.
+bool CSng(const QString& text, float& out);
+
+// The text of a single-precision value: at most 7 significant digits, no trailing zeros,
+// plain notation from 1E-4 up to below 1E7, else mantissa and "E+07"/"E-05" exponent;
+// e.g. "0.3", "1200", "-2.5", "1.234568E+07". No leading blank.
+QString SingleText(float value);
+
+// Nearest 32-bit integer, halves to even; clamped to the 32-bit range; NaN gives 0.
+int32_t RoundHalfEven(double value);
+
+} // namespace vb

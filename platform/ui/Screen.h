@@ -1,0 +1,33 @@
+#pragma once
+// Screen measures: twips (15 to a pixel, fixed), the work area, and keeping a window on top.
+
+#include <QRect>
+
+class QWidget;
+
+namespace ui {
+
+constexpr int TwipsPerPixelX = 15;
+constexpr int TwipsPerPixelY = 15;
+
+// Twips to pixels, rounded to the nearest pixel, halves to even.
+int PixelsFromTwipsX(double twips);
+int PixelsFromTwipsY(double twips);
+// Pixels to twips (exact).
+constexpr int TwipsFromPixelsX(int pixels) { return pixels * TwipsPerPixelX; }
+constexpr int TwipsFromPixelsY(int pixels) { return pixels * TwipsPerPixelY; }
+
+// The primary screen's available geometry (without panels), in screen pixels; an empty rectangle
+// when there is no screen.
+QRect PrimaryWorkArea();
+
+// Sets or clears the window's stay-on-top state without recreating (and so hiding) a shown window:
+// through the live window handle, and only when the state changes. Does nothing for nullptr.
+void SetWindowTopMost(QWidget* window, bool onTop);
+// Whether the window is kept on top.
+bool IsWindowTopMost(const QWidget* window);
+
+// Shows a hidden window without activating it; a shown window is left as it is.
+void ShowWithoutActivating(QWidget* window);
+
+} // namespace ui

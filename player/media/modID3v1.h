@@ -1,0 +1,53 @@
+#pragma once
+
+// The ID3v1 tag: the fixed 128-byte block at the end of an audio file, "TAG"
+// followed by the 125 bytes of an ID3v1Record. Texts are Windows-1252, one byte
+// a character.
+
+#include "media/FixedText.h"
+
+#include <QString>
+#include <cstdint>
+
+// The 125 bytes after the "TAG" marker, fields in file order. Texts hold what the
+// file holds (trailing NULs and spaces included). A new record is the cleared
+// state: spaces, Zero 0, Track 0, Genre 255 (no genre).
+struct ID3v1Record {
+    FixedText<30> Title;
+    FixedText<30> Artist;
+    FixedText<30> Album;
+    FixedText<4> Year;
+    FixedText<28> Comment;
+    uint8_t Zero = 0;  // 0 with a Track other than 0: an ID3v1.1 tag
+    uint8_t Track = 0;
+    uint8_t Genre = 255;
+
+    friend bool operator==(const ID3v1Record &, const ID3v1Record &) = default;
+};
+
+// The program's one ID3v1 buffer: filled by modID3v1::ReadID3v1 (or cleared when
+// it finds no tag), and by the tag editor before modID3v1::WriteID3v1.
+extern ID3v1Record TagV1;
+
+namespace modID3v1 {
+
+// True when the file's last 128 bytes begin with "TAG"; then TagV1 holds the
+// record. Otherwise (no tag, a file shorter than 128 bytes, a file that cannot
+// be read) TagV1 is cleared and the answer is False.
+bool ReadID3v1(const QString &path);
+
+// Writes `record` over the body of the file's tag, or appends "TAG" and the
+// record when the file has none. Never creates a file. False when the file
+// cannot be opened or written; a failed append leaves the file as it was.
+bool WriteID3v1(const QString &path, const ID3v1Record &record);
+
+// Removes the tag: the bytes before it go to a new file that then takes the
+// old name, so a failure leaves the file untouched. Nothing happens to a path
+// that modMisc::FileExists does not find or to a file without a tag. False when
+// reading, writing or renaming failed.
+bool RemoveID3v1(const QString &path);
+
+// True when the file has a tag; TagV1 is not touched. Any failure gives False.
+bool HasID3v1(const QString &path);
+
+} // namespace modID3v1

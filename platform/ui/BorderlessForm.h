@@ -1,0 +1,81 @@
+#pragma once
+// A borderless top-level window whose inside is measured in pixels and whose picture shows
+// unscaled from the top-left corner over the back colour. It reports its own mouse and keys in the
+// handlers' form (ControlEvents.h), its activation as GotFocus and its closing as Unload.
+//
+// Event handlers are connected by name: after the derived window has built its controls it calls
+// ConnectEventHandlers(), which connects every slot of the window named <control>_<event> to the
+// signal <event> of the child object whose objectName is <control>; "Form" names the window
+// itself, and the event "Timer" of a QTimer is its timeout(). A slot may take fewer arguments than
+// the signal. A slot with such a name that matches no control event is reported with qWarning.
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace ui {
+
+class BorderlessForm : public QWidget {
+    Q_OBJECT
+public:
+    // tool: a window that stays out of the taskbar.
+    explicit BorderlessForm(bool tool, QWidget* parent = nullptr);
+
+    const QImage& Picture() const { return picture_; }
+    void SetPicture(const QImage& picture);
+
+    QColor BackColor() const { return backColor_; }
+    void SetBackColor(const QColor& color);
+
+    // Outer edges and size in twips (15 to a pixel). A setter returns false, and changes nothing,
+    // for a value that no window can take: not a number, a place beyond -32768 to 32767 pixels, a
+    // size below 0 or above 32767 pixels.
+    double LeftTwips() const;
+    double TopTwips() const;
+    double WidthTwips() const;
+    double HeightTwips() const;
+    bool SetLeftTwips(double twips);
+    bool SetTopTwips(double twips);
+    bool SetWidthTwips(double twips);
+    bool SetHeightTwips(double twips);
+
+    // True once the window has been closed (its Unload has run).
+    bool Unloaded() const { return unloaded_; }
+
+signals:
+    void MouseDown(int Button, int Shift, float X, float Y);
+    void MouseMove(int Button, int Shift, float X, float Y);
+    void MouseUp(int Button, int Shift, float X, float Y);
+    void Click();
+    void DblClick();
+    // A key that reached the window itself, not one of its controls.
+    void KeyDown(int KeyCode, int Shift);
+    void GotFocus();
+    // The window is closing; it never cancels.
+    void Unload();
+
+protected:
+    // Connects the handler slots by name (see above). Call once, at the end of the constructor of
+    // the most derived window.
+    void ConnectEventHandlers();
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QImage picture_;
+    QColor backColor_;
+    bool unloaded_ = false;
+};
+
+// Connects the slots of receiver named <control>_<event> to the signals of its children (see
+// above); returns the number of connections made.
+int ConnectHandlersByName(QObject* receiver, const QMetaObject* upTo);
+
+} // namespace ui

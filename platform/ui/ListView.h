@@ -1,0 +1,154 @@
+#pragma once
+// A list view in report form: rows of a text and sub-items under column headers, numbered from 1
+// in the order shown. Each row carries a Tag text, a Selected mark (several rows may be selected)
+// and a Bold mark; the list keeps one focused row, SelectedItem. Sorting reorders the rows once by
+// the texts of one column, case-insensitively, keeping equal rows in their order. Built on a
+// table model over a vector of rows, so that lists of ten thousand rows stay quick and small.
+//
+// Events (handlers' form, ControlEvents.h): ItemClick with the clicked row, DblClick anywhere in
+// the list, KeyDown before the list's own key handling, MouseDown in the rows' area, OLEDragDrop
+// when OLEDropMode is 1.
+
+#include <QString>
+#include <QStringList>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMimeData;
+
+namespace ui {
+
+class ListView;
+class ListViewModel;
+
+// One row's data.
+struct ListRow {
+    QString Text;
+    QString SubItems[5]; // 1..4 used; [0] unused
+    QString Tag;
+    bool Selected = false;
+    bool Bold = false;
+};
+
+// A handle on row Index (1-based) of a list; valid while that row exists.
+class ListItem {
+public:
+    ListItem(ListView* list, int index) : list_(list), index_(index) {}
+    int Index() const { return index_; }
+
+    QString Text() const;
+    void SetText(const QString& text);
+    // Sub-item 1 to 4 (the columns after the first); others read "" and are not set.
+    QString SubItems(int column) const;
+    void SetSubItems(int column, const QString& text);
+    QString Tag() const;
+    void SetTag(const QString& tag);
+    bool Selected() const;
+    void SetSelected(bool on);
+    bool Bold() const;
+    void SetBold(bool on);
+    // Scrolls the list only as far as needed to show the row.
+    void EnsureVisible();
+
+private:
+    ListView* list_;
+    int index_;
+};
+
+class ListView : public QTreeView {
+    Q_OBJECT
+public:
+    enum SortOrderKind { lvwAscending = 0, lvwDescending = 1 };
+
+    explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
+
+    // Columns, numbered from 1; set once when the list is built.
+    void SetColumnHeaders(const QStringList& captions);
+    int ColumnCount() const;
+    // Column width in pixels; 0 hides the column's text.
+    int ColumnWidth(int column) const;
+    void SetColumnWidth(int column, int pixels);
+    // 0 left, 1 right, 2 centred.
+    void SetColumnAlignment(int column, int alignment);
+    // Whether the header row is shown (it is not, by default).
+    void SetHeaderVisible(bool on);
+
+    // Rows.
+    int Count() const;
+    ListItem ListItems(int index) { return ListItem(this, index); }
+    const ListRow& Row(int index) const;
+    // Appends a row and returns its index.
+    int Add(const ListRow& row);
+    // Appends rows in one step.
+    void AddRows(std::vector<ListRow> rows);
+    void Remove(int index);
+    // Removes every row for which drop(row) is true, in one step; returns how many went.
+    int RemoveIf(const std::function<bool(const ListRow&)>& drop);
+    void Clear();
+
+    // The focused row (0 when there is none). Setting it focuses and selects that row.
+    int SelectedItem() const;
+    void SetSelectedItem(int index);
+
+    // Sorting: SetSorted(true) sorts once by SortKey (0 the text, 1 to 4 the sub-items) in
+    // SortOrder; false leaves the rows as they are. Rows added later are appended unsorted.
+    int SortKey() const { return sortKey_; }
+    void SetSortKey(int column) { sortKey_ = column; }
+    int SortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order) { sortOrder_ = order; }
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool on);
+
+    // Colours as colour values (red in the low byte); the name of the list's font, which keeps its
+    // size and style.
+    void SetBackColor(uint32_t color);
+    void SetForeColor(uint32_t color);
+    QString FontName() const { return font().family(); }
+    void SetFontName(const QString& name);
+
+    int OLEDropMode() const { return dropMode_; }
+    void SetOLEDropMode(int mode);
+
+    // Row access for ListItem.
+    void SetRowText(int index, int column, const QString& text);
+    void SetRowTag(int index, const QString& tag);
+    void SetRowSelected(int index, bool on);
+    void SetRowBold(int index, bool on);
+    void ScrollToRow(int index);
+
+signals:
+    void ItemClick(int Index);
+    void DblClick();
+    void KeyDown(int KeyCode, int Shift);
+    void MouseDown(int Button, int Shift, float X, float Y);
+    void MouseUp(int Button, int Shift, float X, float Y);
+    void OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void SyncSelectionToView();
+    void TakeSelectionFromView(const QItemSelection& selected, const QItemSelection& deselected);
+    void ScheduleSelectionSync();
+
+    std::unique_ptr<ListViewModel> model_;
+    int sortKey_ = 0;
+    int sortOrder_ = lvwAscending;
+    bool sorted_ = false;
+    int dropMode_ = 0;
+    bool syncingSelection_ = false;
+    bool selectionSyncPending_ = false;
+};
+
+} // namespace ui

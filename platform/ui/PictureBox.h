@@ -1,0 +1,76 @@
+#pragma once
+// A picture box: a surface with a persistent off-screen image. Its picture is drawn unscaled at the
+// top-left corner over the back colour whenever the image is cleared (Cls); whatever is drawn into
+// Image() stays until the next Cls and shows at the next repaint (Refresh). With AutoSize it takes
+// the size of every picture put into it. Inner sizes in twips (ScaleWidth, ScaleHeight) are the
+// pixel sizes times the twips per pixel. No border. It reports the mouse and keys in the handlers'
+// form (ControlEvents.h); a drop target when OLEDropMode is 1.
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+class QMimeData;
+
+namespace ui {
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    const QImage& Picture() const { return picture_; }
+    // Makes the image the picture and clears the surface to it (AutoSize: the box takes its size).
+    void SetPicture(const QImage& picture);
+
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
+
+    QColor BackColor() const { return backColor_; }
+    void SetBackColor(const QColor& color);
+
+    // Inner width and height in twips.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+
+    // Clears the persistent image to the back colour with the picture at the top-left corner.
+    void Cls();
+    // The persistent image (as large as the box) for drawing; call Refresh to show it.
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+    // Shows what was drawn.
+    void Refresh();
+
+    int OLEDropMode() const { return dropMode_; }
+    void SetOLEDropMode(int mode);
+
+signals:
+    void MouseDown(int Button, int Shift, float X, float Y);
+    void MouseMove(int Button, int Shift, float X, float Y);
+    void MouseUp(int Button, int Shift, float X, float Y);
+    void Click();
+    void DblClick();
+    void KeyDown(int KeyCode, int Shift);
+    void OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QImage picture_;
+    QImage image_;
+    QColor backColor_;
+    bool autoSize_ = false;
+    int dropMode_ = 0;
+};
+
+} // namespace ui

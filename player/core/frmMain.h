@@ -1,0 +1,114 @@
+#pragma once
+// The main window: borderless and skinned, the program's start-up window. Its controls are public
+// members named as the handlers refer to them; the skin (LoadSkin) gives them their sizes, places,
+// fonts, pictures and colours.
+//
+// Event handlers: a public slot named <control>_<event> (for example imgClose_Click,
+// imgClose_MouseDown, Position_Change, tmrMain_Timer, Form_MouseDown, Keys_KeyDown) is connected
+// to that control's event when the window is built; "Form" is the window itself. Declare it under
+// "public slots:" in the handler section below and define it in your own source file
+// (core/frmMain_<Topic>.cpp). Mouse events carry (int Button, int Shift, float X, float Y): the
+// button bits left 1, right 2, middle 4 (for a press or release the button that changed, for a
+// move the buttons held), the modifier bits Shift 1, Ctrl 2, Alt 4, and the pointer in pixels from
+// the control's top-left corner (twips on the sliders); the control that got the press receives the
+// moves and the release. Click follows MouseUp when the left button went down and up over the
+// control. Keys_KeyDown gets (int KeyCode, int Shift) with virtual-key codes. Drops arrive as
+// <control>_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y)
+// on imgDropdown, imgDropdown2, lblComments and PicSpectrum1. The window's own events are
+// Form_MouseDown/MouseMove/MouseUp, Form_KeyDown, Form_GotFocus and Form_Unload.
+
+#include "platform/ui/BorderlessForm.h"
+#include "platform/ui/ImageControl.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/SkinLabel.h"
+#include "skin/PicScroll.h"
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class frmPlaylist;
+
+class frmMain : public ui::BorderlessForm {
+    Q_OBJECT
+public:
+    // Design size in twips.
+    static constexpr int DesignWidthTwips = 5250;
+    static constexpr int DesignHeightTwips = 2610;
+
+    // Builds the window and its controls at their design places (hidden), the playlist window
+    // (hidden), the tray icons and the two timers, which run from here on; then connects the
+    // handlers. Settings, skin and engine are applied by the start-up.
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // --- Controls, bottom to top -------------------------------------------------------------
+    ui::ImageControl* imgDropdown2;   // covers the whole window: drag handle, drop target
+    ui::ImageControl* imgDropdown;    // over the song-text area: drag handle, drop target
+    ui::PictureBox* PicSpectrum1;     // the scope
+    ui::SkinLabel* lblArtistTitle;
+    ui::SkinLabel* lblYear;
+    ui::SkinLabel* lblAlbum;
+    ui::SkinLabel* lblGenre;
+    ui::SkinLabel* lblComments;
+    ui::SkinLabel* lblInfo;
+    ui::SkinLabel* lblTime;
+    ui::SkinLabel* lblTotalTime;
+    PicScroll* Position;              // position in the song; Max 1 by design
+    PicScroll* Volume;                // volume 0 to 100; Value 50 by design
+    ui::ImageControl* imgClose;
+    ui::ImageControl* imgMinimize;
+    ui::ImageControl* imgPrev;
+    ui::ImageControl* imgPlayPause;
+    ui::ImageControl* imgStop;
+    ui::ImageControl* imgNext;
+    ui::ImageControl* imgPlaylist;
+    ui::ImageControl* imgRepeat;
+    ui::ImageControl* imgShuffle;
+    ui::ImageControl* imgStereoMono;  // indicator, no mouse handling
+    // Hidden boxes.
+    ui::PictureBox* PictureLoader;    // takes the size of each picture loaded into it
+    ui::PictureBox* SpectrumBar;      // the bar picture of scope mode 3
+    ui::PictureBox* Keys;             // holds the keyboard focus (beyond the design's right edge)
+
+    // --- Timers (running from construction) ----------------------------------------------------
+    QTimer* tmrMain;                  // 10 ms
+    QTimer* tmrCounter;               // 1000 ms
+
+    // --- Tray icon pictures: imlIcons[0] is picture 1 of 18 ----------------------------------
+    QList<QIcon> imlIcons;
+    // Picture index (1-based) of imlIcons; picture 1 for an index outside 1..18.
+    QIcon TrayIconPicture(int index) const;
+
+    // --- The playlist window (a separate top-level window, owned here) ------------------------
+    frmPlaylist* const PlaylistForm;
+
+    // --- Skin engine --------------------------------------------------------------------------
+    // Applies the skin file AppPath()/skins/<skin>.ini to both windows. On failure it reports the
+    // skin and the section in a "Skin Error" message and loads "Platinum" instead (skin becomes
+    // "Platinum"); when "Platinum" itself fails it closes this window (Form_Unload runs, Unloaded()
+    // turns true) and the caller must stop at once.
+    void LoadSkin(QString& skin);
+
+    // What the skin loader asks of the audio engine. The engine's owner sets these when it places
+    // the engine on the window; an empty one reads false, as an engine that is not set up answers.
+    struct EngineFlags {
+        std::function<bool()> IsPlaying;
+        std::function<bool()> IsPaused;
+        std::function<bool()> IsMono;
+    };
+    EngineFlags EngineState;
+
+    // --- Settings (settings.ini in the program folder) -----------------------------------------
+    void LoadSettings();
+    void SaveSettings();
+
+public slots:
+    // --- Event handlers (declared by their owners; see the top of this file) --------------------
+
+private:
+    void BuildControls();
+};

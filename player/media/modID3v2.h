@@ -1,0 +1,57 @@
+#pragma once
+
+// The player's road to the tag library: every operation creates a new clsID3v2
+// of Tagloom by its class identifier, does one thing with it and turns every
+// error (the library missing or unregistered included) into False.
+
+#include "platform/com/ComPtr.h"
+#include "taglib/Tagloom.h"
+
+#include <QString>
+
+// The twelve frame texts of an ID3v2 tag, one for each eID3FrameIDs selector,
+// held as the library gives them (NUL characters removed, nothing trimmed; a
+// genre may begin with a number in parentheses).
+struct ID3v2Record {
+    QString Track;      // eTrack, "TRCK"
+    QString Title;      // eTitle, "TIT2"
+    QString Artist;     // eArtist, "TPE1"
+    QString Album;      // eAlbum, "TALB"
+    QString Year;       // eYear, "TYER"
+    QString Genre;      // eGenre, "TCON"
+    QString Comment;    // eComment, "COMM"
+    QString Composer;   // eComposer, "TCOM"
+    QString OrigArtist; // eOrigArtist, "TOPE"
+    QString Copyright;  // eCopyright, "TCOP"
+    QString URL;        // eURL, "WXXX"
+    QString EncodedBy;  // eEncodedBy, "TENC"
+
+    friend bool operator==(const ID3v2Record &, const ID3v2Record &) = default;
+};
+
+// The program's one ID3v2 buffer: filled by modID3v2::ReadID3v2, and by the tag
+// editor before modID3v2::WriteID3v2.
+extern ID3v2Record TagV2;
+
+// The tag object of the latest operation whose creation succeeded; each
+// operation replaces (and so releases) the one before.
+extern com::ComPtr<_clsID3v2> TagV2Object;
+
+namespace modID3v2 {
+
+// True when the file has an ID3v2.3 tag; TagV2 then holds its twelve texts. False
+// when it has none (TagV2 emptied) or on any error (TagV2 unchanged).
+bool ReadID3v2(const QString &path);
+
+// Writes TagV2 as the file's tag. The file's own tag is read first, so frames
+// other than the twelve (pictures, lyrics, ...) are written back unchanged.
+// False on any error.
+bool WriteID3v2(const QString &path);
+
+// Removes the file's ID3v2 tag. False on any error.
+bool RemoveID3v2(const QString &path);
+
+// True when the file has an ID3v2.3 tag; TagV2 is not touched. False on any error.
+bool HasID3v2(const QString &path);
+
+} // namespace modID3v2

@@ -1,0 +1,279 @@
+// modID3v1: the tag test, reading into TagV1, writing in place or appending,
+// removal through a new file, and Windows-1252 texts.
+
+#include "media/modID3v1.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray field(const QByteArray &text, int width, char fill = ' ')
+{
+    QByteArray out = text.left(width);
+    out.append(width - out.size(), fill);
+    return out;
+}
+
+// A tag with NULs and spaces as fill, bytes above 0x7F (0x81 is one the code
+// page leaves undefined), and an ID3v1.1 track.
+QByteArray sampleTag()
+{
+    return "TAG" + field("Caf\xE9 \x80 Song", 30, '\0') + field("Artist", 30) + field(QByteArray("Alb\0um", 6), 30, '\0')
+           + "1999" + field("Comment \x81\xFF", 28, '\0') + QByteArray("\x00\x07\x11", 3);
+}
+
+QByteArray someBytes(int size)
+{
+    QByteArray out(size, '\0');
+    for (int i = 0; i < size; ++i)
+        out[i] = char((i * 7 + 3) & 0xFF);
+    return out;
+}
+
+ID3v1Record recordOfSomeOtherFile()
+{
+    ID3v1Record r;
+    r.Title = "stale";
+    r.Genre = 3;
+    r.Track = 9;
+    return r;
+}
+
+} // namespace
+
+class tst_modID3v1 : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+
+    QString write(const QByteArray &content, const QString &name = QString())
+    {
+        const QString path = m_dir.filePath(name.isEmpty() ? QString("f%1.mp3").arg(++m_counter) : name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void verifyCleared()
+    {
+        QCOMPARE(TagV1.Title.text(), QString(30, ' '));
+        QCOMPARE(TagV1.Artist.text(), QString(30, ' '));
+        QCOMPARE(TagV1.Album.text(), QString(30, ' '));
+        QCOMPARE(TagV1.Year.text(), QString(4, ' '));
+        QCOMPARE(TagV1.Comment.text(), QString(28, ' '));
+        QCOMPARE(int(TagV1.Zero), 0);
+        QCOMPARE(int(TagV1.Track), 0);
+        QCOMPARE(int(TagV1.Genre), 255);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void fixedWidthFields()
+    {
+        ID3v1Record r;
+        QCOMPARE(r.Year.text(), QString("    "));
+        r.Year = "20";
+        QCOMPARE(r.Year.text(), QString("20  "));
+        r.Year = "199999";
+        QCOMPARE(r.Year.text(), QString("1999"));
+        r.Title = QString();
+        QCOMPARE(r.Title.text().size(), 30);
+    }
+
+    void tagTest_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("hasTag");
+        QTest::newRow("audio and tag") << someBytes(1000) + sampleTag() << true;
+        QTest::newRow("only the tag, 128 bytes") << sampleTag() << true;
+        QTest::newRow("127 bytes") << sampleTag().left(127) << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("lower-case marker") << someBytes(500) + "tag" + sampleTag().mid(3) << false;
+        QTest::newRow("marker one byte late") << someBytes(500) + sampleTag().left(127) << false;
+        QTest::newRow("marker inside the audio") << sampleTag() + someBytes(300) << false;
+    }
+
+    void tagTest()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, hasTag);
+        const QString path = write(content);
+        QCOMPARE(modID3v1::HasID3v1(path), hasTag);
+
+        TagV1 = recordOfSomeOtherFile();
+        QCOMPARE(modID3v1::ReadID3v1(path), hasTag);
+        if (!hasTag)
+            verifyCleared();
+        QCOMPARE(read(path), content); // reading changes nothing
+    }
+
+    // The fields come back exactly as stored: fill, NULs and code page included.
+    void readKeepsTheBytes()
+    {
+        QVERIFY(modID3v1::ReadID3v1(write(someBytes(64) + sampleTag())));
+        QCOMPARE(TagV1.Title.text(), QString::fromUtf8("Café € Song") + QString(19, QChar(0)));
+        QCOMPARE(TagV1.Artist.text(), QString("Artist") + QString(24, ' '));
+        QCOMPARE(TagV1.Album.text(), QString("Alb") + QChar(0) + QString("um") + QString(24, QChar(0)));
+        QCOMPARE(TagV1.Year.text(), QString("1999"));
+        QCOMPARE(TagV1.Comment.text(), QString("Comment ") + QChar(0x81) + QChar(0xFF) + QString(18, QChar(0)));
+        QCOMPARE(int(TagV1.Zero), 0);
+        QCOMPARE(int(TagV1.Track), 7);
+        QCOMPARE(int(TagV1.Genre), 17);
+    }
+
+    // A tag read and written back is the same 128 bytes, in place or appended.
+    void roundTrip()
+    {
+        const QByteArray tag = sampleTag();
+        QVERIFY(modID3v1::ReadID3v1(write(tag)));
+        const ID3v1Record copy = TagV1;
+
+        const QString tagged = write(someBytes(2000) + "TAG" + QByteArray(125, 'x'));
+        QVERIFY(modID3v1::WriteID3v1(tagged, copy));
+        QCOMPARE(read(tagged), someBytes(2000) + tag);
+
+        const QString plain = write(someBytes(777));
+        QVERIFY(modID3v1::WriteID3v1(plain, copy));
+        QCOMPARE(read(plain), someBytes(777) + tag);
+
+        QVERIFY(modID3v1::ReadID3v1(plain));
+        QVERIFY(TagV1 == copy);
+    }
+
+    // Texts are cut or filled with spaces to their width, one byte a character.
+    void writeLaysOutTheFields()
+    {
+        ID3v1Record r;
+        r.Title = "A title that is far longer than thirty characters";
+        r.Artist = QString::fromUtf8("Zoë \u4E2D \U0001F3B5 end"); // not all in the code page
+        r.Album = "Album";
+        r.Year = "2024";
+        r.Comment = "Comment";
+        r.Zero = 0;
+        r.Track = 12;
+        r.Genre = 147;
+        const QString path = write(someBytes(1000));
+        QVERIFY(modID3v1::WriteID3v1(path, r));
+        const QByteArray content = read(path);
+        QCOMPARE(content.size(), 1128);
+        QCOMPARE(content.left(1000), someBytes(1000));
+        QCOMPARE(content.mid(1000),
+                 "TAG" + QByteArray("A title that is far longer tha") + field("Zo\xEB ? ? end", 30)
+                     + field("Album", 30) + "2024" + field("Comment", 28) + QByteArray("\x00\x0C\x93", 3));
+    }
+
+    void writeInPlaceChangesOnlyTheBody()
+    {
+        const QByteArray before = someBytes(3000) + sampleTag();
+        const QString path = write(before);
+        ID3v1Record r;
+        r.Title = "New";
+        QVERIFY(modID3v1::WriteID3v1(path, r));
+        const QByteArray after = read(path);
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.left(before.size() - 125), before.left(before.size() - 125));
+        QCOMPARE(after.mid(after.size() - 125, 30), field("New", 30));
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("audio and tag") << someBytes(5000) + sampleTag() << someBytes(5000);
+        QTest::newRow("only the tag") << sampleTag() << QByteArray();
+        QTest::newRow("no tag") << someBytes(5000) << someBytes(5000);
+        QTest::newRow("127 bytes") << sampleTag().left(127) << sampleTag().left(127);
+    }
+
+    void remove()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = write(content);
+        QVERIFY(modID3v1::RemoveID3v1(path));
+        QTEST(read(path), "expected");
+        QVERIFY(!modID3v1::HasID3v1(path));
+    }
+
+    // The removal neither uses nor harms a file named like the song plus
+    // ".temp", and the song keeps its permissions.
+    void removeLeavesNeighboursAndMode()
+    {
+        const QString path = write(someBytes(4000) + sampleTag(), "song.mp3");
+        const QByteArray neighbour = someBytes(9000);
+        write(neighbour, "song.mp3.temp");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(modID3v1::RemoveID3v1(path));
+        QCOMPARE(read(path), someBytes(4000));
+        QCOMPARE(read(path + ".temp"), neighbour);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
+    }
+
+    // Paths that name no file: nothing read, nothing created.
+    void pathsWithoutAFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << "missing.mp3";
+        QTest::newRow("folder") << "";
+    }
+
+    void pathsWithoutAFile()
+    {
+        QFETCH(QString, path);
+        const QString full = path.isEmpty() ? m_dir.path() : m_dir.filePath(path);
+        TagV1 = recordOfSomeOtherFile();
+        QVERIFY(!modID3v1::ReadID3v1(full));
+        verifyCleared();
+        QVERIFY(!modID3v1::HasID3v1(full));
+        QVERIFY(!modID3v1::WriteID3v1(full, TagV1));
+        modID3v1::RemoveID3v1(full);
+        QCOMPARE(QFileInfo(full).isFile(), false);
+        QVERIFY(!QFile::exists(full + ".temp"));
+    }
+
+    // Another program reads what we write as the standard's layout.
+    void readableByMutagen()
+    {
+        ID3v1Record r;
+        r.Title = "Title";
+        r.Artist = "Artist";
+        r.Album = "Album";
+        r.Year = "1987";
+        r.Comment = "Comment";
+        r.Track = 5;
+        r.Genre = 17;
+        const QString path = write(someBytes(300));
+        QVERIFY(modID3v1::WriteID3v1(path, r));
+
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {"-c", "import sys\nfrom mutagen.id3 import ParseID3v1\n"
+                            "d = open(sys.argv[1], 'rb').read()[-128:]\n"
+                            "f = ParseID3v1(d)\n"
+                            "print('|'.join(str(f[k]) for k in ('TIT2','TPE1','TALB','TDRC','COMM','TRCK','TCON')))\n",
+                      path});
+        QVERIFY(python.waitForFinished(20000));
+        QCOMPARE(python.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+                 QString("Title|Artist|Album|1987|Comment|5|17"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_modID3v1)
+#include "tst_modID3v1.moc"

@@ -23,6 +23,12 @@ float BufferSeconds = 0.0f;
 int32_t Panning = 0;
 HotkeyAction Hotkeys[6];
 
+uint32_t SpectrumColor1Left = 0;
+uint32_t SpectrumColor1Right = 0;
+uint32_t SpectrumColor2 = 0;
+uint32_t SpectrumColor4 = 0;
+uint32_t SpectrumColor5 = 0;
+
 int32_t StartCount = 0;
 int32_t PlayMinutes = 0;
 int32_t RunSeconds = 0;

@@ -36,6 +36,13 @@ extern float BufferSeconds;
 extern int32_t Panning;
 extern HotkeyAction Hotkeys[6]; // slots 1..5; element 0 unused
 
+// --- Scope colours (colour values, red in the low byte), set by frmMain::LoadSkin ---
+extern uint32_t SpectrumColor1Left;
+extern uint32_t SpectrumColor1Right;
+extern uint32_t SpectrumColor2;
+extern uint32_t SpectrumColor4;
+extern uint32_t SpectrumColor5;
+
 // --- Usage counters ---
 extern int32_t StartCount;
 extern int32_t PlayMinutes;

@@ -1,0 +1,181 @@
+#include "playlist/PlaylistModel.h"
+
+#include "core/modMisc.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace PlaylistModel {
+
+QString FileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+PlaylistRow RowOf(const PlaylistEntry& record, int32_t index, bool questionFlag)
+{
+    PlaylistRow row;
+    if (!record.Artist.isEmpty() && !record.Title.isEmpty())
+        row.Text = record.Artist + " - " + record.Title;
+    else
+        row.Text = FileNameOf(record.Path);
+    row.Album = record.Album;
+    row.Genre = record.Genre;
+    row.Length = modMisc::FormatTime(record.Seconds, questionFlag);
+    row.Filename = record.Path;
+    row.Tag = index;
+    return row;
+}
+
+TotalsDisplay FilledTotals(const QString& timeText, int32_t rowCount)
+{
+    TotalsDisplay totals;
+    totals.TotalTime = timeText;
+    totals.TotalNum = QString::number(rowCount) + " files.";
+    totals.Filled = true;
+    totals.TotalTimeColorKey = "PlaylistTotalTimeEnabledText";
+    totals.TotalNumColorKey = "PlaylistTotalNumEnabledText";
+    return totals;
+}
+
+TotalsDisplay EmptyTotals()
+{
+    TotalsDisplay totals;
+    totals.TotalTime = "00:00";
+    totals.TotalNum = "0 files.";
+    totals.Filled = false;
+    totals.TotalTimeColorKey = "PlaylistTotalTimeDisabledText";
+    totals.TotalNumColorKey = "PlaylistTotalNumDisabledText";
+    return totals;
+}
+
+LengthSum SumLengths(const std::vector<PlaylistEntry>& entries)
+{
+    // Summed wide: damaged files can hold lengths up to 538,984,575 each.
+    int64_t seconds = 0;
+    LengthSum sum;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        seconds += entries[i].Seconds;
+        if (entries[i].Seconds > 0)
+            ++sum.WithLength;
+        ++sum.Records;
+    }
+    sum.Seconds = int32_t(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max()));
+    return sum;
+}
+
+QString CountedTotalTimeText(const LengthSum& sum)
+{
+    QString text = modMisc::FormatTime(sum.Seconds, true);
+    if (sum.WithLength < sum.Records)
+        text += "+";
+    return text;
+}
+
+QString RunningTotalTimeText(int32_t totalSeconds)
+{
+    return modMisc::FormatTime(totalSeconds, false);
+}
+
+bool TotalsColor(const QString& colorKey, uint32_t& color)
+{
+    const QString text = modMisc::ReadINI("Colors", colorKey, CurrentSkinFile());
+    return modMisc::ColorValue(modMisc::HexToColor(text), color);
+}
+
+Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries)
+{
+    Rebuild rebuild;
+    const int32_t count = entries.empty() ? 0 : int32_t(entries.size()) - 1;
+    rebuild.Rows.reserve(size_t(count));
+    for (int32_t i = 1; i <= count; ++i)
+        rebuild.Rows.push_back(RowOf(entries[size_t(i)], i, true));
+    const LengthSum sum = SumLengths(entries);
+    rebuild.TotalSeconds = sum.Seconds;
+    rebuild.Totals = FilledTotals(CountedTotalTimeText(sum), count);
+    return rebuild;
+}
+
+QString FolderOf(const QString& path)
+{
+    return path.left(path.lastIndexOf('/') + 1);
+}
+
+QString NarrowBasePath(const QString& basePath, const QString& folder, bool listHadRows)
+{
+    if (basePath.isEmpty() && !listHadRows)
+        return folder;
+    const qsizetype limit = std::min(basePath.size(), folder.size());
+    qsizetype same = 0;
+    while (same < limit && basePath[same] == folder[same])
+        ++same;
+    if (same == basePath.size())
+        return basePath;
+    // Two characters outside the Basic Multilingual Plane may share their first half; cutting
+    // there would leave half a character, which UTF-8 cannot store.
+    if (same > 0 && basePath[same - 1].isHighSurrogate())
+        --same;
+    return basePath.left(same);
+}
+
+void StoreSeconds(std::vector<PlaylistEntry>& entries, int32_t& totalSeconds, int32_t index, int32_t seconds)
+{
+    if (index < 1 || size_t(index) >= entries.size())
+        return;
+    PlaylistEntry& record = entries[size_t(index)];
+    const int64_t total = int64_t(totalSeconds) + seconds - record.Seconds;
+    totalSeconds = int32_t(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max()));
+    record.Seconds = seconds;
+}
+
+void CompactRecords(std::vector<PlaylistEntry>& entries, int32_t& count, RowTags* rows)
+{
+    const int32_t n = entries.empty() ? 0 : int32_t(entries.size()) - 1;
+    if (n <= 0)
+        return;
+    const int32_t k = count;
+
+    // Which records go: from the top down, each marked record until the count runs out.
+    std::vector<char> dropped(size_t(n) + 1, 0);
+    for (int32_t u = n; u >= 1; --u) {
+        if (entries[size_t(u)].Deleted) {
+            dropped[size_t(u)] = 1;
+            --count;
+        }
+        if (count == 0)
+            break;
+    }
+
+    // below[t]: dropped records with an index lower than t (t = 1..n+1); dropped[0] is 0.
+    std::vector<int32_t> below(size_t(n) + 2, 0);
+    for (size_t t = 1; t <= size_t(n) + 1; ++t)
+        below[t] = below[t - 1] + dropped[t - 1];
+
+    // The kept records move down in their order; the tail holds what is cut below.
+    size_t write = 1;
+    for (size_t i = 1; i <= size_t(n); ++i) {
+        if (dropped[i])
+            continue;
+        if (write != i)
+            entries[write] = entries[i];
+        ++write;
+    }
+
+    if (rows) {
+        const int32_t rowCount = rows->RowCount();
+        for (int32_t r = 1; r <= rowCount; ++r) {
+            const int32_t tag = rows->RowTag(r);
+            if (tag <= 1)
+                continue;
+            const int32_t lower = below[size_t(std::min(tag, n + 1))];
+            if (lower > 0)
+                rows->SetRowTag(r, tag - lower);
+        }
+    }
+
+    entries.resize(size_t(std::max(0, n - k)) + 1);
+}
+
+} // namespace PlaylistModel

@@ -1,0 +1,428 @@
+// The playlist file: its bytes, round trips, damaged and foreign files, and saves that replace
+// the earlier file only when the new one is complete.
+
+#include "core/Globals.h"
+#include "playlist/clsDatafile.h"
+#include "playlist/frmMenus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+PlaylistEntry record(const QString& path, int32_t seconds, const QString& title = {}, const QString& artist = {},
+                     const QString& album = {}, const QString& genre = {})
+{
+    PlaylistEntry r;
+    r.Path = path;
+    r.Seconds = seconds;
+    r.Title = title;
+    r.Artist = artist;
+    r.Album = album;
+    r.Genre = genre;
+    return r;
+}
+
+void setModel(const QString& basePath, const std::vector<PlaylistEntry>& records)
+{
+    BasePath = basePath;
+    PlaylistEntries.assign(1, PlaylistEntry());
+    PlaylistEntries.insert(PlaylistEntries.end(), records.begin(), records.end());
+}
+
+// Expected bytes, built from pieces: texts get their length byte, numbers their four 7-bit groups.
+QByteArray text(const QByteArray& bytes)
+{
+    return char(bytes.size()) + bytes;
+}
+QByteArray number(int32_t v)
+{
+    QByteArray b(4, '\0');
+    b[0] = char((v >> 21) & 0x7F);
+    b[1] = char((v >> 14) & 0x7F);
+    b[2] = char((v >> 7) & 0x7F);
+    b[3] = char(v & 0x7F);
+    return b;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+bool sameRecord(const PlaylistEntry& a, const PlaylistEntry& b)
+{
+    return a.Path == b.Path && a.Seconds == b.Seconds && a.Title == b.Title && a.Artist == b.Artist
+        && a.Album == b.Album && a.Genre == b.Genre && a.Deleted == 0 && b.Deleted == 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PlaylistEntry)
+
+class TestPlaylistFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void savedBytes_data();
+    void savedBytes();
+    void roundTripInRecordOrder();
+    void readsNumbersAndForeignTexts();
+    void truncatedFilesLoad_data();
+    void truncatedFilesLoad();
+    void refusedFilesChangeNothing_data();
+    void refusedFilesChangeNothing();
+    void textLimitOnSave_data();
+    void textLimitOnSave();
+    void failedSaveKeepsTheOldFile();
+    void saveReplacesByRename();
+    void datafilePositions();
+
+private:
+    QString path(const QString& name) const { return m_dir.path() + "/" + name; }
+    QStringList filesInDir() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestPlaylistFile::init()
+{
+    QVERIFY(m_dir.isValid());
+    QDir dir(m_dir.path());
+    for (const QString& name : filesInDir())
+        QVERIFY(QFileInfo(path(name)).isDir() ? QDir(path(name)).removeRecursively() : dir.remove(name));
+    setModel("", {});
+}
+
+void TestPlaylistFile::cleanup()
+{
+    frmMenus::Unload();
+}
+
+void TestPlaylistFile::savedBytes_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QList<PlaylistEntry>>("records");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("one record, base path taken off")
+        << "C:\\M\\" << QList<PlaylistEntry>{record("C:\\M\\a.mp3", 200, "T")}
+        << QByteArray("SAMPEXT" "\x00\x00\x00\x01" "\x05" "C:\\M\\" "\x05" "a.mp3" "\x00\x00\x01\x48"
+                      "\x01" "T" "\x00" "\x00" "\x00", 32);
+    QTest::newRow("empty base stores paths whole")
+        << "" << QList<PlaylistEntry>{record("/m/a.mp3", 3600, "", "Art", "Alb", "Rock")}
+        << QByteArray("SAMPEXT") + number(1) + text("") + text("/m/a.mp3") + QByteArray("\x00\x00\x1C\x10", 4)
+               + text("") + text("Art") + text("Alb") + text("Rock");
+    QTest::newRow("path outside the base stored whole")
+        << "/m/" << QList<PlaylistEntry>{record("/m/x/a.mp3", 0), record("/other/b.mp3", 1)}
+        << QByteArray("SAMPEXT") + number(2) + text("/m/") + text("x/a.mp3") + number(0) + text("") + text("")
+               + text("") + text("") + text("/other/b.mp3") + number(1) + text("") + text("") + text("") + text("");
+    QTest::newRow("largest and cut numbers")
+        << "" << QList<PlaylistEntry>{record("a", 268435455), record("b", 268435456 + 5)}
+        << QByteArray("SAMPEXT") + number(2) + text("") + text("a") + QByteArray("\x7F\x7F\x7F\x7F") + text("")
+               + text("") + text("") + text("") + text("b") + number(5) + text("") + text("") + text("") + text("");
+    QTest::newRow("length byte counts UTF-8 bytes")
+        << "/m/" << QList<PlaylistEntry>{record(QString::fromUtf8("/m/caf\xC3\xA9.mp3"), 1, QString::fromUtf8("\xE2\x82\xAC"))}
+        << QByteArray("SAMPEXT") + number(1) + text("/m/") + text("caf\xC3\xA9.mp3") + number(1)
+               + text("\xE2\x82\xAC") + text("") + text("") + text("");
+    QTest::newRow("no records") << "" << QList<PlaylistEntry>{}
+                                << QByteArray("SAMPEXT\x00\x00\x00\x00\x00", 12);
+}
+
+void TestPlaylistFile::savedBytes()
+{
+    QFETCH(QString, base);
+    QFETCH(QList<PlaylistEntry>, records);
+    QFETCH(QByteArray, bytes);
+
+    setModel(base, std::vector<PlaylistEntry>(records.begin(), records.end()));
+    QVERIFY(frmMenus::Instance().SavePlaylist(path("list.playlist")));
+    QCOMPARE(readAll(path("list.playlist")), bytes);
+    QCOMPARE(filesInDir(), QStringList{"list.playlist"});
+
+    // Reading it back gives the same records and base path.
+    setModel("/elsewhere/", {record("/elsewhere/z.mp3", 9)});
+    QVERIFY(frmMenus::Instance().LoadPlaylist(path("list.playlist")));
+    QCOMPARE(BasePath, base);
+    QCOMPARE(PlaylistUpperBound(), int32_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        PlaylistEntry expected = records[i];
+        expected.Seconds &= 0x0FFFFFFF; // the file keeps 28 bits
+        if (!expected.Path.startsWith(base)) // the reader puts the base in front of every path
+            expected.Path = base + expected.Path;
+        QVERIFY2(sameRecord(PlaylistEntries[size_t(i) + 1], expected), qPrintable(expected.Path));
+    }
+}
+
+void TestPlaylistFile::roundTripInRecordOrder()
+{
+    // Records in the order they were added; the rows may have been sorted, the file keeps this order.
+    const std::vector<PlaylistEntry> records = {
+        record("/music/z/last.mp3", 61, "Zulu", "Zed", "Zeta", "Rock"),
+        record("/music/a/first.mp3", 0, QString::fromUtf8("T\xC3\xADtulo"), "", "", ""),
+        record("/music/m/mid.mp3", 7200, "", "Artist only", "", "Blues"),
+        record("/music/a/dup.mp3", 5, QString(255, 'x'), "", "", ""),
+    };
+    setModel("/music/", records);
+    QVERIFY(frmMenus::Instance().SavePlaylist(path("order.playlist")));
+    const QByteArray first = readAll(path("order.playlist"));
+
+    setModel("", {});
+    QVERIFY(frmMenus::Instance().LoadPlaylist(path("order.playlist")));
+    QCOMPARE(BasePath, QString("/music/"));
+    QCOMPARE(PlaylistUpperBound(), 4);
+    for (size_t i = 0; i < records.size(); ++i)
+        QVERIFY2(sameRecord(PlaylistEntries[i + 1], records[i]), qPrintable(records[i].Path));
+
+    // Saving what was loaded writes the same bytes again.
+    QVERIFY(frmMenus::Instance().SavePlaylist(path("order.playlist")));
+    QCOMPARE(readAll(path("order.playlist")), first);
+}
+
+void TestPlaylistFile::readsNumbersAndForeignTexts()
+{
+    // Numbers with bit 7 set count whole; a text that is not UTF-8 is read as Windows-1252.
+    writeFile(path("foreign.playlist"), QByteArray("SAMPEXT") + number(2) + text("/m/") + text("a.mp3")
+                                            + QByteArray("\x00\x00\x00\x80", 4) + text("Caf\xE9 \x80") + text("")
+                                            + text("") + text("") + text("b.mp3") + QByteArray("\xFF\xFF\xFF\xFF")
+                                            + text("") + text("") + text("") + text(""));
+    QVERIFY(frmMenus::Instance().LoadPlaylist(path("foreign.playlist")));
+    QCOMPARE(PlaylistUpperBound(), 2);
+    QCOMPARE(PlaylistEntries[1].Seconds, 128);
+    QCOMPARE(PlaylistEntries[1].Title, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    QCOMPARE(PlaylistEntries[2].Path, QString("/m/b.mp3"));
+    QCOMPARE(PlaylistEntries[2].Seconds, 538984575);
+}
+
+void TestPlaylistFile::truncatedFilesLoad_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QList<PlaylistEntry>>("records");
+
+    const QByteArray one = text("a.mp3") + number(200) + text("T") + text("A") + text("") + text("");
+    const QByteArray two = text("b.mp3") + number(3) + text("") + text("") + text("Al") + text("G");
+
+    QTest::newRow("only magic and count 0") << QByteArray("SAMPEXT\x00\x00\x00\x00", 11) << ""
+                                            << QList<PlaylistEntry>{};
+    QTest::newRow("count 3, ends after the second entry")
+        << QByteArray("SAMPEXT") + number(3) + text("/m/") + one + two << "/m/"
+        << QList<PlaylistEntry>{record("/m/a.mp3", 200, "T", "A"), record("/m/b.mp3", 3, "", "", "Al", "G"),
+                                record("/m/", 0)};
+    QTest::newRow("cut inside a number")
+        << QByteArray("SAMPEXT") + number(1) + text("/m/") + text("a.mp3") + QByteArray("\x00\x00\x01", 3) << "/m/"
+        << QList<PlaylistEntry>{record("/m/a.mp3", 128)};
+    QTest::newRow("cut inside a text")
+        << QByteArray("SAMPEXT") + number(1) + text("/m/") + text("a.mp3") + number(9) + QByteArray("\x05Tit")
+        << "/m/" << QList<PlaylistEntry>{record("/m/a.mp3", 9, "Tit")};
+    QTest::newRow("bytes after the last entry are ignored")
+        << QByteArray("SAMPEXT") + number(1) + text("/m/") + one + "trailing junk" << "/m/"
+        << QList<PlaylistEntry>{record("/m/a.mp3", 200, "T", "A")};
+}
+
+void TestPlaylistFile::truncatedFilesLoad()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, base);
+    QFETCH(QList<PlaylistEntry>, records);
+
+    writeFile(path("cut.playlist"), bytes);
+    setModel("/old/", {record("/old/x.mp3", 1)});
+    QVERIFY(frmMenus::Instance().LoadPlaylist(path("cut.playlist")));
+    QCOMPARE(BasePath, base);
+    QCOMPARE(PlaylistUpperBound(), int32_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i)
+        QVERIFY2(sameRecord(PlaylistEntries[size_t(i) + 1], records[i]), qPrintable(records[i].Path));
+    QCOMPARE(readAll(path("cut.playlist")), bytes); // a load never writes
+}
+
+void TestPlaylistFile::refusedFilesChangeNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // null: no file is written
+    QTest::addColumn<bool>("folder");
+
+    const QByteArray none;
+    QTest::newRow("missing file") << "missing.playlist" << none << false;
+    QTest::newRow("folder") << "folder.playlist" << none << true;
+    QTest::newRow("empty file") << "empty.playlist" << QByteArray("") << false;
+    QTest::newRow("shorter than the magic") << "short.playlist" << QByteArray("SAMPE") << false;
+    QTest::newRow("magic in lower case") << "lower.playlist" << QByteArray("sampext\x00\x00\x00\x00\x00", 12) << false;
+    QTest::newRow("foreign file") << "foreign.playlist" << QByteArray("#EXTM3U\n/m/a.mp3\n") << false;
+    QTest::newRow("claims millions of entries")
+        << "huge.playlist" << QByteArray("SAMPEXT") + number(4000000) + text("/m/") + text("a.mp3") + number(1)
+        << false;
+    QTest::newRow("claims the largest count")
+        << "largest.playlist" << QByteArray("SAMPEXT\xFF\xFF\xFF\xFF\x00") << false;
+    QTest::newRow("claims more entries than bytes")
+        << "more.playlist" << QByteArray("SAMPEXT") + number(10) + text("") + QByteArray(9, '\0') << false;
+}
+
+void TestPlaylistFile::refusedFilesChangeNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, folder);
+
+    if (folder)
+        QVERIFY(QDir(m_dir.path()).mkdir(name));
+    else if (!bytes.isNull())
+        writeFile(path(name), bytes);
+    const QStringList before = filesInDir();
+
+    const std::vector<PlaylistEntry> kept = {record("/keep/a.mp3", 10, "A"), record("/keep/b.mp3", 0)};
+    setModel("/keep/", kept);
+    QVERIFY(!frmMenus::Instance().LoadPlaylist(path(name)));
+    QCOMPARE(BasePath, QString("/keep/"));
+    QCOMPARE(PlaylistUpperBound(), 2);
+    QVERIFY(sameRecord(PlaylistEntries[1], kept[0]));
+    QVERIFY(sameRecord(PlaylistEntries[2], kept[1]));
+    QCOMPARE(filesInDir(), before); // nothing created
+    if (!bytes.isNull())
+        QCOMPARE(readAll(path(name)), bytes);
+}
+
+void TestPlaylistFile::textLimitOnSave_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("saved");
+
+    const QString e = QString::fromUtf8("\xC3\xA9");
+    QTest::newRow("title of 255") << "" << "/m/a.mp3" << QString(255, 't') << true;
+    QTest::newRow("title of 256") << "" << "/m/a.mp3" << QString(256, 't') << false;
+    QTest::newRow("title of 128 two-byte characters") << "" << "/m/a.mp3" << e.repeated(128) << false;
+    QTest::newRow("title of 127 two-byte characters and one") << "" << "/m/a.mp3" << e.repeated(127) + "x" << true;
+    QTest::newRow("base path of 256") << "/" + QString(254, 'b') + "/" << "/" + QString(254, 'b') + "/a.mp3" << ""
+                                      << false;
+    QTest::newRow("stored path of 256") << "/m/" << "/m/" + QString(256, 'p') << "" << false;
+}
+
+void TestPlaylistFile::textLimitOnSave()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QFETCH(bool, saved);
+
+    const QByteArray old = QByteArray("SAMPEXT") + number(0) + text("/old/");
+    writeFile(this->path("limit.playlist"), old);
+    setModel(base, {record(base + "first.mp3", 1), record(path, 2, title)});
+    QCOMPARE(frmMenus::Instance().SavePlaylist(this->path("limit.playlist")), saved);
+    QCOMPARE(filesInDir(), QStringList{"limit.playlist"}); // no half-written file left beside it
+    if (saved) {
+        QVERIFY(frmMenus::Instance().LoadPlaylist(this->path("limit.playlist")));
+        QCOMPARE(PlaylistEntries[2].Title, title);
+    } else {
+        QCOMPARE(readAll(this->path("limit.playlist")), old);
+        QCOMPARE(PlaylistUpperBound(), 2); // the model is unchanged
+        QCOMPARE(PlaylistEntries[2].Title, title);
+    }
+}
+
+void TestPlaylistFile::failedSaveKeepsTheOldFile()
+{
+    setModel("/m/", {record("/m/a.mp3", 5, "A")});
+
+    // The name is a folder: nothing can take its place.
+    QVERIFY(QDir(m_dir.path()).mkpath("taken.playlist/inside"));
+    QVERIFY(!frmMenus::Instance().SavePlaylist(path("taken.playlist")));
+    QVERIFY(QFileInfo(path("taken.playlist/inside")).isDir());
+    QCOMPARE(filesInDir(), QStringList{"taken.playlist"});
+
+    // The folder of the name does not exist: nothing is created.
+    QVERIFY(!frmMenus::Instance().SavePlaylist(path("nowhere/list.playlist")));
+    QCOMPARE(filesInDir(), QStringList{"taken.playlist"});
+
+    // A write that fails half-way (the second record's title is too long) after the first
+    // record was written: the earlier file keeps its bytes and the partial file is gone.
+    const QByteArray old = QByteArray("SAMPEXT") + number(1) + text("/m/") + text("old.mp3") + number(1) + text("")
+                         + text("") + text("") + text("");
+    writeFile(path("keep.playlist"), old);
+    setModel("/m/", {record("/m/a.mp3", 5, "A"), record("/m/b.mp3", 6, QString(300, 'y'))});
+    QVERIFY(!frmMenus::Instance().SavePlaylist(path("keep.playlist")));
+    QCOMPARE(readAll(path("keep.playlist")), old);
+    QCOMPARE(filesInDir(), (QStringList{"keep.playlist", "taken.playlist"}));
+}
+
+void TestPlaylistFile::saveReplacesByRename()
+{
+    // The earlier file is replaced as a whole by a new file with its mode: a second name for the
+    // old file still shows the old bytes.
+    const QString name = path("current.playlist");
+    const QByteArray old = QByteArray("SAMPEXT") + number(0) + text("");
+    writeFile(name, old);
+    QVERIFY(::chmod(QFile::encodeName(name).constData(), 0640) == 0);
+    QVERIFY(::link(QFile::encodeName(name).constData(), QFile::encodeName(path("second-name")).constData()) == 0);
+    struct stat before {};
+    QVERIFY(::stat(QFile::encodeName(name).constData(), &before) == 0);
+
+    setModel("/m/", {record("/m/a.mp3", 5)});
+    QVERIFY(frmMenus::Instance().SavePlaylist(name));
+
+    struct stat after {};
+    QVERIFY(::stat(QFile::encodeName(name).constData(), &after) == 0);
+    QCOMPARE(after.st_mode & 07777, mode_t(0640));
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(readAll(name), QByteArray("SAMPEXT") + number(1) + text("/m/") + text("a.mp3") + number(5) + text("")
+                                + text("") + text("") + text(""));
+    QCOMPARE(readAll(path("second-name")), old);
+    QCOMPARE(filesInDir(), (QStringList{"current.playlist", "second-name"}));
+}
+
+void TestPlaylistFile::datafilePositions()
+{
+    // Every access happens at Position, which a write or read advances; OpenFile creates.
+    const QString name = path("data.bin");
+    {
+        clsDatafile file;
+        QCOMPARE(file.Position(), 1);
+        file.setFilename(name);
+        QCOMPARE(file.Filename(), name);
+        file.OpenFile();
+        file.WriteByte(0xAB);
+        int32_t v = 200;
+        file.WriteLong(v);
+        file.WriteStr("xyz");
+        QCOMPARE(file.Position(), 10);
+        file.setPosition(0);
+        QCOMPARE(file.Position(), 1);
+        file.WriteByte(0xCD); // overwrites the first byte only
+        file.setPosition(-5);
+        QCOMPARE(file.ReadByte(), uint8_t(0xCD));
+        QCOMPARE(file.ReadLong(), 200);
+        QCOMPARE(file.ReadStr(), QString("xyz"));
+        QCOMPARE(file.BytesLeft(), int64_t(0));
+        QCOMPARE(file.ReadLong(), 0); // beyond the end: no error
+        QCOMPARE(file.ReadStr(), QString(""));
+        QCOMPARE(file.Position(), 15);
+        QVERIFY_THROWS_EXCEPTION(DatafileError, file.WriteStr(QString(256, 'a')));
+        QCOMPARE(file.Position(), 15); // nothing written
+    }
+    QCOMPARE(readAll(name), QByteArray("\xCD\x00\x00\x01\x48\x03xyz", 9));
+
+    clsDatafile reader;
+    reader.setFilename(path("absent.bin"));
+    QVERIFY_THROWS_EXCEPTION(DatafileError, reader.OpenForReading());
+    QVERIFY(!QFile::exists(path("absent.bin")));
+}
+
+QTEST_MAIN(TestPlaylistFile)
+#include "test_playlist_file.moc"

@@ -1,0 +1,379 @@
+#include "platform/fs/FileSearch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace winfs {
+namespace {
+
+// 100-ns intervals between 1601-01-01 and 1970-01-01.
+constexpr uint64_t kEpochDifference = 116444736000000000ull;
+
+FileTime FromTimestamp(const struct statx_timestamp& t)
+{
+    const int64_t ticks = int64_t(t.tv_sec) * 10000000 + t.tv_nsec / 100 + int64_t(kEpochDifference);
+    return ticks < 0 ? 0 : FileTime(ticks);
+}
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// What statx tells of a path.
+struct PathStat {
+    bool isLink = false;
+    bool targetExists = false;
+    struct statx st {}; // of the target (of the link itself when dangling)
+};
+
+bool StatPath(const QByteArray& native, PathStat& out, bool followLinks = true)
+{
+    if (native.isEmpty())
+        return false;
+    const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
+    if (statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, mask, &out.st) != 0)
+        return false;
+    out.isLink = S_ISLNK(out.st.stx_mode);
+    out.targetExists = !out.isLink;
+    if (out.isLink && followLinks) {
+        struct statx target {};
+        if (statx(AT_FDCWD, native.constData(), 0, mask, &target) == 0) {
+            out.st = target;
+            out.targetExists = true;
+        }
+    }
+    return true;
+}
+
+FileTime CreationOf(const struct statx& st)
+{
+    if ((st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0))
+        return FromTimestamp(st.stx_btime);
+    return FromTimestamp(st.stx_mtime);
+}
+
+// Write permission as the mode bits give it to this user: the owner's, the group's or the others'
+// bit, whichever class the user falls in (root included, so a file made read-only shows as such).
+bool HasWritePermission(const struct statx& st)
+{
+    if (st.stx_uid == geteuid())
+        return st.stx_mode & S_IWUSR;
+    bool inGroup = st.stx_gid == getegid();
+    if (!inGroup) {
+        gid_t groups[256];
+        const int n = getgroups(256, groups);
+        for (int i = 0; i < n && !inGroup; ++i)
+            inGroup = groups[i] == st.stx_gid;
+    }
+    return inGroup ? (st.stx_mode & S_IWGRP) : (st.stx_mode & S_IWOTH);
+}
+
+uint32_t AttributesOf(const QString& name, const PathStat& ps)
+{
+    uint32_t a = 0;
+    if (ps.isLink)
+        a |= AttrReparsePoint;
+    if (!ps.targetExists)
+        a |= AttrSystem;
+    else if (S_ISDIR(ps.st.stx_mode))
+        a |= AttrDirectory;
+    else if (S_ISREG(ps.st.stx_mode))
+        a |= AttrArchive;
+    else
+        a |= AttrSystem;
+    if (name.startsWith(u'.') && name != u"." && name != u"..")
+        a |= AttrHidden;
+    if (ps.targetExists && !HasWritePermission(ps.st))
+        a |= AttrReadOnly;
+    if (a == 0)
+        a = AttrNormal;
+    return a;
+}
+
+void FillEntry(const QString& name, const PathStat& ps, FindEntry& e)
+{
+    e.Name = name;
+    e.Attributes = AttributesOf(name, ps);
+    e.CreationTime = CreationOf(ps.st);
+    e.LastAccessTime = FromTimestamp(ps.st.stx_atime);
+    e.LastWriteTime = FromTimestamp(ps.st.stx_mtime);
+    e.Size = (e.Attributes & (AttrDirectory | AttrSystem)) ? 0 : int64_t(ps.st.stx_size);
+}
+
+QString NameOf(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    const qsizetype slash = p.lastIndexOf(u'/');
+    return slash < 0 ? p : p.mid(slash + 1);
+}
+
+// Glob match of case-folded texts.
+bool Glob(const QString& name, const QString& pattern)
+{
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool LessByName(const FindEntry& a, const FindEntry& b)
+{
+    const bool aDot = a.Name == u"." || a.Name == u"..";
+    const bool bDot = b.Name == u"." || b.Name == u"..";
+    if (aDot != bDot)
+        return aDot;
+    const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
+    if (c != 0)
+        return c < 0;
+    return a.Name < b.Name;
+}
+
+} // namespace
+
+FileTime FileTimeFromDateTime(const QDateTime& utc)
+{
+    if (!utc.isValid())
+        return 0;
+    const int64_t ticks = utc.toMSecsSinceEpoch() * 10000 + int64_t(kEpochDifference);
+    return ticks < 0 ? 0 : FileTime(ticks);
+}
+
+QDateTime DateTimeFromFileTime(FileTime time)
+{
+    const int64_t msecs = int64_t(time / 10000) - int64_t(kEpochDifference / 10000);
+    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
+}
+
+bool MatchesPattern(const QString& name, const QString& pattern)
+{
+    const QString n = name.toCaseFolded();
+    const QString p = pattern.toCaseFolded();
+    if (Glob(n, p))
+        return true;
+    if (p.endsWith(u".*") && Glob(n, p.chopped(2)))
+        return true;
+    if (p.endsWith(u'.') && !n.contains(u'.') && Glob(n, p.chopped(1)))
+        return true;
+    return false;
+}
+
+void SplitPattern(const QString& pattern, QString& folder, QString& namePattern)
+{
+    const qsizetype slash = pattern.lastIndexOf(u'/');
+    folder = slash < 0 ? QString() : pattern.left(slash + 1);
+    namePattern = slash < 0 ? pattern : pattern.mid(slash + 1);
+    if (namePattern.isEmpty())
+        namePattern = QStringLiteral("*");
+}
+
+uint32_t GetFileAttributes(const QString& path)
+{
+    const QByteArray native = Native(path);
+    PathStat ps;
+    if (!StatPath(native, ps))
+        return InvalidAttributes;
+    return AttributesOf(NameOf(path), ps);
+}
+
+bool SetFileAttributes(const QString& path, uint32_t attributes)
+{
+    const QByteArray native = Native(path);
+    PathStat ps;
+    if (!StatPath(native, ps) || !ps.targetExists)
+        return false;
+    const mode_t old = ps.st.stx_mode & 07777;
+    const mode_t mode = (attributes & AttrReadOnly) ? (old & ~mode_t(0222)) : (old | S_IWUSR);
+    return mode == old || chmod(native.constData(), mode) == 0;
+}
+
+bool GetEntry(const QString& path, FindEntry& out)
+{
+    const QByteArray native = Native(path);
+    PathStat ps;
+    if (!StatPath(native, ps))
+        return false;
+    FillEntry(NameOf(path), ps, out);
+    return true;
+}
+
+std::vector<FindEntry> FindAll(const QString& pattern)
+{
+    std::vector<FindEntry> found;
+    QString folder, namePattern;
+    SplitPattern(pattern, folder, namePattern);
+    const QString dirPath = folder.isEmpty() ? QStringLiteral(".") : folder;
+    const QDir dir(dirPath);
+    if (!QFileInfo(dirPath).isDir())
+        return found;
+
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& name : names) {
+        if (!MatchesPattern(name, namePattern))
+            continue;
+        const QByteArray native = Native(folder + name);
+        PathStat ps;
+        if (!StatPath(native, ps))
+            continue; // vanished meanwhile
+        FindEntry e;
+        FillEntry(name, ps, e);
+        found.push_back(std::move(e));
+    }
+    // "." and ".." as every folder but the root lists them.
+    if (QFileInfo(dirPath).canonicalFilePath() != u"/") {
+        for (const QString& dots : {QStringLiteral("."), QStringLiteral("..")}) {
+            if (!MatchesPattern(dots, namePattern))
+                continue;
+            const QByteArray native = Native((folder.isEmpty() ? QStringLiteral("./") : folder) + dots);
+            PathStat ps;
+            if (!StatPath(native, ps))
+                continue;
+            FindEntry e;
+            FillEntry(dots, ps, e);
+            found.push_back(std::move(e));
+        }
+    }
+    std::sort(found.begin(), found.end(), LessByName);
+    return found;
+}
+
+bool FileSearch::First(const QString& pattern, FindEntry& out)
+{
+    entries_ = FindAll(pattern);
+    next_ = 0;
+    return Next(out);
+}
+
+bool FileSearch::Next(FindEntry& out)
+{
+    if (next_ >= entries_.size())
+        return false;
+    out = entries_[next_++];
+    return true;
+}
+
+void FileSearch::Close()
+{
+    entries_.clear();
+    next_ = 0;
+}
+
+bool GetVolumeSerial(const QString& path, uint32_t& out)
+{
+    PathStat ps;
+    if (!StatPath(Native(path), ps))
+        return false;
+    const uint64_t dev = (uint64_t(ps.st.stx_dev_major) << 20) | ps.st.stx_dev_minor;
+    out = uint32_t(dev ^ (dev >> 32));
+    return true;
+}
+
+bool GetVolumeData(const QString& path, VolumeData& out)
+{
+    out = VolumeData();
+    const QByteArray native = Native(path);
+    struct statvfs vfs {};
+    if (native.isEmpty() || statvfs(native.constData(), &vfs) != 0)
+        return false;
+    GetVolumeSerial(path, out.SerialNumber);
+    out.MaxComponentLength = uint32_t(vfs.f_namemax);
+    out.FileSystemFlags = 0x1 | 0x2 | 0x4; // case-sensitive search, case-preserved names, Unicode
+    if (vfs.f_flag & ST_RDONLY)
+        out.FileSystemFlags |= 0x80000;
+    out.FileSystemName = QString::fromLatin1(QStorageInfo(path).fileSystemType());
+    return true;
+}
+
+uint32_t GetDriveType(const QString& path)
+{
+    PathStat ps;
+    if (!StatPath(Native(path), ps) || !ps.targetExists)
+        return DriveNoRootDir;
+    const QStorageInfo storage(path);
+    if (!storage.isValid())
+        return DriveUnknown;
+    const QByteArray type = storage.fileSystemType().toLower();
+    static const char* const remote[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "9p", "afs", "ncpfs",
+                                         "ceph", "glusterfs", "fuse.sshfs", "davfs", "fuse.davfs2"};
+    for (const char* r : remote)
+        if (type == r)
+            return DriveRemote;
+    if (type == "tmpfs" || type == "ramfs")
+        return DriveRamDisk;
+    if (type == "iso9660" || type == "udf")
+        return DriveCdRom;
+    // A block device whose disk the kernel marks removable (USB sticks, card readers).
+    const QByteArray device = storage.device();
+    if (device.startsWith("/dev/")) {
+        const QString sys = QFileInfo(QStringLiteral("/sys/class/block/") + QString::fromLatin1(device.mid(5)))
+                                .canonicalFilePath();
+        for (const QString& dir : {sys, QFileInfo(sys).path()}) {
+            QFile flag(dir + QStringLiteral("/removable"));
+            if (!sys.isEmpty() && flag.open(QIODevice::ReadOnly) && flag.read(1) == "1")
+                return DriveRemovable;
+        }
+    }
+    return DriveFixed;
+}
+
+bool GetFileInformation(const QString& path, FileInformation& out)
+{
+    out = FileInformation();
+    const QByteArray native = Native(path);
+    if (native.isEmpty())
+        return false;
+    const int fd = open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct statx st {};
+    const bool ok = statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) == 0 &&
+                    !S_ISDIR(st.stx_mode);
+    close(fd);
+    if (!ok)
+        return false;
+    PathStat ps;
+    ps.targetExists = true;
+    ps.st = st;
+    ps.isLink = false;
+    struct statx self {};
+    if (statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &self) == 0)
+        ps.isLink = S_ISLNK(self.stx_mode);
+    out.Attributes = AttributesOf(NameOf(path), ps);
+    out.CreationTime = CreationOf(st);
+    out.LastAccessTime = FromTimestamp(st.stx_atime);
+    out.LastWriteTime = FromTimestamp(st.stx_mtime);
+    const uint64_t dev = (uint64_t(st.stx_dev_major) << 20) | st.stx_dev_minor;
+    out.VolumeSerialNumber = uint32_t(dev ^ (dev >> 32));
+    out.Size = int64_t(st.stx_size);
+    out.NumberOfLinks = st.stx_nlink;
+    out.FileIndex = st.stx_ino;
+    return true;
+}
+
+} // namespace winfs

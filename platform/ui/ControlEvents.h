@@ -3,7 +3,10 @@
 // keys as bit sets (left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4) and keys as virtual-key
 // codes (letters 65 to 90 whatever the case, Enter 13, Insert 45, Delete 46, ...).
 
+#include <QColor>
 #include <Qt>
+
+#include <cstdint>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -39,11 +42,18 @@ MouseArgs PressArgs(const QMouseEvent* event);
 MouseArgs MoveArgs(const QMouseEvent* event);
 MouseArgs ReleaseArgs(const QMouseEvent* event);
 
+// The colour of a colour value: red in the low byte, then green, then blue.
+inline QColor ColorFromValue(uint32_t value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
 // The virtual-key code of a key event; 0 for keys that have none.
 int VirtualKeyCode(const QKeyEvent* event);
 
 } // namespace ui
 
+class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
 
@@ -62,5 +72,8 @@ struct DropArgs {
     float Y = 0;
 };
 DropArgs DropEventArgs(const QDropEvent* event);
+
+// Accepts a drag of local files when dropMode is 1 and refuses any other; true when accepted.
+bool AcceptFileDrag(QDragMoveEvent* event, int dropMode);
 
 } // namespace ui

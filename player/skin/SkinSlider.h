@@ -98,7 +98,11 @@ protected:
     int32_t TrackLength() const;
     int32_t KnobLength() const;
     void Redraw(bool fromValue);
-    const Surface& TrackSurface() const;
+    // The track and fill pictures (set without resizing their surfaces, then redrawn).
+    const QImage& TrackPicture() const;
+    void SetTrackPicture(const QImage& picture);
+    const QImage& FillPicture() const;
+    void SetFillPicture(const QImage& picture);
 
     int32_t min_ = 0;
     int32_t max_ = 100;
@@ -110,6 +114,7 @@ private:
                    std::optional<double> height1, double x2, double y2, double width2, double height2);
     void MoveKnobToPointer(float pointerTwips);
     float AxisOf(float x, float y) const { return orientation_ == Qt::Horizontal ? x : y; }
+    int32_t AxisPixels(float twips) const;
     QColor ResolvedBackColor() const;
 
     Qt::Orientation orientation_;

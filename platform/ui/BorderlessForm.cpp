@@ -1,0 +1,215 @@
+#include "platform/ui/BorderlessForm.h"
+
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
+#include <QTimer>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+constexpr double MaxPlacePixels = 32767; // X11 places windows with 16-bit coordinates
+constexpr double MaxSizePixels = 32767;
+
+bool PixelsOf(double twips, int twipsPerPixel, double lowest, double highest, int& out)
+{
+    if (!std::isfinite(twips))
+        return false;
+    const double pixels = std::nearbyint(twips / twipsPerPixel); // rounds halves to even
+    if (pixels < lowest || pixels > highest)
+        return false;
+    out = static_cast<int>(pixels);
+    return true;
+}
+} // namespace
+
+BorderlessForm::BorderlessForm(bool tool, QWidget* parent)
+    : QWidget(parent, (tool ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint),
+      backColor_(QApplication::palette().color(QPalette::Button))
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BorderlessForm::SetPicture(const QImage& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void BorderlessForm::SetBackColor(const QColor& color)
+{
+    backColor_ = color;
+    update();
+}
+
+double BorderlessForm::LeftTwips() const { return TwipsFromPixelsX(x()); }
+double BorderlessForm::TopTwips() const { return TwipsFromPixelsY(y()); }
+double BorderlessForm::WidthTwips() const { return TwipsFromPixelsX(width()); }
+double BorderlessForm::HeightTwips() const { return TwipsFromPixelsY(height()); }
+
+bool BorderlessForm::SetLeftTwips(double twips)
+{
+    int px = 0;
+    if (!PixelsOf(twips, TwipsPerPixelX, -MaxPlacePixels - 1, MaxPlacePixels, px))
+        return false;
+    move(px, y());
+    return true;
+}
+
+bool BorderlessForm::SetTopTwips(double twips)
+{
+    int px = 0;
+    if (!PixelsOf(twips, TwipsPerPixelY, -MaxPlacePixels - 1, MaxPlacePixels, px))
+        return false;
+    move(x(), px);
+    return true;
+}
+
+bool BorderlessForm::SetWidthTwips(double twips)
+{
+    int px = 0;
+    if (!PixelsOf(twips, TwipsPerPixelX, 0, MaxSizePixels, px))
+        return false;
+    resize(px, height());
+    return true;
+}
+
+bool BorderlessForm::SetHeightTwips(double twips)
+{
+    int px = 0;
+    if (!PixelsOf(twips, TwipsPerPixelY, 0, MaxSizePixels, px))
+        return false;
+    resize(width(), px);
+    return true;
+}
+
+void BorderlessForm::ConnectEventHandlers()
+{
+    ConnectHandlersByName(this, &BorderlessForm::staticMetaObject);
+}
+
+void BorderlessForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), backColor_);
+    if (!picture_.isNull())
+        painter.drawImage(0, 0, picture_);
+}
+
+void BorderlessForm::mousePressEvent(QMouseEvent* event)
+{
+    const MouseArgs a = PressArgs(event);
+    emit MouseDown(a.Button, a.Shift, a.X, a.Y);
+}
+
+void BorderlessForm::mouseMoveEvent(QMouseEvent* event)
+{
+    const MouseArgs a = MoveArgs(event);
+    emit MouseMove(a.Button, a.Shift, a.X, a.Y);
+}
+
+void BorderlessForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    const MouseArgs a = ReleaseArgs(event);
+    emit MouseUp(a.Button, a.Shift, a.X, a.Y);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+void BorderlessForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
+}
+
+void BorderlessForm::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that a control passed on are not the window's own.
+    QWidget* focus = focusWidget();
+    if (focus && focus != this) {
+        event->ignore();
+        return;
+    }
+    emit KeyDown(VirtualKeyCode(event), ShiftState(event->modifiers()));
+}
+
+void BorderlessForm::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        emit Unload();
+    }
+    event->accept();
+}
+
+bool BorderlessForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        emit GotFocus();
+    return QWidget::event(event);
+}
+
+namespace {
+
+// The signal that an event name stands for on an object: its own signal of that name, or for a
+// timer's "Timer" its timeout().
+QMetaMethod FindSignal(const QObject* sender, const QByteArray& eventName, const QMetaMethod& slot)
+{
+    QByteArray name = eventName;
+    if (name == "Timer" && qobject_cast<const QTimer*>(sender))
+        name = "timeout";
+    const QMetaObject* meta = sender->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.methodType() == QMetaMethod::Signal && m.name() == name &&
+            QMetaObject::checkConnectArgs(m, slot))
+            return m;
+    }
+    return QMetaMethod();
+}
+
+} // namespace
+
+int ConnectHandlersByName(QObject* receiver, const QMetaObject* upTo)
+{
+    const QMetaObject* meta = receiver->metaObject();
+    int connected = 0;
+    QSet<QByteArray> done; // a slot with default arguments appears once per argument count
+    for (int i = upTo->methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod slot = meta->method(i);
+        if (slot.methodType() != QMetaMethod::Slot)
+            continue;
+        const QByteArray name = slot.name();
+        if (done.contains(name))
+            continue;
+        const int cut = name.indexOf('_');
+        if (cut <= 0 || cut == name.size() - 1)
+            continue;
+        const QString control = QString::fromLatin1(name.left(cut));
+        const QByteArray eventName = name.mid(cut + 1);
+        QObject* sender = control == QLatin1String("Form") ? receiver
+                                                            : receiver->findChild<QObject*>(control);
+        const QMetaMethod signal = sender ? FindSignal(sender, eventName, slot) : QMetaMethod();
+        if (!signal.isValid()) {
+            qWarning("Handler %s matches no event of a control", name.constData());
+            continue;
+        }
+        QObject::connect(sender, signal, receiver, slot);
+        done.insert(name);
+        ++connected;
+    }
+    return connected;
+}
+
+} // namespace ui

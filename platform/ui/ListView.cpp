@@ -1,0 +1,485 @@
+#include "platform/ui/ListView.h"
+
+#include "platform/ui/ControlEvents.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <numeric>
+
+namespace ui {
+
+// The rows of a list, column 0 the text and columns 1 to 4 the sub-items.
+class ListViewModel : public QAbstractTableModel {
+public:
+    explicit ListViewModel(ListView* view) : view_(view) {}
+
+    std::vector<ListRow> rows;
+    QStringList headers;
+    Qt::Alignment alignments[5] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(headers.size());
+    }
+
+    static const QString& CellText(const ListRow& row, int column)
+    {
+        return column == 0 ? row.Text : row.SubItems[column];
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= 5)
+            return QVariant();
+        const ListRow& row = rows[static_cast<size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return CellText(row, index.column());
+        case Qt::FontRole:
+            if (row.Bold) {
+                QFont f = view_->font();
+                f.setBold(true);
+                return f;
+            }
+            return QVariant();
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(alignments[index.column()] | Qt::AlignVCenter);
+        default:
+            return QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
+            return headers[section];
+        return QVariant();
+    }
+
+    void RowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+
+    // Reorders the rows by a permutation (order[new] = old), keeping the view's persistent indexes.
+    void Reorder(const std::vector<int>& order)
+    {
+        emit layoutAboutToBeChanged();
+        std::vector<int> newOfOld(order.size());
+        std::vector<ListRow> sorted;
+        sorted.reserve(rows.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            newOfOld[static_cast<size_t>(order[i])] = static_cast<int>(i);
+            sorted.push_back(std::move(rows[static_cast<size_t>(order[i])]));
+        }
+        rows = std::move(sorted);
+        const QModelIndexList persistent = persistentIndexList();
+        QModelIndexList moved;
+        moved.reserve(persistent.size());
+        for (const QModelIndex& old : persistent)
+            moved.append(index(newOfOld[static_cast<size_t>(old.row())], old.column()));
+        changePersistentIndexList(persistent, moved);
+        emit layoutChanged();
+    }
+
+    void BeginInsert(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+    void EndInsert() { endInsertRows(); }
+    void BeginRemove(int first, int last) { beginRemoveRows(QModelIndex(), first, last); }
+    void EndRemove() { endRemoveRows(); }
+    void BeginReset() { beginResetModel(); }
+    void EndReset() { endResetModel(); }
+
+private:
+    ListView* view_;
+};
+
+// --- ListItem ---------------------------------------------------------------------------------
+
+QString ListItem::Text() const { return list_->Row(index_).Text; }
+void ListItem::SetText(const QString& text) { list_->SetRowText(index_, 0, text); }
+QString ListItem::SubItems(int column) const
+{
+    return column >= 1 && column <= 4 ? list_->Row(index_).SubItems[column] : QString();
+}
+void ListItem::SetSubItems(int column, const QString& text)
+{
+    if (column >= 1 && column <= 4)
+        list_->SetRowText(index_, column, text);
+}
+QString ListItem::Tag() const { return list_->Row(index_).Tag; }
+void ListItem::SetTag(const QString& tag) { list_->SetRowTag(index_, tag); }
+bool ListItem::Selected() const { return list_->Row(index_).Selected; }
+void ListItem::SetSelected(bool on) { list_->SetRowSelected(index_, on); }
+bool ListItem::Bold() const { return list_->Row(index_).Bold; }
+void ListItem::SetBold(bool on) { list_->SetRowBold(index_, on); }
+void ListItem::EnsureVisible() { list_->ScrollToRow(index_); }
+
+// --- ListView ---------------------------------------------------------------------------------
+
+ListView::ListView(QWidget* parent) : QTreeView(parent), model_(std::make_unique<ListViewModel>(this))
+{
+    setModel(model_.get());
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(0);
+    header()->setSectionsMovable(false);
+    header()->setVisible(false);
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::TakeSelectionFromView);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit ItemClick(index.row() + 1);
+    });
+}
+
+ListView::~ListView()
+{
+    setModel(nullptr);
+}
+
+void ListView::SetColumnHeaders(const QStringList& captions)
+{
+    model_->BeginReset();
+    model_->headers = captions.mid(0, 5);
+    model_->EndReset();
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::TakeSelectionFromView,
+            Qt::UniqueConnection);
+}
+
+int ListView::ColumnCount() const { return static_cast<int>(model_->headers.size()); }
+
+int ListView::ColumnWidth(int column) const { return header()->sectionSize(column - 1); }
+
+void ListView::SetColumnWidth(int column, int pixels)
+{
+    if (column >= 1 && column <= ColumnCount())
+        header()->resizeSection(column - 1, std::max(0, pixels));
+}
+
+void ListView::SetColumnAlignment(int column, int alignment)
+{
+    if (column < 1 || column > 5)
+        return;
+    model_->alignments[column - 1] = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+void ListView::SetHeaderVisible(bool on) { header()->setVisible(on); }
+
+int ListView::Count() const { return static_cast<int>(model_->rows.size()); }
+
+const ListRow& ListView::Row(int index) const { return model_->rows.at(static_cast<size_t>(index - 1)); }
+
+int ListView::Add(const ListRow& row)
+{
+    const int n = Count();
+    model_->BeginInsert(n, n);
+    model_->rows.push_back(row);
+    model_->EndInsert();
+    if (row.Selected)
+        ScheduleSelectionSync();
+    return n + 1;
+}
+
+void ListView::AddRows(std::vector<ListRow> rows)
+{
+    if (rows.empty())
+        return;
+    const int n = Count();
+    const bool anySelected = std::any_of(rows.begin(), rows.end(), [](const ListRow& r) { return r.Selected; });
+    model_->BeginInsert(n, n + static_cast<int>(rows.size()) - 1);
+    model_->rows.insert(model_->rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    model_->EndInsert();
+    if (anySelected)
+        ScheduleSelectionSync();
+}
+
+void ListView::Remove(int index)
+{
+    if (index < 1 || index > Count())
+        return;
+    model_->BeginRemove(index - 1, index - 1);
+    model_->rows.erase(model_->rows.begin() + (index - 1));
+    model_->EndRemove();
+}
+
+int ListView::RemoveIf(const std::function<bool(const ListRow&)>& drop)
+{
+    std::vector<ListRow>& rows = model_->rows;
+    // Runs of rows to drop, last first, so that each removal leaves the earlier places alone.
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < static_cast<int>(rows.size());) {
+        if (!drop(rows[static_cast<size_t>(i)])) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < static_cast<int>(rows.size()) && drop(rows[static_cast<size_t>(j + 1)]))
+            ++j;
+        runs.emplace_back(i, j);
+        i = j + 1;
+    }
+    int removed = 0;
+    for (const auto& run : runs)
+        removed += run.second - run.first + 1;
+    if (runs.empty())
+        return 0;
+    if (runs.size() <= 16) {
+        for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+            model_->BeginRemove(it->first, it->second);
+            rows.erase(rows.begin() + it->first, rows.begin() + it->second + 1);
+            model_->EndRemove();
+        }
+        return removed;
+    }
+    // Many scattered rows: one compaction and a reset, keeping the focused row where it survives.
+    const int current = selectionModel()->currentIndex().isValid() ? selectionModel()->currentIndex().row() : -1;
+    int newCurrent = -1;
+    std::vector<ListRow> kept;
+    kept.reserve(rows.size() - static_cast<size_t>(removed));
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        if (drop(rows[static_cast<size_t>(i)]))
+            continue;
+        if (i == current)
+            newCurrent = static_cast<int>(kept.size());
+        kept.push_back(std::move(rows[static_cast<size_t>(i)]));
+    }
+    model_->BeginReset();
+    rows = std::move(kept);
+    model_->EndReset();
+    if (newCurrent >= 0)
+        selectionModel()->setCurrentIndex(model_->index(newCurrent, 0), QItemSelectionModel::NoUpdate);
+    ScheduleSelectionSync();
+    return removed;
+}
+
+void ListView::Clear()
+{
+    model_->BeginReset();
+    model_->rows.clear();
+    model_->EndReset();
+}
+
+int ListView::SelectedItem() const
+{
+    const QModelIndex current = selectionModel()->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void ListView::SetSelectedItem(int index)
+{
+    if (index < 1 || index > Count())
+        return;
+    selectionModel()->setCurrentIndex(model_->index(index - 1, 0), QItemSelectionModel::NoUpdate);
+    SetRowSelected(index, true);
+}
+
+void ListView::SetSorted(bool on)
+{
+    sorted_ = on;
+    if (!on || Count() < 2)
+        return;
+    const int column = std::clamp(sortKey_, 0, 4);
+    const std::vector<ListRow>& rows = model_->rows;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(rows.size());
+    for (const ListRow& row : rows)
+        keys.push_back(collator.sortKey(ListViewModel::CellText(row, column)));
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    const bool descending = sortOrder_ == lvwDescending;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+        return descending ? c > 0 : c < 0;
+    });
+    model_->Reorder(order);
+    ScheduleSelectionSync();
+}
+
+void ListView::SetBackColor(uint32_t color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ColorFromValue(color));
+    p.setColor(QPalette::Window, ColorFromValue(color));
+    setPalette(p);
+}
+
+void ListView::SetForeColor(uint32_t color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, ColorFromValue(color));
+    p.setColor(QPalette::WindowText, ColorFromValue(color));
+    setPalette(p);
+}
+
+void ListView::SetFontName(const QString& name)
+{
+    QFont f = font();
+    f.setFamilies({name});
+    setFont(f);
+}
+
+void ListView::SetOLEDropMode(int mode)
+{
+    dropMode_ = mode;
+    setAcceptDrops(mode == 1);
+    viewport()->setAcceptDrops(mode == 1);
+}
+
+void ListView::SetRowText(int index, int column, const QString& text)
+{
+    if (index < 1 || index > Count() || column < 0 || column > 4)
+        return;
+    ListRow& row = model_->rows[static_cast<size_t>(index - 1)];
+    (column == 0 ? row.Text : row.SubItems[column]) = text;
+    model_->RowChanged(index - 1);
+}
+
+void ListView::SetRowTag(int index, const QString& tag)
+{
+    if (index >= 1 && index <= Count())
+        model_->rows[static_cast<size_t>(index - 1)].Tag = tag;
+}
+
+void ListView::SetRowSelected(int index, bool on)
+{
+    if (index < 1 || index > Count())
+        return;
+    ListRow& row = model_->rows[static_cast<size_t>(index - 1)];
+    if (row.Selected == on)
+        return;
+    row.Selected = on;
+    ScheduleSelectionSync();
+}
+
+void ListView::SetRowBold(int index, bool on)
+{
+    if (index < 1 || index > Count())
+        return;
+    ListRow& row = model_->rows[static_cast<size_t>(index - 1)];
+    if (row.Bold == on)
+        return;
+    row.Bold = on;
+    model_->RowChanged(index - 1);
+}
+
+void ListView::ScrollToRow(int index)
+{
+    if (index >= 1 && index <= Count())
+        scrollTo(model_->index(index - 1, 0), QAbstractItemView::EnsureVisible);
+}
+
+// The rows' marks are what counts; the view's selection follows them in one step, at the next
+// turn of the event loop or before the next paint, so that marking thousands of rows stays quick.
+void ListView::ScheduleSelectionSync()
+{
+    if (selectionSyncPending_)
+        return;
+    selectionSyncPending_ = true;
+    QTimer::singleShot(0, this, [this] { SyncSelectionToView(); });
+    viewport()->update();
+}
+
+void ListView::SyncSelectionToView()
+{
+    if (!selectionSyncPending_)
+        return;
+    selectionSyncPending_ = false;
+    QItemSelection selection;
+    const std::vector<ListRow>& rows = model_->rows;
+    const int lastColumn = std::max(0, ColumnCount() - 1);
+    for (int i = 0; i < static_cast<int>(rows.size());) {
+        if (!rows[static_cast<size_t>(i)].Selected) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < static_cast<int>(rows.size()) && rows[static_cast<size_t>(j + 1)].Selected)
+            ++j;
+        selection.select(model_->index(i, 0), model_->index(j, lastColumn));
+        i = j + 1;
+    }
+    syncingSelection_ = true;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    syncingSelection_ = false;
+}
+
+void ListView::TakeSelectionFromView(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (syncingSelection_)
+        return;
+    std::vector<ListRow>& rows = model_->rows;
+    for (const QItemSelectionRange& range : deselected)
+        for (int r = range.top(); r <= range.bottom() && r < static_cast<int>(rows.size()); ++r)
+            rows[static_cast<size_t>(r)].Selected = false;
+    for (const QItemSelectionRange& range : selected)
+        for (int r = range.top(); r <= range.bottom() && r < static_cast<int>(rows.size()); ++r)
+            rows[static_cast<size_t>(r)].Selected = true;
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    SyncSelectionToView();
+    emit KeyDown(VirtualKeyCode(event), ShiftState(event->modifiers()));
+    QTreeView::keyPressEvent(event);
+    event->accept(); // handled here alone, not again by the window
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    SyncSelectionToView();
+    QTreeView::mousePressEvent(event);
+    const MouseArgs a = PressArgs(event);
+    emit MouseDown(a.Button, a.Shift, a.X, a.Y);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    const MouseArgs a = ReleaseArgs(event);
+    emit MouseUp(a.Button, a.Shift, a.X, a.Y);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
+}
+
+void ListView::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event, dropMode_); }
+void ListView::dragMoveEvent(QDragMoveEvent* event) { AcceptFileDrag(event, dropMode_); }
+
+void ListView::dropEvent(QDropEvent* event)
+{
+    if (dropMode_ != 1 || !HasLocalFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const DropArgs a = DropEventArgs(event);
+    emit OLEDragDrop(event->mimeData(), a.Effect, a.Button, a.Shift, a.X, a.Y);
+}
+
+} // namespace ui

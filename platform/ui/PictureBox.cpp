@@ -1,0 +1,136 @@
+#include "platform/ui/PictureBox.h"
+
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+namespace ui {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), backColor_(QApplication::palette().color(QPalette::Button))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Cls();
+}
+
+void PictureBox::SetPicture(const QImage& picture)
+{
+    picture_ = picture;
+    if (autoSize_ && !picture_.isNull())
+        resize(picture_.size());
+    Cls();
+}
+
+void PictureBox::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (autoSize_ && !picture_.isNull())
+        resize(picture_.size());
+}
+
+void PictureBox::SetBackColor(const QColor& color)
+{
+    backColor_ = color;
+    Cls();
+}
+
+int PictureBox::ScaleWidth() const { return TwipsFromPixelsX(width()); }
+int PictureBox::ScaleHeight() const { return TwipsFromPixelsY(height()); }
+
+void PictureBox::Cls()
+{
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (image_.size() != size)
+        image_ = QImage(size, QImage::Format_RGB32);
+    image_.fill(backColor_);
+    if (!picture_.isNull()) {
+        QPainter painter(&image_);
+        painter.drawImage(0, 0, picture_);
+    }
+    update();
+}
+
+void PictureBox::Refresh() { update(); }
+
+void PictureBox::SetOLEDropMode(int mode)
+{
+    dropMode_ = mode;
+    setAcceptDrops(mode == 1);
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), backColor_);
+    painter.drawImage(0, 0, image_);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*)
+{
+    // The persistent image follows the box's size and keeps what was drawn on it; new parts show
+    // the back colour.
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (image_.size() == size)
+        return;
+    QImage grown(size, QImage::Format_RGB32);
+    grown.fill(backColor_);
+    QPainter painter(&grown);
+    painter.drawImage(0, 0, image_);
+    painter.end();
+    image_ = grown;
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    const MouseArgs a = PressArgs(event);
+    emit MouseDown(a.Button, a.Shift, a.X, a.Y);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const MouseArgs a = MoveArgs(event);
+    emit MouseMove(a.Button, a.Shift, a.X, a.Y);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const MouseArgs a = ReleaseArgs(event);
+    emit MouseUp(a.Button, a.Shift, a.X, a.Y);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    emit KeyDown(VirtualKeyCode(event), ShiftState(event->modifiers()));
+}
+
+void PictureBox::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event, dropMode_); }
+void PictureBox::dragMoveEvent(QDragMoveEvent* event) { AcceptFileDrag(event, dropMode_); }
+
+void PictureBox::dropEvent(QDropEvent* event)
+{
+    if (dropMode_ != 1 || !HasLocalFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const DropArgs a = DropEventArgs(event);
+    emit OLEDragDrop(event->mimeData(), a.Effect, a.Button, a.Shift, a.X, a.Y);
+}
+
+} // namespace ui

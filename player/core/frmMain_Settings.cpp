@@ -1,0 +1,186 @@
+// The settings file "settings.ini" in the program folder: read once at start-up, written at exit
+// and when the settings dialog closes, key by key in a fixed order.
+
+#include "core/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/modMisc.h"
+#include "playlist/frmPlaylist.h"
+
+#include "platform/text/VbConvert.h"
+#include "platform/ui/Dialogs.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString MainSection = QStringLiteral("Tav Player");
+const QString DeviceSection = QStringLiteral("Device");
+
+QString SettingsFile() { return AppPath() + "/settings.ini"; }
+
+// Raised by a value that cannot be read or applied; the reader then takes the defaults.
+struct SettingRefused {};
+
+QString ReadText(const QString& section, const QString& key)
+{
+    return modMisc::ReadINI(section, key, SettingsFile());
+}
+
+bool ReadBoolean(const QString& section, const QString& key)
+{
+    bool value = false;
+    if (!vb::CBool(ReadText(section, key), value))
+        throw SettingRefused();
+    return value;
+}
+
+// The leading number of the text, rounded halves to even; beyond 32 bits it is refused.
+int32_t ReadWhole(const QString& section, const QString& key)
+{
+    const double value = std::nearbyint(vb::Val(ReadText(section, key)));
+    if (!std::isfinite(value) || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max())
+        throw SettingRefused();
+    return static_cast<int32_t>(value);
+}
+
+// The leading number of the text as a single-precision value, not rounded.
+double ReadEdge(const QString& section, const QString& key)
+{
+    return static_cast<float>(vb::Val(ReadText(section, key)));
+}
+
+void WriteText(const QString& section, const QString& key, const QString& value)
+{
+    modMisc::WriteINI(section, key, value, SettingsFile());
+}
+
+void WriteBoolean(const QString& section, const QString& key, bool value)
+{
+    WriteText(section, key, value ? "True" : "False");
+}
+
+void WriteWhole(const QString& section, const QString& key, int64_t value)
+{
+    WriteText(section, key, QString::number(value));
+}
+
+QString HotkeyKey(int slot, const char* suffix) { return "Hotkey" + QString::number(slot) + suffix; }
+
+} // namespace
+
+void frmMain::LoadSettings()
+{
+    frmPlaylist& pl = *PlaylistForm;
+    try {
+        if (!modMisc::FileExists(SettingsFile()))
+            throw SettingRefused();
+
+        CurrentSkin = ReadText(MainSection, "Skin");
+        if (CurrentSkin.isEmpty())
+            CurrentSkin = "Platinum";
+        RepeatEnabled = ReadBoolean(MainSection, "Repeat");
+        ShuffleEnabled = ReadBoolean(MainSection, "Shuffle");
+        SubdirsEnabled = ReadBoolean(MainSection, "Subdirs");
+        VolumeLevel = ReadWhole(MainSection, "Volume");
+        SpectrumMode = ReadWhole(MainSection, "Spectrum");
+        // "Windowx" and "Playlistx" hold the top edges, "WindowY" and "PlaylistY" the left ones.
+        if (!SetTopTwips(ReadEdge(MainSection, "Windowx")) || !SetLeftTwips(ReadEdge(MainSection, "WindowY")) ||
+            !pl.SetTopTwips(ReadEdge(MainSection, "Playlistx")) || !pl.SetLeftTwips(ReadEdge(MainSection, "PlaylistY")))
+            throw SettingRefused();
+        AlwaysTray = ReadBoolean(MainSection, "AlwaysTray");
+        MinimizeTray = ReadBoolean(MainSection, "MinimizeTray");
+        OnTop = ReadBoolean(MainSection, "OnTop");
+        TrayIconIndex = ReadWhole(MainSection, "TrayIcon");
+        NoID3 = ReadBoolean(MainSection, "NoID3");
+        StartInTray = ReadBoolean(MainSection, "StartInTray");
+        SnapEnabled = ReadBoolean(MainSection, "Snap");
+        CurrentIndex = ReadWhole(MainSection, "Playing");
+        StartCount = ReadWhole(MainSection, "TotalStart");
+        PlayMinutes = ReadWhole(MainSection, "TotalTime");
+        if (ReadBoolean(MainSection, "PlaylistOn")) {
+            if (StartInTray)
+                pl.Tag = "1"; // shown when the main window comes back from the tray
+            else if (OnTop)
+                modMisc::SetTopMost(&pl, true);
+            else
+                pl.show();
+        }
+        for (int k = 1; k <= 5; ++k) {
+            Hotkeys[k].Inactive = ReadWhole(MainSection, HotkeyKey(k, "Inactive"));
+            Hotkeys[k].Active = ReadWhole(MainSection, HotkeyKey(k, "Active"));
+            Hotkeys[k].Location = ReadText(MainSection, HotkeyKey(k, "Location"));
+        }
+        DeviceNum = ReadWhole(DeviceSection, "DeviceNum");
+        Mixing44100 = ReadBoolean(DeviceSection, "Mixing44100");
+        MixingStereo = ReadBoolean(DeviceSection, "MixingStereo");
+        Mixing16bits = ReadBoolean(DeviceSection, "Mixing16bits");
+        float buffer = 0;
+        if (!vb::CSng(ReadText(DeviceSection, "Buffer"), buffer))
+            throw SettingRefused();
+        BufferSeconds = buffer;
+        Panning = ReadWhole(DeviceSection, "Panning");
+
+        if (BufferSeconds > 2.0f || BufferSeconds < 0.3f)
+            BufferSeconds = 1;
+        return;
+    } catch (const SettingRefused&) {
+    }
+
+    ui::Dialogs().MessageBox(this,
+                             "There was an error when trying to load settings from " + AppPath() +
+                                 "/settings.ini. Default will be used.",
+                             "Load Error", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
+    DeviceNum = -1;
+    Mixing44100 = true;
+    MixingStereo = true;
+    Mixing16bits = true;
+    BufferSeconds = 1;
+    CurrentSkin = "Platinum";
+    RepeatEnabled = true;
+    VolumeLevel = 100;
+    SpectrumMode = 1;
+    MinimizeTray = true;
+    TrayIconIndex = 1;
+}
+
+void frmMain::SaveSettings()
+{
+    const frmPlaylist& pl = *PlaylistForm;
+    WriteWhole(MainSection, "TotalStart", StartCount);
+    WriteWhole(MainSection, "TotalTime",
+               std::min<int64_t>(int64_t(PlayMinutes) + RunSeconds / 60, std::numeric_limits<int32_t>::max()));
+    WriteText(MainSection, "Skin", CurrentSkin);
+    WriteBoolean(MainSection, "Repeat", RepeatEnabled);
+    WriteBoolean(MainSection, "Shuffle", ShuffleEnabled);
+    WriteWhole(MainSection, "Volume", VolumeLevel);
+    WriteBoolean(MainSection, "Subdirs", SubdirsEnabled);
+    WriteText(MainSection, "Windowx", vb::SingleText(static_cast<float>(TopTwips())));
+    WriteText(MainSection, "WindowY", vb::SingleText(static_cast<float>(LeftTwips())));
+    WriteText(MainSection, "Playlistx", vb::SingleText(static_cast<float>(pl.TopTwips())));
+    WriteText(MainSection, "PlaylistY", vb::SingleText(static_cast<float>(pl.LeftTwips())));
+    WriteWhole(MainSection, "Spectrum", SpectrumMode);
+    WriteBoolean(MainSection, "AlwaysTray", AlwaysTray);
+    WriteBoolean(MainSection, "MinimizeTray", MinimizeTray);
+    WriteWhole(MainSection, "TrayIcon", TrayIconIndex);
+    WriteBoolean(MainSection, "OnTop", OnTop);
+    WriteBoolean(MainSection, "NoID3", NoID3);
+    WriteBoolean(MainSection, "StartInTray", StartInTray);
+    WriteBoolean(MainSection, "Snap", SnapEnabled);
+    WriteBoolean(MainSection, "PlaylistOn", pl.Tag == "1" || pl.isVisible());
+    for (int k = 1; k <= 5; ++k) {
+        WriteWhole(MainSection, HotkeyKey(k, "Inactive"), Hotkeys[k].Inactive);
+        WriteWhole(MainSection, HotkeyKey(k, "Active"), Hotkeys[k].Active);
+        if (!Hotkeys[k].Location.isEmpty())
+            WriteText(MainSection, HotkeyKey(k, "Location"), Hotkeys[k].Location);
+    }
+    WriteWhole(MainSection, "Playing", CurrentIndex);
+    WriteWhole(DeviceSection, "DeviceNum", DeviceNum);
+    WriteBoolean(DeviceSection, "Mixing44100", Mixing44100);
+    WriteBoolean(DeviceSection, "MixingStereo", MixingStereo);
+    WriteBoolean(DeviceSection, "Mixing16bits", Mixing16bits);
+    WriteText(DeviceSection, "Buffer", vb::SingleText(BufferSeconds));
+    WriteWhole(DeviceSection, "Panning", Panning);
+}

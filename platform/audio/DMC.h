@@ -1,0 +1,202 @@
+#pragma once
+
+#include "platform/audio/AlsaDevices.h"
+#include "platform/audio/Mixer.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class AudioSink;
+
+// The audio engine of the main window: decodes MPEG audio files, plays them
+// through ALSA on a thread of its own and hands out what the display needs.
+//
+// Positions and lengths are sample frames of the song. Everything is safe to
+// call at any time: before Init, after Shutdown and with nothing loaded the
+// engine does nothing and answers "not playing", with a Length and Position
+// of -1 when no song is loaded.
+//
+// The output is the ALSA device chosen by OutputDevice (-1 for ALSA's default
+// device). With TAV_AUDIO_OUTPUT=null in the environment, or when the device
+// cannot be opened or fails while playing, a null output takes the samples at
+// the real-time pace instead, so songs still run their length. Tests in the
+// process can drive the null output by hand (setManualOutput, PumpOutput).
+//
+// StatusEvent reaches the object's own thread through its event queue, never
+// from inside a call into the engine. It is posted when a song has played to
+// its end; Position then equals Length.
+class DMC : public QObject {
+    Q_OBJECT
+
+public:
+    // The argument of StatusEvent: the song has played to its end.
+    static constexpr int32_t EndOfSong = 1;
+
+    explicit DMC(QObject *parent = nullptr);
+    ~DMC() override;
+
+    // --- Set-up ---
+    // The output device: -1 for the default, else a number 0 to DeviceCount() - 1.
+    // Init opens it; the device queries below describe it.
+    int32_t OutputDevice() const;
+    void setOutputDevice(int32_t device);
+    // Opens the output at `sampleRate` Hz (kept within 8000 to 192000), one
+    // channel when `mono`, unsigned 8-bit samples when `eightBit`, else signed
+    // 16-bit. The device may settle on a near rate or channel count; the engine
+    // then mixes in that. `windowHandle` names the window the engine belongs
+    // to; events go to this object's thread. A second Init starts over.
+    void Init(quintptr windowHandle, int32_t sampleRate, bool mono, bool eightBit);
+    // Stops, closes the output and unloads the song.
+    void Shutdown();
+    // The output latency in seconds (default 1). A change takes effect when
+    // the next song is opened.
+    float BufferLength() const;
+    void setBufferLength(float seconds);
+    // -100 (left only) to 100 (right only), 0 in the middle; heard from the
+    // next samples rendered. Values beyond the range count as its ends.
+    int32_t Pan() const;
+    void setPan(int32_t pan);
+
+    // --- Devices ---
+    // The playback devices ALSA lists (read anew by each call), without its
+    // default device.
+    int16_t DeviceCount();
+    // The description of device `number` from the last list; "" for a number
+    // outside it.
+    QString DeviceName(int32_t number);
+    // Of the selected device (see DeviceCapabilities for what each means).
+    bool Certified();
+    bool HardwareSupport();
+    bool Hardware8Bit();
+    bool Hardware16Bit();
+    bool HardwareMono();
+    bool HardwareStereo();
+    bool SampleRatesSupport();
+    int32_t LowerSampleRate();
+    int32_t UpperSampleRate();
+    int32_t FreeSampleSlots();
+    int32_t TotalHardwareMemory();
+    int32_t FreeHardwareMemory();
+
+    // --- Playback ---
+    // Loads a song, leaving the previous one, stopped at its start. A file that
+    // does not decode leaves nothing loaded. The frequency becomes the song's
+    // own sampling rate.
+    void OpenFile(const QString &path);
+    // Starts the loaded song where it stands (from its start once it has
+    // ended). With `loop` the song starts over at its end instead of ending.
+    void Play(bool loop = false);
+    // Holds the song where it is heard; Resume goes on from there.
+    void Pause();
+    void Resume();
+    // Stops and goes back to the start of the song.
+    void Stop();
+    // Playing: started and not paused, stopped or ended.
+    bool IsPlaying() const;
+    bool IsPaused() const;
+    // The loaded song has one channel.
+    bool IsMono() const;
+    // 0 (silent) to 100 (as decoded), a linear gain; heard from the next
+    // samples rendered.
+    void setVolume(int32_t volume);
+
+    // Length of the song in frames; -1 with nothing loaded.
+    int64_t Length() const;
+    // The frame now being heard; -1 with nothing loaded. Equals Length once
+    // the song has ended.
+    int64_t Position() const;
+    // Moves to `frame`, clamped to 0 .. Length. Moving to Length ends the song.
+    void setPosition(int64_t frame);
+    // Whole seconds (rounded down) of the length and of the position; 0 with
+    // nothing loaded.
+    int32_t LengthSeconds() const;
+    int32_t ElapsedSeconds() const;
+
+    // Playback frequency in Hz: song frames played per second. Higher plays
+    // faster and higher, as a tape. 0 with nothing loaded; a value the
+    // resampler cannot take is ignored.
+    int32_t Frequency() const;
+    void setFrequency(int32_t hz);
+
+    // The samples now being heard: for a stereo song `count` samples of
+    // count / 2 frames, left at even indices; for a mono song `count` frames of
+    // one sample. The most recent ones end the buffer. Silence when nothing plays.
+    void GetWaveData(int16_t *buffer, int32_t count) const;
+    // Peak levels 0 to 128 of the samples now heard: left and right (both the
+    // one channel for a mono song).
+    int32_t LevelA() const;
+    int32_t LevelB() const;
+
+    // The name of ID3v1 genre `genre`; "" for a number without one.
+    QString GenreName(uint8_t genre) const;
+
+    // --- For tests inside the process ---
+    // From the next Init on, the output is the null output without its clock:
+    // nothing plays until PumpOutput asks for frames.
+    void setManualOutput(bool manual);
+    // With the manual output: renders up to `frames` frames of the playing
+    // song as the output takes them (its format's bytes) and counts them as
+    // heard. Fewer at the end of the song, none when nothing plays.
+    QByteArray PumpOutput(int32_t frames);
+    // "null", or the ALSA device in use; "" before Init.
+    QString OutputName() const;
+
+signals:
+    // Posted when a song has played to its end (argument EndOfSong).
+    void StatusEvent(int32_t status);
+
+private:
+    enum class State { Empty, Stopped, Playing, Paused, Ended };
+
+    void outputLoop();
+    void stopThread();
+    // Throws away what the output holds; `heard` frames are kept as heard.
+    void discardOutput();
+    int64_t heardFrame() const;
+    int64_t positionLocked() const;
+    size_t historyFrames() const;
+    void useNullOutput();
+    void endSong(std::unique_lock<std::mutex> &lock);
+    void postEndOfSong();
+    std::string pcmName(int32_t device);
+    DeviceCapabilities capabilities();
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    bool m_quit = false;
+
+    bool m_initialised = false;
+    bool m_manual = false;
+    bool m_nullSelected = false; // the null output was asked for, not fallen back to
+    int32_t m_outputDevice = -1;
+    float m_bufferLength = 1.0f;
+    bool m_bufferChanged = false;
+    int32_t m_pan = 0;
+    int32_t m_volume = 100;
+
+    std::unique_ptr<AudioSink> m_sink;
+    Mixer m_mixer;
+    State m_state = State::Empty;
+    bool m_loop = false;
+    bool m_draining = false;
+    // Output frame numbers (those of the mixer's timeline): frames the sink has
+    // taken, and that count when the sink was last emptied.
+    int64_t m_written = 0;
+    int64_t m_discarded = 0;
+    std::vector<uint8_t> m_carry; // rendered, not yet taken by the sink
+    size_t m_carryOffset = 0;
+    mutable std::vector<int16_t> m_scratch;
+
+    std::vector<alsa::OutputDeviceInfo> m_devices;
+    bool m_devicesListed = false;
+    std::optional<DeviceCapabilities> m_caps;
+};

@@ -1,0 +1,669 @@
+// The audio engine through its manual null output: what it plays is compared
+// with what mpg123 decodes from the same file.
+#include "AudioFixtures.h"
+#include "platform/audio/DMC.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <cmath>
+#include <memory>
+#include <random>
+
+using fixtures::samples;
+
+namespace {
+
+struct Fixture {
+    QString path;
+    long rate;
+    int channels;
+};
+
+// An engine in manual mode, set up for `rate` Hz.
+std::unique_ptr<DMC> engine(int rate, bool mono = false, bool eightBit = false)
+{
+    auto dmc = std::make_unique<DMC>();
+    dmc->setManualOutput(true);
+    dmc->Init(0, rate, mono, eightBit);
+    return dmc;
+}
+
+// Pumps in blocks of `block` frames until the engine gives no more, at most `limit` frames.
+QByteArray pumpAll(DMC &dmc, int block = 1000, int limit = 10'000'000)
+{
+    QByteArray all;
+    int total = 0;
+    for (;;) {
+        const QByteArray part = dmc.PumpOutput(block);
+        if (part.isEmpty() || total > limit)
+            break;
+        all += part;
+        total += block;
+    }
+    return all;
+}
+
+int maxDifference(const std::vector<int16_t> &a, const std::vector<int16_t> &b, size_t count,
+                  size_t offsetA = 0, size_t offsetB = 0)
+{
+    int worst = 0;
+    for (size_t i = 0; i < count; ++i)
+        worst = std::max(worst, std::abs(a[offsetA + i] - b[offsetB + i]));
+    return worst;
+}
+
+} // namespace
+
+class TestDmc : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void decodesLikeMpg123_data();
+    void decodesLikeMpg123();
+    void mixesIntoOtherFormats_data();
+    void mixesIntoOtherFormats();
+    void frequencyPlaysLikeATape();
+    void volumeAndPanScaleTheChannels_data();
+    void volumeAndPanScaleTheChannels();
+    void seekIsClampedAndExact();
+    void pauseResumeAndStop();
+    void endOfSong();
+    void loopStartsOver();
+    void notAudioLeavesNothingLoaded_data();
+    void notAudioLeavesNothingLoaded();
+    void harmlessWithoutInit();
+    void waveDataAndLevels();
+    void genreNames();
+    void pacedNullOutputTakesRealTime();
+
+private:
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QString m_tone;     // 2 s, 440 Hz in both channels, 44100 Hz stereo layer III
+    QString m_twoTones; // 1 s, 440 Hz left and 660 Hz right
+    QString m_monoTone; // 1 s, 440 Hz, 44100 Hz mono layer III
+    QString m_tone48;   // 1 s, 440 Hz, 48000 Hz stereo layer II
+};
+
+void TestDmc::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    using fixtures::makeWav;
+    using fixtures::run;
+    QVERIFY(makeWav(file("tone.wav"), 44100, 2, 2, {"sine", "440", "gain", "-3"}));
+    QVERIFY(makeWav(file("two.wav"), 44100, 2, 1,
+                    {"sine", "440", "sine", "660", "gain", "-3"}));
+    QVERIFY(makeWav(file("mono.wav"), 44100, 1, 1, {"sine", "440", "gain", "-3"}));
+    QVERIFY(makeWav(file("tone48.wav"), 48000, 2, 1, {"sine", "440", "gain", "-3"}));
+    QVERIFY(makeWav(file("mono24.wav"), 24000, 1, 1, {"sine", "330", "gain", "-3"}));
+    m_tone = file("tone.mp3");
+    m_twoTones = file("two.mp3");
+    m_monoTone = file("mono.mp3");
+    m_tone48 = file("tone48.mp2");
+    QVERIFY(run("lame", {"--quiet", "-b", "128", file("tone.wav"), m_tone}));
+    QVERIFY(run("lame", {"--quiet", "-b", "128", file("two.wav"), m_twoTones}));
+    QVERIFY(run("lame", {"--quiet", "-b", "64", "-m", "m", file("mono.wav"), m_monoTone}));
+    QVERIFY(run("twolame", {"--quiet", "-b", "192", file("tone48.wav"), m_tone48}));
+    // Other versions and layers.
+    QVERIFY(run("lame", {"--quiet", "--resample", "22.05", "-m", "m", "-b", "32",
+                         file("two.wav"), file("mpeg2-l3-22050-mono.mp3")}));
+    QVERIFY(run("lame", {"--quiet", "--resample", "8", "-b", "16", file("two.wav"),
+                         file("mpeg25-l3-8000-stereo.mp3")}));
+    QVERIFY(run("lame", {"--quiet", "--resample", "11.025", "-m", "m", "-b", "16",
+                         file("mono.wav"), file("mpeg25-l3-11025-mono.mp3")}));
+    QVERIFY(run("twolame", {"--quiet", "-b", "64", "-m", "m", file("mono24.wav"),
+                            file("mpeg2-l2-24000-mono.mp2")}));
+    QVERIFY(fixtures::writeLayerOne(file("mpeg1-l1-32000-mono.mp1"), 100));
+    QVERIFY(run("lame", {"--quiet", "-b", "128", "--add-id3v2", "--tt", "A title", "--ta",
+                         "An artist", "--tg", "Rock", file("two.wav"), file("tagged.mp3")}));
+}
+
+// ---------------------------------------------------------------- decoding
+
+void TestDmc::decodesLikeMpg123_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("MPEG-1 layer III 44100 stereo") << "two.mp3" << 44100 << 2;
+    QTest::newRow("MPEG-1 layer III 44100 mono") << "mono.mp3" << 44100 << 1;
+    QTest::newRow("MPEG-1 layer II 48000 stereo") << "tone48.mp2" << 48000 << 2;
+    QTest::newRow("MPEG-1 layer I 32000 mono") << "mpeg1-l1-32000-mono.mp1" << 32000 << 1;
+    QTest::newRow("MPEG-2 layer III 22050 mono") << "mpeg2-l3-22050-mono.mp3" << 22050 << 1;
+    QTest::newRow("MPEG-2 layer II 24000 mono") << "mpeg2-l2-24000-mono.mp2" << 24000 << 1;
+    QTest::newRow("MPEG-2.5 layer III 8000 stereo") << "mpeg25-l3-8000-stereo.mp3" << 8000 << 2;
+    QTest::newRow("MPEG-2.5 layer III 11025 mono") << "mpeg25-l3-11025-mono.mp3" << 11025 << 1;
+    QTest::newRow("layer III behind an ID3v2 tag") << "tagged.mp3" << 44100 << 2;
+}
+
+void TestDmc::decodesLikeMpg123()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    const QByteArray reference = fixtures::referenceDecode(file(name));
+    QVERIFY(!reference.isEmpty());
+    const int64_t referenceFrames = reference.size() / (2 * channels);
+
+    // Mixing at the file's own rate and channels plays the decoded samples unchanged.
+    auto dmc = engine(rate, channels == 1);
+    QSignalSpy status(dmc.get(), &DMC::StatusEvent);
+    dmc->OpenFile(file(name));
+    QCOMPARE(dmc->Length(), referenceFrames);
+    QCOMPARE(dmc->Position(), int64_t(0));
+    QCOMPARE(dmc->Frequency(), rate);
+    QCOMPARE(dmc->IsMono(), channels == 1);
+    QCOMPARE(dmc->LengthSeconds(), int(referenceFrames / rate));
+    QVERIFY(!dmc->IsPlaying());
+
+    dmc->Play(false);
+    QVERIFY(dmc->IsPlaying());
+    const QByteArray played = pumpAll(*dmc, 777);
+    QCOMPARE(played.size(), reference.size());
+    QVERIFY(played == reference);
+
+    // At the end: position equals length, and one status event is on its way.
+    QCOMPARE(dmc->Position(), dmc->Length());
+    QCOMPARE(dmc->ElapsedSeconds(), dmc->LengthSeconds());
+    QVERIFY(!dmc->IsPlaying());
+    QCOMPARE(status.count(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(status.at(0).at(0).toInt(), DMC::EndOfSong);
+}
+
+void TestDmc::mixesIntoOtherFormats_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<bool>("eightBit");
+    QTest::newRow("48000 into 44100 stereo 16-bit") << m_tone48 << 44100 << false << false;
+    QTest::newRow("48000 into 22050 mono 8-bit") << m_tone48 << 22050 << true << true;
+    QTest::newRow("44100 into 22050 stereo 16-bit") << m_tone << 22050 << false << false;
+    QTest::newRow("44100 mono into 44100 stereo 8-bit") << m_monoTone << 44100 << false << true;
+    QTest::newRow("44100 stereo into 44100 mono 16-bit") << m_tone << 44100 << true << false;
+}
+
+void TestDmc::mixesIntoOtherFormats()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rate);
+    QFETCH(bool, mono);
+    QFETCH(bool, eightBit);
+    auto dmc = engine(rate, mono, eightBit);
+    dmc->OpenFile(name);
+    const int64_t length = dmc->Length();
+    const int fileRate = dmc->Frequency();
+    dmc->Play();
+    const QByteArray played = pumpAll(*dmc);
+    QCOMPARE(dmc->Position(), length);
+
+    const int channels = mono ? 1 : 2;
+    const int bytes = eightBit ? 1 : 2;
+    QCOMPARE(played.size() % (channels * bytes), 0);
+    const double frames = played.size() / (channels * bytes);
+    const double expected = static_cast<double>(length) * rate / fileRate;
+    QVERIFY2(std::abs(frames - expected) < expected * 0.002,
+             qPrintable(QString("%1 frames, expected %2").arg(frames).arg(expected)));
+
+    std::vector<int16_t> pcm;
+    if (eightBit) {
+        for (char c : played)
+            pcm.push_back(static_cast<int16_t>((static_cast<uint8_t>(c) - 128) * 256));
+    } else {
+        pcm = samples(played);
+    }
+    // The tone keeps its pitch in every channel.
+    for (int c = 0; c < channels; ++c) {
+        const double hz = fixtures::toneFrequency(pcm, channels, c, rate);
+        QVERIFY2(std::abs(hz - 440.0) < 2.0, qPrintable(QString("channel %1: %2 Hz").arg(c).arg(hz)));
+    }
+}
+
+void TestDmc::frequencyPlaysLikeATape()
+{
+    auto dmc = engine(44100);
+    dmc->OpenFile(m_tone);
+    QCOMPARE(dmc->Frequency(), 44100);
+    dmc->Play();
+    dmc->setFrequency(66150);
+    QCOMPARE(dmc->Frequency(), 66150);
+    const std::vector<int16_t> fast = samples(dmc->PumpOutput(44100));
+    QCOMPARE(fast.size(), size_t(2 * 44100));
+    // Higher and faster: 660 Hz, and one and a half seconds of song in one second.
+    const double hz = fixtures::toneFrequency(fast, 2, 0, 44100);
+    QVERIFY2(std::abs(hz - 660.0) < 3.0, qPrintable(QString::number(hz)));
+    QVERIFY2(std::abs(dmc->Position() - 66150) < 100, qPrintable(QString::number(dmc->Position())));
+
+    // Lower and slower, while playing.
+    dmc->setFrequency(22050);
+    const std::vector<int16_t> slow = samples(dmc->PumpOutput(22050));
+    const double low = fixtures::toneFrequency(slow, 2, 1, 44100);
+    QVERIFY2(std::abs(low - 220.0) < 2.0, qPrintable(QString::number(low)));
+
+    // Values the resampler cannot take leave it alone.
+    dmc->setFrequency(0);
+    dmc->setFrequency(-44100);
+    QCOMPARE(dmc->Frequency(), 22050);
+
+    // A new song plays at its own rate again.
+    dmc->OpenFile(m_tone48);
+    QCOMPARE(dmc->Frequency(), 48000);
+}
+
+void TestDmc::volumeAndPanScaleTheChannels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("pan");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("right");
+    QTest::newRow("as decoded") << m_twoTones << 100 << 0 << 1.0 << 1.0;
+    QTest::newRow("half volume") << m_twoTones << 50 << 0 << 0.5 << 0.5;
+    QTest::newRow("silent") << m_twoTones << 0 << 0 << 0.0 << 0.0;
+    QTest::newRow("full left") << m_twoTones << 100 << -100 << 1.0 << 0.0;
+    QTest::newRow("full right") << m_twoTones << 100 << 100 << 0.0 << 1.0;
+    QTest::newRow("half left, volume 80") << m_twoTones << 80 << -50 << 0.8 << 0.4;
+    QTest::newRow("beyond the right end") << m_twoTones << 100 << 250 << 0.0 << 1.0;
+    QTest::newRow("mono song, full left") << m_monoTone << 100 << -100 << 1.0 << 0.0;
+}
+
+void TestDmc::volumeAndPanScaleTheChannels()
+{
+    QFETCH(QString, name);
+    QFETCH(int, volume);
+    QFETCH(int, pan);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    const std::vector<int16_t> reference = samples(fixtures::referenceDecode(name));
+    auto dmc = engine(44100);
+    dmc->setVolume(volume);
+    dmc->setPan(pan);
+    QCOMPARE(dmc->Pan(), std::clamp(pan, -100, 100));
+    dmc->OpenFile(name);
+    const bool mono = dmc->IsMono();
+    dmc->Play();
+    const std::vector<int16_t> played = samples(pumpAll(*dmc));
+    const size_t frames = played.size() / 2;
+    QCOMPARE(frames, reference.size() / (mono ? 1 : 2));
+    int worst = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const int l = mono ? reference[i] : reference[2 * i];
+        const int r = mono ? reference[i] : reference[2 * i + 1];
+        worst = std::max(worst, static_cast<int>(std::abs(played[2 * i] - std::lround(l * left))));
+        worst = std::max(worst, static_cast<int>(std::abs(played[2 * i + 1] - std::lround(r * right))));
+    }
+    QVERIFY2(worst <= 1, qPrintable(QString("off by %1").arg(worst)));
+}
+
+// ---------------------------------------------------------------- position
+
+void TestDmc::seekIsClampedAndExact()
+{
+    const std::vector<int16_t> reference = samples(fixtures::referenceDecode(m_tone));
+    auto dmc = engine(44100);
+    QSignalSpy status(dmc.get(), &DMC::StatusEvent);
+    dmc->OpenFile(m_tone);
+    const int64_t length = dmc->Length();
+    dmc->Play();
+    dmc->PumpOutput(5000);
+
+    dmc->setPosition(-5);
+    QCOMPARE(dmc->Position(), int64_t(0));
+    const std::vector<int16_t> fromStart = samples(dmc->PumpOutput(2000));
+    QCOMPARE(maxDifference(fromStart, reference, fromStart.size()), 0);
+
+    // Into the middle: the song goes on from that frame.
+    dmc->setPosition(50000);
+    QCOMPARE(dmc->Position(), int64_t(50000));
+    const std::vector<int16_t> fromMiddle = samples(dmc->PumpOutput(4000));
+    QCOMPARE(fromMiddle.size(), size_t(8000));
+    QVERIFY(maxDifference(fromMiddle, reference, fromMiddle.size(), 0, 2 * 50000) <= 1);
+    QCOMPARE(dmc->Position(), int64_t(54000));
+
+    // Past the end: clamped to the length, and the song is over.
+    dmc->setPosition(length + 1000);
+    QCOMPARE(dmc->Position(), length);
+    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    QCOMPARE(dmc->Position(), length);
+    QVERIFY(!dmc->IsPlaying());
+    QCOMPARE(status.count(), 0);
+    QTRY_COMPARE(status.count(), 1);
+}
+
+void TestDmc::pauseResumeAndStop()
+{
+    const QByteArray reference = fixtures::referenceDecode(m_twoTones);
+    auto dmc = engine(44100);
+    dmc->OpenFile(m_twoTones);
+    dmc->Play();
+    QByteArray played = dmc->PumpOutput(10000);
+
+    dmc->Pause();
+    QVERIFY(dmc->IsPaused());
+    QVERIFY(!dmc->IsPlaying());
+    QCOMPARE(dmc->Position(), int64_t(10000));
+    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    dmc->Pause(); // paused twice stays where it was
+    QCOMPARE(dmc->Position(), int64_t(10000));
+
+    // Resume goes on with the very next sample.
+    dmc->Resume();
+    QVERIFY(dmc->IsPlaying());
+    QVERIFY(!dmc->IsPaused());
+    played += dmc->PumpOutput(10000);
+    QVERIFY(played == reference.left(played.size()));
+
+    // Stop goes back to the start and keeps the song.
+    dmc->Stop();
+    QVERIFY(!dmc->IsPlaying());
+    QVERIFY(!dmc->IsPaused());
+    QCOMPARE(dmc->Position(), int64_t(0));
+    QCOMPARE(dmc->Length(), int64_t(reference.size() / 4));
+    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    dmc->Resume(); // only a paused song resumes
+    QVERIFY(!dmc->IsPlaying());
+    dmc->Play();
+    QVERIFY(dmc->PumpOutput(3000) == reference.left(3000 * 4));
+
+    // Stop while paused also goes back to the start.
+    dmc->Pause();
+    dmc->Stop();
+    QVERIFY(!dmc->IsPaused());
+    QCOMPARE(dmc->Position(), int64_t(0));
+}
+
+void TestDmc::endOfSong()
+{
+    auto dmc = engine(44100);
+    QSignalSpy status(dmc.get(), &DMC::StatusEvent);
+    QThread *deliveredOn = nullptr;
+    connect(dmc.get(), &DMC::StatusEvent, this,
+            [&deliveredOn] { deliveredOn = QThread::currentThread(); });
+    dmc->OpenFile(m_monoTone);
+    const int64_t length = dmc->Length();
+    dmc->Play();
+    QCOMPARE(dmc->PumpOutput(static_cast<int>(length) - 10).size(), qsizetype(4 * (length - 10)));
+    QCOMPARE(dmc->Position(), length - 10);
+    QVERIFY(dmc->IsPlaying());
+
+    // The last frames: fewer than asked for, then the end.
+    QCOMPARE(dmc->PumpOutput(1000).size(), qsizetype(4 * 10));
+    QCOMPARE(dmc->Position(), length);
+    QVERIFY(!dmc->IsPlaying());
+    QCOMPARE(status.count(), 0); // never from inside the engine call
+    QCoreApplication::processEvents();
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(deliveredOn, QThread::currentThread());
+
+    // Nothing more comes, and no second event.
+    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(dmc->Position(), length);
+
+    // Play after the end starts the song again.
+    dmc->Play();
+    QVERIFY(dmc->IsPlaying());
+    QCOMPARE(dmc->Position(), int64_t(0));
+    QVERIFY(!dmc->PumpOutput(100).isEmpty());
+
+    // A new song before the event is delivered: the event still comes, and
+    // the new song is not at its end.
+    dmc->setPosition(length);
+    dmc->PumpOutput(10);
+    dmc->OpenFile(m_tone);
+    QCoreApplication::processEvents();
+    QCOMPARE(status.count(), 2);
+    QVERIFY(dmc->Position() != dmc->Length());
+}
+
+void TestDmc::loopStartsOver()
+{
+    const QByteArray reference = fixtures::referenceDecode(m_monoTone);
+    auto dmc = engine(44100, true);
+    QSignalSpy status(dmc.get(), &DMC::StatusEvent);
+    dmc->OpenFile(m_monoTone);
+    const int length = static_cast<int>(dmc->Length());
+    dmc->Play(true);
+    const QByteArray played = dmc->PumpOutput(length + 3000);
+    QCOMPARE(played.size(), qsizetype(2 * (length + 3000)));
+    QVERIFY(played.left(reference.size()) == reference);
+    QVERIFY(played.mid(reference.size()) == reference.left(2 * 3000));
+    QCOMPARE(dmc->Position(), int64_t(3000));
+    QVERIFY(dmc->IsPlaying());
+    QCoreApplication::processEvents();
+    QCOMPARE(status.count(), 0);
+}
+
+// ---------------------------------------------------------------- failures
+
+void TestDmc::notAudioLeavesNothingLoaded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    std::mt19937 random(20240601);
+    QByteArray noise(64 * 1024, '\0');
+    for (char &c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    QTest::newRow("text") << "notes.mp3" << QByteArray("These are not the frames you are looking for.\n").repeated(200);
+    QTest::newRow("random bytes") << "noise.mp3" << noise;
+    QTest::newRow("empty file") << "empty.mp3" << QByteArray();
+    QTest::newRow("missing file") << "missing.mp3" << QByteArray("-");
+    QTest::newRow("folder") << "" << QByteArray();
+}
+
+void TestDmc::notAudioLeavesNothingLoaded()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = name.isEmpty() ? m_dir.path() : file(name);
+    if (content != "-" && !name.isEmpty()) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    auto dmc = engine(44100);
+    dmc->OpenFile(m_tone);
+    dmc->Play();
+    dmc->PumpOutput(1000);
+
+    // The playing song is left, and nothing takes its place.
+    dmc->OpenFile(path);
+    QCOMPARE(dmc->Length(), int64_t(-1));
+    QCOMPARE(dmc->Position(), int64_t(-1));
+    QCOMPARE(dmc->LengthSeconds(), 0);
+    QCOMPARE(dmc->ElapsedSeconds(), 0);
+    QCOMPARE(dmc->Frequency(), 0);
+    QVERIFY(!dmc->IsMono());
+    QVERIFY(!dmc->IsPlaying());
+    dmc->Play();
+    QVERIFY(!dmc->IsPlaying());
+    QVERIFY(!dmc->IsPaused());
+    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    dmc->setPosition(100);
+    QCOMPARE(dmc->Position(), int64_t(-1));
+
+    // The next good song plays as usual.
+    dmc->OpenFile(m_tone);
+    dmc->Play();
+    QVERIFY(!dmc->PumpOutput(100).isEmpty());
+}
+
+void TestDmc::harmlessWithoutInit()
+{
+    const auto checkIdle = [this](DMC &dmc) {
+        dmc.OpenFile(m_tone);
+        dmc.Play(false);
+        dmc.Pause();
+        dmc.Resume();
+        dmc.setPosition(1000);
+        dmc.setFrequency(30000);
+        dmc.setVolume(50);
+        dmc.setPan(-20);
+        dmc.Stop();
+        QVERIFY(!dmc.IsPlaying());
+        QVERIFY(!dmc.IsPaused());
+        QVERIFY(!dmc.IsMono());
+        QCOMPARE(dmc.Length(), int64_t(-1));
+        QCOMPARE(dmc.Position(), int64_t(-1));
+        QCOMPARE(dmc.LengthSeconds(), 0);
+        QCOMPARE(dmc.ElapsedSeconds(), 0);
+        QCOMPARE(dmc.Frequency(), 0);
+        QCOMPARE(dmc.LevelA(), 0);
+        QCOMPARE(dmc.LevelB(), 0);
+        int16_t wave[1001];
+        std::fill(std::begin(wave), std::end(wave), int16_t(7));
+        dmc.GetWaveData(wave, 1000);
+        QVERIFY(std::all_of(wave, wave + 1000, [](int16_t v) { return v == 0; }));
+        QCOMPARE(wave[1000], int16_t(7));
+        QVERIFY(dmc.PumpOutput(1000).isEmpty());
+    };
+
+    DMC before;
+    before.setManualOutput(true);
+    checkIdle(before);
+    QCOMPARE(before.Pan(), -20);
+    before.Shutdown();
+    QCOMPARE(before.OutputName(), QString());
+
+    // After a shutdown, the same; a second shutdown is harmless too.
+    auto after = engine(44100);
+    after->OpenFile(m_tone);
+    after->Play();
+    after->PumpOutput(100);
+    after->Shutdown();
+    checkIdle(*after);
+    after->Shutdown();
+
+    // Set-up values given before Init hold after it.
+    DMC early;
+    early.setManualOutput(true);
+    early.setVolume(0);
+    early.setBufferLength(0.5f);
+    early.Init(0, 44100, false, false);
+    QCOMPARE(early.BufferLength(), 0.5f);
+    QCOMPARE(early.OutputName(), QString("null"));
+    early.OpenFile(m_tone);
+    early.Play();
+    const std::vector<int16_t> silent = samples(early.PumpOutput(1000));
+    QVERIFY(std::all_of(silent.begin(), silent.end(), [](int16_t v) { return v == 0; }));
+}
+
+// ---------------------------------------------------------------- display data
+
+void TestDmc::waveDataAndLevels()
+{
+    auto dmc = engine(44100);
+    dmc->OpenFile(m_twoTones);
+    dmc->setPan(-100); // the right channel goes silent
+    dmc->Play();
+    const std::vector<int16_t> played = samples(dmc->PumpOutput(3000));
+
+    // A stereo song: the last 500 frames heard, left at even indices.
+    int16_t wave[1001];
+    wave[1000] = 42;
+    dmc->GetWaveData(wave, 1000);
+    QCOMPARE(wave[1000], int16_t(42));
+    QCOMPARE(maxDifference(std::vector<int16_t>(wave, wave + 1000), played, 1000, 0,
+                           played.size() - 1000),
+             0);
+    int peak = 0;
+    for (size_t i = played.size() - 1000; i < played.size(); i += 2)
+        peak = std::max(peak, std::abs(played[i]));
+    QVERIFY(peak > 16000);
+    QCOMPARE(dmc->LevelA(), peak >> 8);
+    QCOMPARE(dmc->LevelB(), 0);
+
+    // A mono song: 500 frames of one sample.
+    dmc->setPan(0);
+    dmc->setVolume(50);
+    dmc->OpenFile(m_monoTone);
+    dmc->Play();
+    const std::vector<int16_t> mono = samples(dmc->PumpOutput(2000)); // stereo output, L = R
+    dmc->GetWaveData(wave, 500);
+    for (int i = 0; i < 500; ++i)
+        QCOMPARE(wave[i], mono[mono.size() - 1000 + 2 * i]);
+    QVERIFY(dmc->LevelA() > 20);
+    QCOMPARE(dmc->LevelA(), dmc->LevelB());
+
+    // Paused: nothing is heard.
+    dmc->Pause();
+    dmc->GetWaveData(wave, 500);
+    QVERIFY(std::all_of(wave, wave + 500, [](int16_t v) { return v == 0; }));
+    QCOMPARE(dmc->LevelA(), 0);
+
+    // At the start of a song, before 500 frames were heard, the rest is silence.
+    dmc->OpenFile(m_twoTones);
+    dmc->Play();
+    const std::vector<int16_t> start = samples(dmc->PumpOutput(100));
+    dmc->GetWaveData(wave, 1000);
+    QVERIFY(std::all_of(wave, wave + 800, [](int16_t v) { return v == 0; }));
+    QCOMPARE(maxDifference(std::vector<int16_t>(wave + 800, wave + 1000), start, 200), 0);
+}
+
+void TestDmc::genreNames()
+{
+    DMC dmc;
+    QCOMPARE(dmc.GenreName(0), QString("Blues"));
+    QCOMPARE(dmc.GenreName(17), QString("Rock"));
+    QCOMPARE(dmc.GenreName(79), QString("Hard Rock"));
+    QVERIFY(!dmc.GenreName(147).isEmpty());
+    QCOMPARE(dmc.GenreName(148), QString());
+    QCOMPARE(dmc.GenreName(255), QString());
+}
+
+// ---------------------------------------------------------------- real time
+
+void TestDmc::pacedNullOutputTakesRealTime()
+{
+    // TAV_AUDIO_OUTPUT=null without the manual mode: the null output takes
+    // frames at the real-time pace on the engine's thread.
+    QCOMPARE(qEnvironmentVariable("TAV_AUDIO_OUTPUT"), QString("null"));
+    DMC dmc;
+    QSignalSpy status(&dmc, &DMC::StatusEvent);
+    dmc.setBufferLength(0.3f);
+    dmc.Init(0, 44100, false, false);
+    QCOMPARE(dmc.OutputName(), QString("null"));
+    QVERIFY(dmc.Hardware8Bit() && dmc.Hardware16Bit() && dmc.HardwareMono() && dmc.HardwareStereo());
+    dmc.OpenFile(m_monoTone);
+    const int64_t length = dmc.Length();
+    QElapsedTimer clock;
+    clock.start();
+    dmc.Play();
+    QTest::qWait(300);
+    const int64_t early = dmc.Position();
+    QVERIFY2(early > 0 && early < length, qPrintable(QString::number(early)));
+    QVERIFY(dmc.IsPlaying());
+    // The scope sees what is heard, and the song is loud.
+    QTRY_VERIFY(dmc.LevelA() > 20);
+
+    QTRY_COMPARE_WITH_TIMEOUT(status.count(), 1, 5000);
+    // A one-second song takes its second, less the start-up slack of the clock.
+    QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(dmc.Position(), length);
+    QVERIFY(!dmc.IsPlaying());
+
+    // Pause holds the position while time passes.
+    dmc.Play();
+    QTest::qWait(200);
+    dmc.Pause();
+    const int64_t held = dmc.Position();
+    QTest::qWait(200);
+    QCOMPARE(dmc.Position(), held);
+    dmc.Resume();
+    QTRY_VERIFY(dmc.Position() > held);
+    dmc.Stop();
+    QCOMPARE(dmc.Position(), int64_t(0));
+}
+
+QTEST_GUILESS_MAIN(TestDmc)
+#include "test_dmc.moc"

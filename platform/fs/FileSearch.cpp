@@ -188,8 +188,6 @@ void SplitPattern(const QString& pattern, QString& folder, QString& namePattern)
     const qsizetype slash = pattern.lastIndexOf(u'/');
     folder = slash < 0 ? QString() : pattern.left(slash + 1);
     namePattern = slash < 0 ? pattern : pattern.mid(slash + 1);
-    if (namePattern.isEmpty())
-        namePattern = QStringLiteral("*");
 }
 
 uint32_t GetFileAttributes(const QString& path)
@@ -227,6 +225,8 @@ std::vector<FindEntry> FindAll(const QString& pattern)
     std::vector<FindEntry> found;
     QString folder, namePattern;
     SplitPattern(pattern, folder, namePattern);
+    if (namePattern.isEmpty())
+        return found; // no name to match, as FindFirstFile fails on "folder/"
     const QString dirPath = folder.isEmpty() ? QStringLiteral(".") : folder;
     const QDir dir(dirPath);
     if (!QFileInfo(dirPath).isDir())

@@ -45,7 +45,7 @@ struct FindEntry {
 bool MatchesPattern(const QString& name, const QString& pattern);
 
 // Splits "folder/namepattern" at the last "/" (folder keeps its "/"; "" when there is none, meaning
-// the current folder). An empty name pattern (a path ending in "/") stands for "*".
+// the current folder).
 void SplitPattern(const QString& pattern, QString& folder, QString& namePattern);
 
 // The attribute bits of one path (the entry itself for a symbolic link, with AttrReparsePoint, and
@@ -74,7 +74,8 @@ private:
     size_t next_ = 0;
 };
 
-// Every entry that matches the pattern, in search order.
+// Every entry that matches the pattern, in search order; nothing for an empty name pattern (a path
+// ending in "/").
 std::vector<FindEntry> FindAll(const QString& pattern);
 
 // Data of the file system that holds the path.

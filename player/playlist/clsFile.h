@@ -42,9 +42,11 @@ public:
     bool bUNCServerShare() const;
     bool bUNCServer() const;
     bool bUNC() const;
-    int32_t eVolumeType() const;        // drive-type code of sPathRoot (3 fixed, 4 remote, ...)
+    // Drive-type code (3 fixed, 4 remote, ...) of the volume holding the file: on Linux one root
+    // spans many volumes, so the file's own mount stands for its root; 1 when the path names nothing.
+    int32_t eVolumeType() const;
     int32_t lVolumeSerialNo() const;    // 0 when the file cannot be opened
-    QString sVolumeName() const;
+    QString sVolumeName() const;        // the label of the file's volume (Linux keeps none here: "")
 
 private:
     QString sFilename_;

@@ -115,7 +115,7 @@ void TestFsSearch::searchFilters_data()
     QTest::newRow("star-dot: names without extension") << "*." << QStringList{".", "..", "README"};
     QTest::newRow("exact name") << "loud.mp3" << QStringList{"Loud.MP3"};
     QTest::newRow("folder matches too") << "x.*" << QStringList{"x.mp3"};
-    QTest::newRow("folder ending in slash") << "" << QStringList{".", "..", "Loud.MP3", "quiet.mp3", "README", "x.mp3"};
+    QTest::newRow("folder ending in slash: no name to match") << "" << QStringList{};
 }
 
 void TestFsSearch::searchFilters()

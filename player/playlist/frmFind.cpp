@@ -1,0 +1,118 @@
+#include "playlist/frmFind.h"
+
+#include "platform/ui/Screen.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
+
+namespace {
+
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return QRect(ui::PixelsFromTwipsX(left), ui::PixelsFromTwipsY(top), ui::PixelsFromTwipsX(width),
+                 ui::PixelsFromTwipsY(height));
+}
+
+QPointer<frmFind> g_findWindow;
+
+} // namespace
+
+frmFind::frmFind(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmFind"));
+    setWindowTitle(QStringLiteral("Adding Files..."));
+    setFixedSize(ui::PixelsFromTwipsX(4680), ui::PixelsFromTwipsY(1770));
+    setCursor(Qt::WaitCursor);
+
+    lblStat = new QLabel(QStringLiteral("Status:"), this);
+    lblStat->setObjectName(QStringLiteral("lblStat"));
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    lblStat->setFont(bold);
+    lblStat->setGeometry(TwipsRect(120, 120, 1095, 255));
+
+    lblSearch = new QLabel(QStringLiteral("Not Started."), this);
+    lblSearch->setObjectName(QStringLiteral("lblSearch"));
+    lblSearch->setTextFormat(Qt::PlainText);
+    lblSearch->setGeometry(TwipsRect(120, 360, 4455, 255));
+
+    // File names may hold "&" and markup characters: shown as they are, on up to two lines.
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setTextFormat(Qt::PlainText);
+    lblInfo->setWordWrap(true);
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInfo->setGeometry(TwipsRect(120, 720, 4455, 495));
+
+    prbProgress = new QProgressBar(this);
+    prbProgress->setObjectName(QStringLiteral("prbProgress"));
+    prbProgress->setTextVisible(false);
+    prbProgress->setGeometry(TwipsRect(120, 1320, 4455, 375));
+}
+
+void frmFind::Form_Activate()
+{
+    setWindowTitle(QStringLiteral("Adding Files..."));
+    lblSearch->setText(QStringLiteral("Not Started."));
+    lblInfo->setText(QString());
+}
+
+void frmFind::ShowOwned(QWidget* owner)
+{
+    if (owner) {
+        QWidget* top = owner->window();
+        top->winId(); // make sure both have native windows to tie together
+        winId();
+        if (windowHandle() && top->windowHandle())
+            windowHandle()->setTransientParent(top->windowHandle());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmFind::Redraw()
+{
+    if (isVisible())
+        repaint();
+}
+
+void frmFind::showEvent(QShowEvent* event)
+{
+    if (!centred_) {
+        centred_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect r = rect();
+            r.moveCenter(screen->geometry().center());
+            move(r.topLeft());
+        }
+    }
+    // Shown by the program (not restored by the window system): a fresh start.
+    if (!event->spontaneous())
+        Form_Activate();
+    QWidget::showEvent(event);
+}
+
+frmFind& FindWindow()
+{
+    if (!g_findWindow)
+        g_findWindow = new frmFind();
+    return *g_findWindow;
+}
+
+frmFind* LoadedFindWindow()
+{
+    return g_findWindow.data();
+}
+
+void UnloadFindWindow()
+{
+    delete g_findWindow.data();
+}

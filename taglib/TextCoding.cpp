@@ -1,0 +1,130 @@
+#include "taglib/TextCoding.h"
+
+namespace TextCoding {
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves undefined map to the
+// control characters of the same number.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool UsesUtf16(uint8_t encoding) { return encoding == kUtf16; }
+
+} // namespace
+
+char16_t FromWindows1252(uint8_t byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F)
+        return kHighControls[byte - 0x80];
+    return byte;
+}
+
+bool ToWindows1252(char16_t c, uint8_t& byte)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        byte = static_cast<uint8_t>(c);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kHighControls[i] == c) {
+            byte = static_cast<uint8_t>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FitsWindows1252(std::u16string_view text)
+{
+    uint8_t ignored;
+    for (char16_t c : text)
+        if (!ToWindows1252(c, ignored))
+            return false;
+    return true;
+}
+
+std::u16string Decode(std::span<const uint8_t> bytes, uint8_t encoding)
+{
+    std::u16string out;
+    if (!UsesUtf16(encoding)) {
+        out.reserve(bytes.size());
+        for (uint8_t b : bytes)
+            out += FromWindows1252(b);
+        return out;
+    }
+    out.reserve(bytes.size() / 2);
+    bool littleEndian = true;
+    bool stringStart = true;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        if (stringStart && bytes[i] == 0xFF && bytes[i + 1] == 0xFE) {
+            littleEndian = true;
+            continue;
+        }
+        if (stringStart && bytes[i] == 0xFE && bytes[i + 1] == 0xFF) {
+            littleEndian = false;
+            continue;
+        }
+        char16_t unit = littleEndian ? static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8))
+                                     : static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1]);
+        out += unit;
+        stringStart = unit == 0;
+    }
+    return out;
+}
+
+void Encode(std::u16string_view text, uint8_t encoding, std::vector<uint8_t>& out)
+{
+    if (!UsesUtf16(encoding)) {
+        for (char16_t c : text) {
+            uint8_t b;
+            out.push_back(ToWindows1252(c, b) ? b : static_cast<uint8_t>('?'));
+        }
+        return;
+    }
+    bool stringStart = true;
+    for (char16_t c : text) {
+        if (stringStart && c != 0) {
+            out.push_back(0xFF);
+            out.push_back(0xFE);
+        }
+        out.push_back(static_cast<uint8_t>(c & 0xFF));
+        out.push_back(static_cast<uint8_t>(c >> 8));
+        stringStart = c == 0;
+    }
+}
+
+std::size_t EncodedSize(std::u16string_view text, uint8_t encoding)
+{
+    if (!UsesUtf16(encoding))
+        return text.size();
+    std::size_t size = 0;
+    bool stringStart = true;
+    for (char16_t c : text) {
+        if (stringStart && c != 0)
+            size += 2;
+        size += 2;
+        stringStart = c == 0;
+    }
+    return size;
+}
+
+std::size_t FindTerminator(std::span<const uint8_t> bytes, std::size_t start, uint8_t encoding)
+{
+    if (!UsesUtf16(encoding)) {
+        for (std::size_t i = start; i < bytes.size(); ++i)
+            if (bytes[i] == 0)
+                return i;
+        return std::string::npos;
+    }
+    for (std::size_t i = start; i + 1 < bytes.size(); i += 2)
+        if (bytes[i] == 0 && bytes[i + 1] == 0)
+            return i;
+    return std::string::npos;
+}
+
+std::size_t TerminatorSize(uint8_t encoding) { return UsesUtf16(encoding) ? 2 : 1; }
+
+} // namespace TextCoding

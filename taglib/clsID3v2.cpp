@@ -1,0 +1,544 @@
+#include "taglib/clsID3v2.h"
+
+#include "platform/com/BStr.h"
+#include "taglib/ErrConsts.h"
+#include "taglib/FileFunctions.h"
+#include "taglib/FrameBase.h"
+#include "taglib/ReplacementFile.h"
+#include "taglib/TextCoding.h"
+#include "taglib/clsComment_Frame.h"
+#include "taglib/clsText_Frame.h"
+#include "taglib/clsUnknown_Frame.h"
+#include "taglib/clsWeb_Frame.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char16_t kRuntimeSource[] = u"Tagloom.clsID3v2";
+constexpr int32_t kTagSizeLimit = 0x0FFFFFFF; // what the 7-bit tag size can hold
+constexpr int32_t kPaddingUnit = 257;
+
+// Frame identifiers of the selectors 1 to 12.
+constexpr const char16_t* kFrameIDs[12] = {u"TRCK", u"TIT2", u"TPE1", u"TALB", u"TYER", u"TCON",
+                                           u"COMM", u"TCOM", u"TOPE", u"TCOP", u"WXXX", u"TENC"};
+
+// A descriptor that is closed however the operation ends.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            ErrConsts::RaiseFromErrno(errno, kRuntimeSource);
+        struct stat st;
+        if (fstat(m_fd, &st) != 0)
+            ErrConsts::RaiseFromErrno(errno, kRuntimeSource);
+        m_size = st.st_size;
+        m_mode = st.st_mode & 07777;
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { Close(); }
+
+    void Close()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+    }
+    int Fd() const { return m_fd; }
+    off_t Size() const { return m_size; }
+    mode_t Mode() const { return m_mode; }
+
+    // Reads up to size bytes at offset; what lies beyond the end of the file stays as it was.
+    void ReadAt(uint8_t* data, std::size_t size, off_t offset) const
+    {
+        std::size_t done = 0;
+        while (done < size) {
+            ssize_t n = pread(m_fd, data + done, size - done, offset + static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ErrConsts::RaiseFromErrno(errno, kRuntimeSource);
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    ID3v2Enums::TagHeader ReadHeader() const
+    {
+        uint8_t raw[ID3v2Enums::kHeaderSize] = {};
+        ReadAt(raw, sizeof raw, 0);
+        return ID3v2Enums::ReadTagHeader(raw);
+    }
+
+private:
+    int m_fd;
+    off_t m_size = 0;
+    mode_t m_mode = 0;
+};
+
+std::string FilePath(std::u16string_view path) { return com::Utf16ToUtf8(path); }
+
+[[noreturn]] void RaiseWithFile(int32_t number, std::u16string_view source, std::u16string_view file)
+{
+    ErrConsts::RaiseError(number, source, {u"%FILE%"}, {std::u16string(file)});
+}
+
+[[noreturn]] void RaiseSubscript() { ErrConsts::RaiseRuntime(ErrConsts::ErrSubscript, kRuntimeSource); }
+
+bool IsFrameIDChar(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Undoes tag-level unsynchronisation: every 0xFF 0x00 pair loses its 0x00.
+std::vector<uint8_t> Resynchronise(const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> out;
+    out.reserve(body.size());
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        out.push_back(body[i]);
+        if (body[i] == 0xFF && i + 1 < body.size() && body[i + 1] == 0x00)
+            ++i;
+    }
+    return out;
+}
+
+std::u16string FrameIDText(const std::array<uint8_t, 4>& bytes)
+{
+    return TextCoding::Decode(bytes, TextCoding::kSingleByte);
+}
+
+template <typename Frame>
+com::ComPtr<Frame> NewFrame()
+{
+    return com::ComPtr<Frame>::Attach(new Frame());
+}
+
+bool IgnoreReadOnly(const VARIANT_BOOL* flag) { return !flag || *flag != VARIANT_FALSE; }
+
+} // namespace
+
+clsID3v2::clsID3v2(const FileOps& ops) : m_ops(ops) {}
+
+// ---- IUnknown, ISupportErrorInfo ------------------------------------------------------------------
+
+HRESULT clsID3v2::QueryInterface(REFIID riid, void** ppvObject)
+{
+    if (!ppvObject)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__clsID3v2)
+        *ppvObject = static_cast<_clsID3v2*>(this);
+    else if (riid == IID_ISupportErrorInfo)
+        *ppvObject = static_cast<ISupportErrorInfo*>(this);
+    else {
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG clsID3v2::AddRef() { return ++m_refs; }
+
+ULONG clsID3v2::Release()
+{
+    ULONG left = --m_refs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HRESULT clsID3v2::InterfaceSupportsErrorInfo(REFIID riid) { return riid == IID__clsID3v2 ? S_OK : S_FALSE; }
+
+// ---- _clsID3v2 -----------------------------------------------------------------------------------
+
+HRESULT clsID3v2::get_HasTag(VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = m_bHasTag ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT clsID3v2::ReadTag(BSTR a_sfile)
+{
+    return ErrConsts::Boundary(IID__clsID3v2, [&] { Read(FrameText::View(a_sfile)); });
+}
+
+HRESULT clsID3v2::WriteTag(BSTR a_sfile, VARIANT_BOOL* a_bIgnoreReadOnly)
+{
+    return ErrConsts::Boundary(IID__clsID3v2,
+                               [&] { Write(FrameText::View(a_sfile), IgnoreReadOnly(a_bIgnoreReadOnly)); });
+}
+
+HRESULT clsID3v2::RemoveTag(BSTR a_sfile, VARIANT_BOOL* a_bIgnoreReadOnly)
+{
+    return ErrConsts::Boundary(IID__clsID3v2,
+                               [&] { Remove(FrameText::View(a_sfile), IgnoreReadOnly(a_bIgnoreReadOnly)); });
+}
+
+HRESULT clsID3v2::GetFrameValue(eID3FrameIDs* a_eFrameID, BSTR* result)
+{
+    if (!a_eFrameID || !result)
+        return E_POINTER;
+    *result = nullptr;
+    return ErrConsts::Boundary(IID__clsID3v2, [&] { *result = FrameText::Allocate(FrameValue(*a_eFrameID)); });
+}
+
+HRESULT clsID3v2::SetFrameValue(eID3FrameIDs* a_eFrameID, BSTR a_sData)
+{
+    if (!a_eFrameID)
+        return E_POINTER;
+    return ErrConsts::Boundary(IID__clsID3v2, [&] { SetValue(*a_eFrameID, FrameText::View(a_sData)); });
+}
+
+// ---- reading ---------------------------------------------------------------------------------------
+
+void clsID3v2::Read(std::u16string_view a_sfile)
+{
+    constexpr std::u16string_view source = u"ID3v2::ReadTag";
+    m_colFrames.Clear();
+    const std::string path = FilePath(a_sfile);
+    if (!FileFunctions::FileExists(path))
+        RaiseWithFile(ErrConsts::ErrFileNotFound, source, a_sfile);
+
+    OpenFile file(path);
+    const ID3v2Enums::TagHeader header = file.ReadHeader();
+    if (!ID3v2Enums::IsTagID(header.ID)) {
+        m_bHasTag = false;
+        return;
+    }
+    m_bHasTag = true;
+    if (header.Version != 3) {
+        m_bHasTag = false;
+        return;
+    }
+    const int64_t size = ID3v2Enums::ByteToLong(header.Size);
+    if (size == 0)
+        RaiseSubscript(); // a tag without a body
+    // The tag must fit in the file before anything is allocated for it.
+    if (ID3v2Enums::kHeaderSize + size > file.Size())
+        RaiseWithFile(ErrConsts::ErrInvalidFileSize, source, a_sfile);
+    std::vector<uint8_t> body(static_cast<std::size_t>(size), 0);
+    file.ReadAt(body.data(), body.size(), ID3v2Enums::kHeaderSize);
+    file.Close();
+    ParseFrames(body, header.Flags);
+}
+
+void clsID3v2::ParseFrames(std::vector<uint8_t>& body, uint8_t tagFlags)
+{
+    if (tagFlags & ID3v2Enums::kFlagUnsynchronisation)
+        body = Resynchronise(body);
+    const std::size_t total = body.size();
+    std::size_t p = 0;
+    if (tagFlags & ID3v2Enums::kFlagExtendedHeader) {
+        if (total < 4)
+            RaiseSubscript();
+        const uint32_t extendedSize = ID3v2Enums::PlainBytesToLong({body[0], body[1], body[2], body[3]});
+        if (extendedSize > total - 4)
+            RaiseSubscript();
+        p = 4 + extendedSize;
+    }
+    // Everything from here on is zero: the padding.
+    std::size_t paddingStart = total;
+    while (paddingStart > p && body[paddingStart - 1] == 0)
+        --paddingStart;
+
+    while (p < total && total - p >= static_cast<std::size_t>(ID3v2Enums::kHeaderSize)) {
+        const ID3v2Enums::FrameHeader header =
+            ExtractFrameHeader(std::span<const uint8_t>(body).subspan(p, ID3v2Enums::kHeaderSize));
+        bool padding = false;
+        for (uint8_t c : header.FrameID)
+            padding = padding || c == 0;
+        if (padding)
+            break;
+
+        // The standard's plain size, unless only the 7-bit reading ends where a frame can follow.
+        const std::size_t bodyStart = p + ID3v2Enums::kHeaderSize;
+        auto landsWell = [&](uint64_t length) {
+            const uint64_t next = bodyStart + length;
+            if (next > total)
+                return false;
+            if (next == total || next >= paddingStart)
+                return true;
+            if (next + 4 > total)
+                return false;
+            for (std::size_t i = 0; i < 4; ++i)
+                if (!IsFrameIDChar(body[next + i]))
+                    return false;
+            return true;
+        };
+        const uint64_t plain = ID3v2Enums::PlainBytesToLong(header.Size);
+        const uint64_t sevenBit = static_cast<uint64_t>(ID3v2Enums::ByteToLong(header.Size));
+        const uint64_t length = (landsWell(plain) || !landsWell(sevenBit)) ? plain : sevenBit;
+        if (length == 0 || length > total - bodyStart)
+            RaiseSubscript();
+
+        const std::span<const uint8_t> frameBody(body.data() + bodyStart, static_cast<std::size_t>(length));
+        const bool opaque = (header.Flags[1] & (ID3v2Enums::kFrameFormatCompressed | ID3v2Enums::kFrameFormatEncrypted |
+                                                ID3v2Enums::kFrameFormatGrouped)) != 0;
+        switch (opaque ? KindOther : GetFrameKind(FrameIDText(header.FrameID))) {
+        case KindText:
+            AddTextFrameFromBytes(header, frameBody);
+            break;
+        case KindWeb:
+            AddWebFrameFromBytes(header, frameBody);
+            break;
+        case KindComment:
+            AddCommentFrameFromBytes(header, frameBody);
+            break;
+        case KindOther:
+            AddUnknownFrameFromBytes(header, frameBody);
+            break;
+        }
+        p = bodyStart + static_cast<std::size_t>(length);
+    }
+}
+
+ID3v2Enums::FrameHeader clsID3v2::ExtractFrameHeader(std::span<const uint8_t> bytes)
+{
+    if (bytes.size() != static_cast<std::size_t>(ID3v2Enums::kHeaderSize))
+        ErrConsts::RaiseError(ErrConsts::ErrFrameHeaderSize, u"ID3v2::ExtractFrameHeader");
+    ID3v2Enums::FrameHeader header;
+    CopyArray(bytes.subspan(0, 4), header.FrameID);
+    CopyArray(bytes.subspan(4, 4), header.Size);
+    CopyArray(bytes.subspan(8, 2), header.Flags);
+    return header;
+}
+
+clsID3v2::FrameKind clsID3v2::GetFrameKind(std::u16string_view id)
+{
+    static constexpr std::u16string_view kTextFrames[] = {u"TRCK", u"TIT2", u"TPE1", u"TALB", u"TYER",
+                                                          u"TCON", u"TCOM", u"TOPE", u"TCOP", u"TENC"};
+    for (std::u16string_view text : kTextFrames)
+        if (id == text)
+            return KindText;
+    if (id == u"COMM")
+        return KindComment;
+    if (id == u"WXXX")
+        return KindWeb;
+    return KindOther;
+}
+
+void clsID3v2::AddTextFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body)
+{
+    auto frame = NewFrame<clsText_Frame>();
+    frame->SetFrameID(FrameIDText(header.FrameID));
+    frame->SetFlags(header.Flags);
+    frame->ParseBytes(body);
+    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+}
+
+void clsID3v2::AddWebFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body)
+{
+    auto frame = NewFrame<clsWeb_Frame>();
+    frame->SetFrameID(FrameIDText(header.FrameID));
+    frame->SetFlags(header.Flags);
+    frame->ParseBytes(body);
+    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+}
+
+void clsID3v2::AddCommentFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body)
+{
+    auto frame = NewFrame<clsComment_Frame>();
+    frame->SetFrameID(FrameIDText(header.FrameID));
+    frame->SetFlags(header.Flags);
+    frame->ParseBytes(body);
+    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+}
+
+void clsID3v2::AddUnknownFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body)
+{
+    auto frame = NewFrame<clsUnknown_Frame>();
+    frame->SetFrameID(FrameIDText(header.FrameID));
+    frame->SetFlags(header.Flags);
+    frame->ParseBytes(body);
+    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+}
+
+// ---- frame values -----------------------------------------------------------------------------------
+
+std::u16string clsID3v2::LookupFrameID(int32_t selector)
+{
+    if (selector < eTrack || selector > eEncodedBy) {
+        std::u16string number = com::Utf8ToUtf16(std::to_string(selector));
+        ErrConsts::RaiseError(ErrConsts::ErrUnknownFrameID, u"ID3v2::LookupFrameID", {u"%FRAMEID%"}, {number});
+    }
+    return kFrameIDs[selector - 1];
+}
+
+std::u16string clsID3v2::FrameValue(int32_t a_eFrameID) const
+{
+    const std::u16string id = LookupFrameID(a_eFrameID);
+    for (const auto& frame : m_colFrames) {
+        if (frame->HoldsValue() && frame->FrameID() == id) {
+            std::u16string value;
+            for (char16_t c : frame->Data())
+                if (c != u'\0')
+                    value += c;
+            return value;
+        }
+    }
+    return std::u16string();
+}
+
+void clsID3v2::SetValue(int32_t a_eFrameID, std::u16string_view a_sData)
+{
+    const std::u16string id = LookupFrameID(a_eFrameID);
+    for (const auto& frame : m_colFrames) {
+        if (frame->HoldsValue() && frame->FrameID() == id) {
+            frame->SetData(a_sData);
+            return;
+        }
+    }
+    switch (GetFrameKind(id)) {
+    case KindText:
+        AddTextFrame(id, a_sData);
+        break;
+    case KindWeb:
+        AddWebFrame(id, a_sData);
+        break;
+    case KindComment:
+        AddCommentFrame(id, a_sData);
+        break;
+    case KindOther:
+        break;
+    }
+}
+
+void clsID3v2::AddTextFrame(std::u16string_view id, std::u16string_view text)
+{
+    auto frame = NewFrame<clsText_Frame>();
+    frame->SetFrameID(id);
+    frame->SetData(text);
+    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+}
+
+void clsID3v2::AddWebFrame(std::u16string_view id, std::u16string_view text)
+{
+    auto frame = NewFrame<clsWeb_Frame>();
+    frame->SetFrameID(id);
+    frame->SetData(text);
+    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+}
+
+void clsID3v2::AddCommentFrame(std::u16string_view id, std::u16string_view text)
+{
+    auto frame = NewFrame<clsComment_Frame>();
+    frame->SetFrameID(id);
+    frame->SetData(text);
+    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+}
+
+void clsID3v2::CopyArray(std::span<const uint8_t> source, std::span<uint8_t> destination)
+{
+    if (source.size() != destination.size())
+        ErrConsts::RaiseError(ErrConsts::ErrArraySizeMismatch, u"clsID3v2::CopyArray");
+    std::copy(source.begin(), source.end(), destination.begin());
+}
+
+// ---- writing and removing ----------------------------------------------------------------------------
+
+std::vector<uint8_t> clsID3v2::BuildTag() const
+{
+    std::vector<uint8_t> tag(ID3v2Enums::kHeaderSize, 0);
+    std::vector<uint8_t> body;
+    for (const auto& frame : m_colFrames) {
+        body.clear();
+        frame->GetBytes(body);
+        ID3v2Enums::FrameHeader header;
+        std::vector<uint8_t> id;
+        TextCoding::Encode(frame->FrameID(), TextCoding::kSingleByte, id);
+        CopyArray(id, header.FrameID);
+        std::array<uint8_t, 4> size;
+        ID3v2Enums::LongToPlainBytes(static_cast<uint32_t>(body.size()), size);
+        CopyArray(size, header.Size);
+        CopyArray(frame->Flags(), header.Flags);
+        tag.insert(tag.end(), header.FrameID.begin(), header.FrameID.end());
+        tag.insert(tag.end(), header.Size.begin(), header.Size.end());
+        tag.insert(tag.end(), header.Flags.begin(), header.Flags.end());
+        tag.insert(tag.end(), body.begin(), body.end());
+        if (tag.size() - ID3v2Enums::kHeaderSize > static_cast<std::size_t>(kTagSizeLimit))
+            ErrConsts::RaiseRuntime(ErrConsts::ErrOverflow, kRuntimeSource);
+    }
+    const int64_t frames = static_cast<int64_t>(tag.size()) - ID3v2Enums::kHeaderSize;
+    const int64_t padding = frames % kPaddingUnit == 0 ? 0 : kPaddingUnit - frames % kPaddingUnit;
+    if (frames + padding > kTagSizeLimit)
+        ErrConsts::RaiseRuntime(ErrConsts::ErrOverflow, kRuntimeSource);
+    tag.resize(tag.size() + static_cast<std::size_t>(padding), 0);
+
+    ID3v2Enums::TagHeader header;
+    header.ID = {'I', 'D', '3'};
+    header.Version = 3;
+    std::array<uint8_t, 4> size;
+    ID3v2Enums::LongToByte(static_cast<int32_t>(frames + padding), size);
+    CopyArray(size, header.Size);
+    ID3v2Enums::WriteTagHeader(header, tag.data());
+    return tag;
+}
+
+void clsID3v2::Write(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
+{
+    constexpr std::u16string_view source = u"clsID3v2::WriteTag";
+    const std::string path = FilePath(a_sfile);
+    if (!FileFunctions::FileExists(path))
+        RaiseWithFile(ErrConsts::ErrFileNotFound, source, a_sfile);
+    const bool readOnly = FileFunctions::IsFileReadOnly(path, a_sfile);
+    if (readOnly && !a_bIgnoreReadOnly)
+        RaiseWithFile(ErrConsts::ErrFileReadOnly, source, a_sfile);
+
+    OpenFile file(path);
+    const ID3v2Enums::TagHeader header = file.ReadHeader();
+    const int64_t oldTag =
+        ID3v2Enums::IsTagID(header.ID) ? ID3v2Enums::kHeaderSize + int64_t{ID3v2Enums::ByteToLong(header.Size)} : 0;
+    if (file.Size() < oldTag)
+        RaiseWithFile(ErrConsts::ErrInvalidFileSize, u"ID3v2::WriteTag", a_sfile);
+    if (file.Size() == oldTag)
+        RaiseSubscript(); // no audio part
+    const std::vector<uint8_t> tag = BuildTag();
+
+    // A read-only file given up for writing is replaced by a writable one.
+    const mode_t mode = readOnly ? (file.Mode() | S_IWUSR) : file.Mode();
+    ReplacementFile replacement(m_ops, kRuntimeSource);
+    replacement.Create(FileFunctions::MakeTempFileName(path), mode);
+    replacement.Append(tag);
+    replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
+    replacement.Commit(path);
+    m_bHasTag = true;
+}
+
+void clsID3v2::Remove(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
+{
+    constexpr std::u16string_view source = u"clsID3v2::RemoveTag";
+    const std::string path = FilePath(a_sfile);
+    if (!FileFunctions::FileExists(path))
+        RaiseWithFile(ErrConsts::ErrFileNotFound, source, a_sfile);
+    const bool readOnly = FileFunctions::IsFileReadOnly(path, a_sfile);
+    if (readOnly && !a_bIgnoreReadOnly)
+        RaiseWithFile(ErrConsts::ErrFileReadOnly, source, a_sfile);
+
+    OpenFile file(path);
+    const ID3v2Enums::TagHeader header = file.ReadHeader();
+    const mode_t mode = readOnly ? (file.Mode() | S_IWUSR) : file.Mode();
+    if (!ID3v2Enums::IsTagID(header.ID)) {
+        // Nothing to remove; a read-only file given up for writing still becomes writable.
+        if (readOnly && chmod(path.c_str(), mode) != 0)
+            ErrConsts::RaiseFromErrno(errno, kRuntimeSource);
+        return;
+    }
+    const int64_t oldTag = ID3v2Enums::kHeaderSize + int64_t{ID3v2Enums::ByteToLong(header.Size)};
+    if (file.Size() < oldTag)
+        RaiseWithFile(ErrConsts::ErrInvalidFileSize, source, a_sfile);
+    if (file.Size() == oldTag)
+        RaiseSubscript(); // nothing follows the tag
+
+    ReplacementFile replacement(m_ops, kRuntimeSource);
+    replacement.Create(FileFunctions::MakeTempFileName(path), mode);
+    replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
+    replacement.Commit(path);
+    m_colFrames.Clear();
+    m_bHasTag = false;
+}

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -411,7 +412,15 @@ void TestFiles::findWindowLayoutAndReset()
     QCOMPARE(find.windowTitle(), QStringLiteral("Adding Files..."));
     QCOMPARE(find.lblSearch->text(), QStringLiteral("Not Started."));
     QCOMPARE(find.lblInfo->text(), QString());
+    // Centred on the screen (give or take the frame the window system adds).
+    const QPoint offCentre = find.geometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 12, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     find.hide();
+
+    UnloadFindWindow();
+    QVERIFY(!LoadedFindWindow());
+    QVERIFY(!FindWindow().isVisible()); // made again, hidden, on the next use
+    QCOMPARE(FindWindow().lblSearch->text(), QStringLiteral("Not Started."));
 }
 
 void TestFiles::browseForFolder_data()

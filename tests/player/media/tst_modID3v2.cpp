@@ -1,0 +1,309 @@
+// modID3v2 through the registered tag library: reads of tags another program
+// wrote, writes that keep frames outside the twelve, removal, the test, the
+// tag object of the latest call, and False for every operation while the
+// library is not registered.
+
+#include "media/modID3v2.h"
+
+#include "MpegFrameWriter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const char kTagScript[] = R"(
+import shutil, sys
+from mutagen.id3 import (ID3, TRCK, TIT2, TPE1, TALB, TYER, TCON, COMM, TCOM, TOPE, TCOP,
+                         WXXX, TENC, APIC, USLT)
+folder = sys.argv[1]
+audio = folder + '/audio.mp3'
+def tagged(name, frames, version=3, genre=None):
+    path = folder + '/' + name
+    shutil.copy(audio, path)
+    tag = ID3()
+    for frame in frames:
+        tag.add(frame)
+    if version == 3:
+        tag.update_to_v23()
+    if genre:  # after the update, which would rewrite '(13)Pop' as 'Pop'
+        tag.add(TCON(encoding=0, text=genre))
+    tag.save(path, v2_version=version)
+shutil.copy(audio, folder + '/none.mp3')
+tagged('title.mp3', [TIT2(encoding=0, text='Only a title')])
+full = [TRCK(encoding=0, text='7'), TIT2(encoding=0, text='Title'), TPE1(encoding=0, text='Artist'),
+        TALB(encoding=0, text='Album'), TYER(encoding=0, text='1999'),
+        COMM(encoding=0, lang='eng', desc='', text='Comment'), TCOM(encoding=0, text='Composer'),
+        TOPE(encoding=0, text='Original'), TCOP(encoding=0, text='Copyright'),
+        WXXX(encoding=0, desc='', url='http://example.org/'), TENC(encoding=0, text='Encoder')]
+extra = [APIC(encoding=0, mime='image/png', type=3, desc='', data=b'\x89PNG picture bytes'),
+         USLT(encoding=0, lang='eng', desc='', text='Some lyrics')]
+tagged('full.mp3', full + extra, genre='(13)Pop')
+tagged('v24.mp3', [TIT2(encoding=3, text='A 2.4 tag')], version=4)
+)";
+
+// Prints the texts mutagen finds, one "ID=text" a line; "none" without a tag.
+const char kDumpScript[] = R"(
+import sys
+from mutagen.id3 import ID3, ID3NoHeaderError
+try:
+    tag = ID3(sys.argv[1], translate=False)
+except ID3NoHeaderError:
+    print('none'); sys.exit(0)
+print('version=%d.%d' % tag.version[:2])
+for key in sorted(tag.keys()):
+    frame = tag[key]
+    if key.startswith('APIC'):
+        print('APIC=' + frame.data.decode('latin-1'))
+    elif key.startswith('WXXX'):
+        print('WXXX=' + frame.url)
+    else:
+        print(key.split(':')[0] + '=' + str(frame))
+)";
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ID3v2Record someRecord()
+{
+    ID3v2Record r;
+    r.Track = "3";
+    r.Title = QString::fromUtf8("Zoë \u4E2D song"); // needs more than Windows-1252
+    r.Artist = "New artist";
+    r.Album = "New album";
+    r.Year = "2024";
+    r.Genre = "(17)Rock";
+    r.Comment = "New comment";
+    r.Composer = "New composer";
+    r.OrigArtist = "New original";
+    r.Copyright = "New copyright";
+    r.URL = "http://example.com/";
+    r.EncodedBy = "New encoder";
+    return r;
+}
+
+} // namespace
+
+class tst_modID3v2 : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_audio;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // A fresh copy of a fixture, so that every case starts from the same bytes.
+    QString copy(const QString &name)
+    {
+        static int counter = 0;
+        const QString target = path(QString("case%1-%2").arg(++counter).arg(name));
+        if (!QFile::copy(path(name), target))
+            qFatal("cannot copy %s", qPrintable(name));
+        return target;
+    }
+
+    bool comreg(const QStringList &args)
+    {
+        QProcess p;
+        p.start(COMREG, args);
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    static QStringList mutagenDump(const QString &file)
+    {
+        QProcess p;
+        p.start("/usr/bin/python3", {"-c", kDumpScript, file});
+        if (!p.waitForFinished(20000) || p.exitCode() != 0)
+            return {"mutagen failed: " + QString::fromUtf8(p.readAllStandardError())};
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // The bytes after the file's ID3v2 tag.
+    static QByteArray afterTag(const QByteArray &file)
+    {
+        if (!file.startsWith("ID3"))
+            return file;
+        const auto *h = reinterpret_cast<const unsigned char *>(file.constData());
+        const qsizetype size = 10 + (h[6] << 21 | h[7] << 14 | h[8] << 7 | h[9]);
+        return file.mid(size);
+    }
+
+    void verifyAllFourFail(const QString &file)
+    {
+        const ID3v2Record before = TagV2;
+        _clsID3v2 *object = TagV2Object.Get();
+        const QByteArray content = fileBytes(file);
+        QVERIFY(!modID3v2::ReadID3v2(file));
+        QVERIFY(!modID3v2::HasID3v2(file));
+        QVERIFY(!modID3v2::WriteID3v2(file));
+        QVERIFY(!modID3v2::RemoveID3v2(file));
+        QVERIFY(TagV2 == before);
+        QCOMPARE(TagV2Object.Get(), object);
+        QCOMPARE(fileBytes(file), content);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("TAV_COM_REGISTRY", QFile::encodeName(path("registry.txt")));
+
+        mpegfixture::FrameFormat format;
+        const mpegfixture::Bytes audio = mpegfixture::stream(format, 30);
+        m_audio = QByteArray(reinterpret_cast<const char *>(audio.data()), qsizetype(audio.size()));
+        QFile f(path("audio.mp3"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(m_audio) == m_audio.size());
+        f.close();
+
+        QProcess python;
+        python.start("/usr/bin/python3", {"-c", kTagScript, m_dir.path()});
+        QVERIFY(python.waitForFinished(20000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    }
+
+    // Before registration: the class cannot be created, so every operation
+    // says False and the buffers keep what they held.
+    void unregisteredLibrary()
+    {
+        TagV2 = someRecord();
+        verifyAllFourFail(copy("full.mp3"));
+        QVERIFY(!TagV2Object);
+
+        QVERIFY(comreg({TAGLOOM_LIBRARY}));
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QStringList>("texts"); // the twelve fields in selector order
+
+        QTest::newRow("no tag") << "none.mp3" << false << QStringList(12, QString());
+        QStringList title(12, QString());
+        title[1] = "Only a title";
+        QTest::newRow("only a title") << "title.mp3" << true << title;
+        QTest::newRow("twelve frames and more")
+            << "full.mp3" << true
+            << QStringList{"7", "Title", "Artist", "Album", "1999", "(13)Pop", "Comment", "Composer",
+                           "Original", "Copyright", "http://example.org/", "Encoder"};
+        QTest::newRow("ID3v2.4 counts as none") << "v24.mp3" << false << QStringList(12, QString());
+    }
+
+    void read()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, found);
+        QFETCH(QStringList, texts);
+        const QString target = copy(file);
+
+        TagV2 = someRecord();
+        const ID3v2Record before = TagV2;
+        QCOMPARE(modID3v2::HasID3v2(target), found);
+        QVERIFY(TagV2 == before);
+
+        QCOMPARE(modID3v2::ReadID3v2(target), found);
+        const QStringList got = {TagV2.Track, TagV2.Title, TagV2.Artist, TagV2.Album,
+                                 TagV2.Year, TagV2.Genre, TagV2.Comment, TagV2.Composer,
+                                 TagV2.OrigArtist, TagV2.Copyright, TagV2.URL, TagV2.EncodedBy};
+        QCOMPARE(got, texts);
+    }
+
+    // A write replaces the twelve texts and keeps the picture and the lyrics.
+    void writeKeepsOtherFrames()
+    {
+        const QString target = copy("full.mp3");
+        TagV2 = someRecord();
+        QVERIFY(modID3v2::WriteID3v2(target));
+        QVERIFY(TagV2 == someRecord());
+
+        const QStringList dump = mutagenDump(target);
+        for (const QString &line : {QString("version=2.3"), QString("TIT2=") + someRecord().Title,
+                                    QString("TPE1=New artist"), QString("TCON=(17)Rock"), QString("TYER=2024"),
+                                    QString("COMM=New comment"), QString("WXXX=http://example.com/"),
+                                    QString::fromLatin1("APIC=\x89PNG picture bytes"), QString("USLT=Some lyrics")})
+            QVERIFY2(dump.contains(line), qPrintable(line + " not in " + dump.join(" | ")));
+        QCOMPARE(afterTag(fileBytes(target)), m_audio);
+
+        TagV2 = ID3v2Record();
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QVERIFY(TagV2 == someRecord());
+    }
+
+    void writeToAFileWithoutTag()
+    {
+        const QString target = copy("none.mp3");
+        TagV2 = someRecord();
+        QVERIFY(modID3v2::WriteID3v2(target));
+        QVERIFY(modID3v2::HasID3v2(target));
+        QCOMPARE(afterTag(fileBytes(target)), m_audio);
+        TagV2 = ID3v2Record();
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QVERIFY(TagV2 == someRecord());
+    }
+
+    void writeEmptyTexts()
+    {
+        const QString target = copy("title.mp3");
+        TagV2 = ID3v2Record();
+        QVERIFY(modID3v2::WriteID3v2(target));
+        TagV2 = someRecord();
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QVERIFY(TagV2 == ID3v2Record());
+    }
+
+    void remove()
+    {
+        const QString target = copy("full.mp3");
+        QVERIFY(modID3v2::RemoveID3v2(target));
+        QVERIFY(!modID3v2::HasID3v2(target));
+        QCOMPARE(fileBytes(target), m_audio);
+        QCOMPARE(mutagenDump(target), QStringList{"none"});
+    }
+
+    void missingFile()
+    {
+        const QString missing = path("missing.mp3");
+        TagV2 = someRecord();
+        QVERIFY(!modID3v2::ReadID3v2(missing));
+        QVERIFY(TagV2 == someRecord());
+        QVERIFY(!modID3v2::HasID3v2(missing));
+        QVERIFY(!modID3v2::WriteID3v2(missing));
+        QVERIFY(!modID3v2::RemoveID3v2(missing));
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    // Each call makes its own object and lets go of the one before.
+    void latestObject()
+    {
+        const QString target = copy("title.mp3");
+        QVERIFY(modID3v2::HasID3v2(target));
+        _clsID3v2 *first = TagV2Object.Get();
+        QVERIFY(first);
+        first->AddRef();
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QVERIFY(TagV2Object.Get() != first);
+        QCOMPARE(first->Release(), ULONG(0)); // the module held it no longer
+    }
+
+    // After unregistration the operations fail again; TagV2 keeps the last read.
+    void unregisteredAgain()
+    {
+        const QString target = copy("full.mp3");
+        QVERIFY(modID3v2::ReadID3v2(target));
+        const ID3v2Record lastRead = TagV2;
+        QVERIFY(comreg({"-u", TAGLOOM_LIBRARY}));
+        verifyAllFourFail(target);
+        QVERIFY(TagV2 == lastRead);
+    }
+
+    void cleanupTestCase() { TagV2Object.Reset(); }
+};
+
+QTEST_GUILESS_MAIN(tst_modID3v2)
+#include "tst_modID3v2.moc"

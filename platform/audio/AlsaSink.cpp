@@ -185,7 +185,7 @@ bool AlsaSink::drained()
         return true;
     switch (snd_pcm_state(m_pcm)) {
     case SND_PCM_STATE_DRAINING:
-        return false;
+        // Some plug-ins stay in this state after the last frame: the delay tells.
     case SND_PCM_STATE_RUNNING:
     case SND_PCM_STATE_PREPARED:
         return pending() == 0;

@@ -519,7 +519,7 @@ void DMC::outputLoop()
             std::min(m_sink->bufferFrames() / 4, static_cast<size_t>(format.rate / 50)), 1, MaxBlock);
 
         if (m_draining) {
-            if (m_sink->drained())
+            if (m_sink->drained() || steady_clock::now() > m_drainDeadline)
                 endSong(lock);
             else
                 m_wake.wait_for(lock, milliseconds(10));
@@ -533,8 +533,11 @@ void DMC::outputLoop()
                     restartedEmpty = true;
                     continue;
                 }
+                const long left = std::max<long>(m_sink->pending(), 0);
                 m_sink->finish();
                 m_draining = true;
+                m_drainDeadline = steady_clock::now() + framesTime(static_cast<size_t>(left))
+                                  + milliseconds(1000);
                 continue;
             }
             const long room = m_sink->writable();
@@ -546,9 +549,12 @@ void DMC::outputLoop()
                 m_wake.wait_for(lock, framesTime(minBlock - static_cast<size_t>(room)));
                 continue;
             }
-            m_carry.clear();
+            const size_t block = std::min(static_cast<size_t>(room), MaxBlock);
+            m_carry.resize(block * format.bytesPerFrame());
             m_carryOffset = 0;
-            if (m_mixer.render(std::min(static_cast<size_t>(room), MaxBlock), m_carry) > 0)
+            const size_t got = m_mixer.render(block, m_carry.data());
+            m_carry.resize(got * format.bytesPerFrame());
+            if (got > 0)
                 restartedEmpty = false;
             continue;
         }
@@ -584,11 +590,14 @@ QByteArray DMC::PumpOutput(int32_t frames)
         if (!m_initialised || !m_manual || m_thread.joinable() || m_state != State::Playing
             || frames <= 0)
             return result;
-        std::vector<uint8_t> out;
+        const size_t bytesPerFrame = m_mixer.format().bytesPerFrame();
+        result.resize(static_cast<qsizetype>(static_cast<size_t>(frames) * bytesPerFrame));
+        uint8_t *out = reinterpret_cast<uint8_t *>(result.data());
         size_t done = 0;
         bool restartedEmpty = false;
         while (done < static_cast<size_t>(frames)) {
-            const size_t got = m_mixer.render(static_cast<size_t>(frames) - done, out);
+            const size_t got =
+                m_mixer.render(static_cast<size_t>(frames) - done, out + done * bytesPerFrame);
             done += got;
             m_written += static_cast<int64_t>(got);
             if (got > 0)
@@ -608,8 +617,7 @@ QByteArray DMC::PumpOutput(int32_t frames)
             ended = true;
             break;
         }
-        result = QByteArray(reinterpret_cast<const char *>(out.data()),
-                            static_cast<qsizetype>(out.size()));
+        result.resize(static_cast<qsizetype>(done * bytesPerFrame));
     }
     if (ended)
         postEndOfSong();

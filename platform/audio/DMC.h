@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -188,6 +189,8 @@ private:
     State m_state = State::Empty;
     bool m_loop = false;
     bool m_draining = false;
+    // When a drain that the sink never reports finished counts as done.
+    std::chrono::steady_clock::time_point m_drainDeadline;
     // Output frame numbers (those of the mixer's timeline): frames the sink has
     // taken, and that count when the sink was last emptied.
     int64_t m_written = 0;

@@ -115,17 +115,15 @@ bool Mixer::exhausted() const
     return !isLoaded() || (m_decoder.atEnd() && fifoFrames() == 0);
 }
 
-size_t Mixer::pull(size_t frames)
+size_t Mixer::pull(int16_t *dst, size_t frames)
 {
     const size_t channels = static_cast<size_t>(fileChannels());
-    m_work.resize(frames * channels);
     size_t filled = 0;
 
     // Frames the resampler made earlier come first.
     const size_t waiting = std::min(fifoFrames(), frames);
     if (waiting) {
-        std::copy_n(m_fifo.begin() + static_cast<ptrdiff_t>(m_fifoRead), waiting * channels,
-                    m_work.begin());
+        std::memcpy(dst, m_fifo.data() + m_fifoRead, waiting * channels * sizeof(int16_t));
         m_fifoRead += waiting * channels;
         filled = waiting;
     }
@@ -136,8 +134,7 @@ size_t Mixer::pull(size_t frames)
 
     while (filled < frames && !m_decoder.atEnd()) {
         if (!resampling()) {
-            const size_t got = m_decoder.read(&m_work[filled * channels], frames - filled);
-            filled += got;
+            filled += m_decoder.read(dst + filled * channels, frames - filled);
             continue;
         }
         const size_t need = frames - filled;
@@ -152,28 +149,48 @@ size_t Mixer::pull(size_t frames)
         }
         m_converter.process(m_input.data(), got, m_fifo);
         const size_t take = std::min(fifoFrames(), need);
-        std::copy_n(m_fifo.begin(), take * channels, m_work.begin() + filled * channels);
+        std::memcpy(dst + filled * channels, m_fifo.data(), take * channels * sizeof(int16_t));
         m_fifoRead = take * channels;
         filled += take;
     }
     return filled;
 }
 
-size_t Mixer::render(size_t frames, std::vector<uint8_t> &out)
+size_t Mixer::render(size_t frames, uint8_t *out)
 {
     if (!isLoaded() || frames == 0)
         return 0;
     const int64_t fileStart = position();
-    const size_t got = pull(frames);
-    const int64_t fileEnd = std::max(position(), fileStart);
-
     const bool stereoIn = fileChannels() == 2;
     const bool stereoOut = m_format.channels == 2;
     const bool eightBit = m_format.bits == 8;
-    const size_t base = out.size();
-    out.resize(base + got * m_format.bytesPerFrame());
-    uint8_t *dst = out.data() + base;
+    const size_t outChannels = static_cast<size_t>(m_format.channels);
+
+    // At full volume with the song's own channels, the decoded samples are
+    // the output as they are.
+    const bool unity = stereoOut ? m_gainLeft == 32768 && m_gainRight == 32768
+                                 : m_gainMono == 32768;
+    if (unity && !eightBit && stereoIn == stereoOut) {
+        m_mixed.resize(frames * outChannels);
+        const size_t got = pull(m_mixed.data(), frames);
+        std::memcpy(out, m_mixed.data(), got * outChannels * sizeof(int16_t));
+        const int64_t fileEnd = std::max(position(), fileStart);
+        if (stereoOut) {
+            m_timeline.append(m_mixed.data(), got, fileStart, fileEnd);
+        } else {
+            m_stereo.resize(got * 2);
+            for (size_t i = 0; i < got; ++i)
+                m_stereo[i * 2] = m_stereo[i * 2 + 1] = m_mixed[i];
+            m_timeline.append(m_stereo.data(), got, fileStart, fileEnd);
+        }
+        return got;
+    }
+
+    m_work.resize(frames * static_cast<size_t>(fileChannels()));
+    const size_t got = pull(m_work.data(), frames);
+    const int64_t fileEnd = std::max(position(), fileStart);
     m_stereo.resize(got * 2);
+    m_mixed.resize(got * outChannels);
 
     for (size_t i = 0; i < got; ++i) {
         const int32_t l = stereoIn ? m_work[i * 2] : m_work[i];
@@ -192,18 +209,20 @@ size_t Mixer::render(size_t frames, std::vector<uint8_t> &out)
         right = std::clamp(right, -32768, 32767);
         if (eightBit) {
             // Unsigned 8-bit keeps the top byte; the scope sees what is heard.
-            const int32_t hl = left >> 8, hr = right >> 8;
-            dst[i * m_format.channels] = static_cast<uint8_t>(hl + 128);
-            if (stereoOut)
-                dst[i * 2 + 1] = static_cast<uint8_t>(hr + 128);
-            left = hl * 256;
-            right = hr * 256;
-        } else {
-            const int16_t pair[2] = {static_cast<int16_t>(left), static_cast<int16_t>(right)};
-            std::memcpy(dst + i * m_format.bytesPerFrame(), pair, m_format.bytesPerFrame());
+            left = (left >> 8) * 256;
+            right = (right >> 8) * 256;
         }
+        m_mixed[i * outChannels] = static_cast<int16_t>(left);
+        if (stereoOut)
+            m_mixed[i * 2 + 1] = static_cast<int16_t>(right);
         m_stereo[i * 2] = static_cast<int16_t>(left);
         m_stereo[i * 2 + 1] = static_cast<int16_t>(right);
+    }
+    if (eightBit) {
+        for (size_t i = 0; i < got * outChannels; ++i)
+            out[i] = static_cast<uint8_t>((m_mixed[i] >> 8) + 128);
+    } else {
+        std::memcpy(out, m_mixed.data(), got * outChannels * sizeof(int16_t));
     }
     m_timeline.append(m_stereo.data(), got, fileStart, fileEnd);
     return got;

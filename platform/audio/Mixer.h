@@ -48,9 +48,10 @@ public:
     // True once every frame of the song has been rendered.
     bool exhausted() const;
 
-    // Renders up to `frames` output frames and appends their bytes to `out`.
-    // Returns the frames rendered; fewer only at the end of the song.
-    size_t render(size_t frames, std::vector<uint8_t> &out);
+    // Renders up to `frames` output frames into `out`, which has room for
+    // frames * format().bytesPerFrame() bytes. Returns the frames rendered;
+    // fewer only at the end of the song.
+    size_t render(size_t frames, uint8_t *out);
 
     OutputTimeline &timeline() { return m_timeline; }
     const OutputTimeline &timeline() const { return m_timeline; }
@@ -58,7 +59,9 @@ public:
 private:
     bool resampling() const { return m_frequency != m_format.rate; }
     size_t fifoFrames() const;
-    size_t pull(size_t frames);
+    // Fills `dst` with up to `frames` frames of the song's channels at the
+    // output rate.
+    size_t pull(int16_t *dst, size_t frames);
     void updateGains();
 
     MixFormat m_format;
@@ -74,6 +77,7 @@ private:
     int32_t m_gainMono = 32768;
 
     std::vector<int16_t> m_work;   // song-channel frames at the output rate
+    std::vector<int16_t> m_mixed;  // 16-bit output frames before they are copied out
     std::vector<int16_t> m_input;  // decoded frames waiting for the resampler
     std::vector<int16_t> m_fifo;   // resampled frames not rendered yet
     size_t m_fifoRead = 0;         // samples of m_fifo already taken

@@ -12,7 +12,7 @@ void OutputTimeline::reset(size_t capacity)
     m_segments.clear();
 }
 
-void OutputTimeline::append(const int16_t *stereo, size_t frames, int64_t fileStart,
+void OutputTimeline::append(const void *stereo, size_t frames, int64_t fileStart,
                             int64_t fileEnd)
 {
     if (frames == 0) {
@@ -27,7 +27,7 @@ void OutputTimeline::append(const int16_t *stereo, size_t frames, int64_t fileSt
     for (size_t done = src; done < frames;) {
         const size_t at = static_cast<size_t>((m_end + static_cast<int64_t>(done)) % m_capacity);
         const size_t n = std::min(frames - done, m_capacity - at);
-        std::memcpy(&m_ring[at * 2], stereo + done * 2, n * 2 * sizeof(int16_t));
+        std::memcpy(&m_ring[at * 2], static_cast<const uint8_t *>(stereo) + done * 4, n * 4);
         done += n;
     }
 

@@ -20,7 +20,8 @@ public:
 
     // Appends `frames` stereo frames that came from file frames fileStart up to
     // fileEnd (linearly, whatever the playback rate).
-    void append(const int16_t *stereo, size_t frames, int64_t fileStart, int64_t fileEnd);
+    // `stereo` points to interleaved 16-bit pairs in native order.
+    void append(const void *stereo, size_t frames, int64_t fileStart, int64_t fileEnd);
     // The frames rendered from now on start at file frame `file` (a seek).
     void jump(int64_t file);
     // Output frames from `heard` on were thrown away unheard: they count as

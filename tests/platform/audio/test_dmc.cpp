@@ -81,6 +81,7 @@ private slots:
     void waveDataAndLevels();
     void genreNames();
     void pacedNullOutputTakesRealTime();
+    void bufferLengthIsTheLatency();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -248,6 +249,18 @@ void TestDmc::frequencyPlaysLikeATape()
     const std::vector<int16_t> slow = samples(dmc->PumpOutput(22050));
     const double low = fixtures::toneFrequency(slow, 2, 1, 44100);
     QVERIFY2(std::abs(low - 220.0) < 2.0, qPrintable(QString::number(low)));
+
+    // The ends of the pitch dialog's range: the song moves at that pace.
+    for (const int hz : {100, 100000}) {
+        dmc->setPosition(10000);
+        dmc->setFrequency(hz);
+        QCOMPARE(dmc->Frequency(), hz);
+        QCOMPARE(dmc->PumpOutput(8820).size(), qsizetype(4 * 8820));
+        const double expected = 10000 + 8820.0 * hz / 44100;
+        QVERIFY2(std::abs(dmc->Position() - expected) < expected * 0.01 + 20,
+                 qPrintable(QString("%1 Hz: at %2, expected %3").arg(hz).arg(dmc->Position()).arg(expected)));
+    }
+    dmc->setFrequency(22050);
 
     // Values the resampler cannot take leave it alone.
     dmc->setFrequency(0);
@@ -663,6 +676,36 @@ void TestDmc::pacedNullOutputTakesRealTime()
     QTRY_VERIFY(dmc.Position() > held);
     dmc.Stop();
     QCOMPARE(dmc.Position(), int64_t(0));
+}
+
+void TestDmc::bufferLengthIsTheLatency()
+{
+    DMC dmc;
+    dmc.setBufferLength(2.0f);
+    dmc.Init(0, 44100, false, false);
+    dmc.OpenFile(m_tone); // 2 s: all of it fits in the buffer at once
+    dmc.Play();
+    QTest::qWait(200);
+    // What is heard, not what was rendered.
+    QVERIFY2(dmc.Position() < 44100, qPrintable(QString::number(dmc.Position())));
+    // Silenced now, the buffered samples are still heard at full volume.
+    dmc.setVolume(0);
+    QTest::qWait(400);
+    QVERIFY(dmc.IsPlaying());
+    QVERIFY(dmc.LevelA() > 20);
+
+    // A short buffer, taken at the next song: the change is heard soon.
+    dmc.setBufferLength(0.2f);
+    QCOMPARE(dmc.BufferLength(), 0.2f);
+    dmc.setVolume(100);
+    dmc.OpenFile(m_tone);
+    dmc.Play();
+    QTRY_VERIFY(dmc.LevelA() > 20);
+    dmc.setVolume(0);
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(dmc.LevelA(), 0, 1500);
+    QVERIFY(dmc.IsPlaying());
 }
 
 QTEST_GUILESS_MAIN(TestDmc)

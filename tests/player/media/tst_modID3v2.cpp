@@ -257,6 +257,26 @@ private slots:
         QVERIFY(TagV2 == ID3v2Record());
     }
 
+    // A tag the library cannot read (a frame larger than the tag) is replaced
+    // by the twelve texts rather than left in place.
+    void writeOverADamagedTag()
+    {
+        QByteArray tag("ID3\x03\x00\x00\x00\x00\x00\x20", 10);
+        tag += QByteArray("TIT2\x00\x00\x03\xE8\x00\x00", 10) + QByteArray(22, 'x');
+        const QString target = path("damaged.mp3");
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(tag + m_audio) == tag.size() + m_audio.size());
+        f.close();
+
+        QVERIFY(!modID3v2::ReadID3v2(target));
+        TagV2 = someRecord();
+        QVERIFY(modID3v2::WriteID3v2(target));
+        QCOMPARE(afterTag(fileBytes(target)), m_audio);
+        TagV2 = ID3v2Record();
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QVERIFY(TagV2 == someRecord());
+    }
+
     void remove()
     {
         const QString target = copy("full.mp3");

@@ -3,7 +3,6 @@
 #include "platform/ui/ControlEvents.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -161,8 +160,6 @@ void ListView::SetColumnHeaders(const QStringList& captions)
     model_->BeginReset();
     model_->headers = captions.mid(0, 5);
     model_->EndReset();
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::TakeSelectionFromView,
-            Qt::UniqueConnection);
 }
 
 int ListView::ColumnCount() const { return static_cast<int>(model_->headers.size()); }
@@ -299,18 +296,15 @@ void ListView::SetSorted(bool on)
         return;
     const int column = std::clamp(sortKey_, 0, 4);
     const std::vector<ListRow>& rows = model_->rows;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::vector<QCollatorSortKey> keys;
+    std::vector<QString> keys;
     keys.reserve(rows.size());
     for (const ListRow& row : rows)
-        keys.push_back(collator.sortKey(ListViewModel::CellText(row, column)));
+        keys.push_back(ListViewModel::CellText(row, column).toCaseFolded());
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     const bool descending = sortOrder_ == lvwDescending;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+        const int c = QString::localeAwareCompare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
         return descending ? c > 0 : c < 0;
     });
     model_->Reorder(order);

@@ -69,13 +69,23 @@ void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), backColor_);
-    painter.drawImage(0, 0, image_);
+    painter.drawImage(0, 0, Image());
 }
 
-void PictureBox::resizeEvent(QResizeEvent*)
+QImage& PictureBox::Image()
 {
-    // The persistent image follows the box's size and keeps what was drawn on it; new parts show
-    // the back colour.
+    FitImage();
+    return image_;
+}
+
+const QImage& PictureBox::Image() const
+{
+    FitImage();
+    return image_;
+}
+
+void PictureBox::FitImage() const
+{
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (image_.size() == size)
         return;

@@ -36,8 +36,8 @@ public:
     // Clears the persistent image to the back colour with the picture at the top-left corner.
     void Cls();
     // The persistent image (as large as the box) for drawing; call Refresh to show it.
-    QImage& Image() { return image_; }
-    const QImage& Image() const { return image_; }
+    QImage& Image();
+    const QImage& Image() const;
     // Shows what was drawn.
     void Refresh();
 
@@ -55,7 +55,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -66,8 +65,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The persistent image follows the box's size (also while the box is hidden) and keeps what
+    // was drawn on it; new parts show the back colour.
+    void FitImage() const;
+
     QImage picture_;
-    QImage image_;
+    mutable QImage image_;
     QColor backColor_;
     bool autoSize_ = false;
     int dropMode_ = 0;

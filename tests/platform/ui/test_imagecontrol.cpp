@@ -1,0 +1,208 @@
+// The window controls in the handlers' form: picture controls that take their picture's size and
+// keep the mouse from press to release, picture boxes with a persistent image, plain-text labels
+// that let the mouse through, and handlers connected to controls by their names.
+
+#include "platform/ui/BorderlessForm.h"
+#include "platform/ui/ImageControl.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/SkinLabel.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QImage Solid(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+} // namespace
+
+// A window with handlers named after its controls' events.
+class HandlerWindow : public ui::BorderlessForm {
+    Q_OBJECT
+public:
+    HandlerWindow() : ui::BorderlessForm(false)
+    {
+        imgA = new ui::ImageControl(this);
+        imgA->setObjectName("imgA");
+        imgA->setGeometry(10, 10, 20, 20);
+        tmrA = new QTimer(this);
+        tmrA->setObjectName("tmrA");
+        resize(100, 60);
+        ConnectEventHandlers();
+    }
+    ui::ImageControl* imgA;
+    QTimer* tmrA;
+    QStringList calls;
+
+public slots:
+    void imgA_Click() { calls << "imgA_Click"; }
+    void imgA_MouseDown(int Button, int Shift, float X, float Y)
+    {
+        calls << QString("imgA_MouseDown %1 %2 %3 %4").arg(Button).arg(Shift).arg(X).arg(Y);
+    }
+    void imgA_MouseUp(int Button) { calls << QString("imgA_MouseUp %1").arg(Button); }
+    void tmrA_Timer() { calls << "tmrA_Timer"; }
+    void Form_MouseDown(int Button, int, float X, float Y) { calls << QString("Form_MouseDown %1 %2 %3").arg(Button).arg(X).arg(Y); }
+    void Form_Unload() { calls << "Form_Unload"; }
+    void imgB_Click() { calls << "imgB_Click"; } // no such control: reported, not connected
+};
+
+class TestImageControl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void imageTakesThePicturesSize()
+    {
+        ui::ImageControl image;
+        image.resize(50, 50);
+        image.SetPicture(Solid(QSize(17, 9), Qt::red));
+        QCOMPARE(image.size(), QSize(17, 9));
+        image.SetPicture(QImage());
+        QCOMPARE(image.size(), QSize(17, 9));
+    }
+
+    void mouseStaysWithTheControlThatGotThePress()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        auto* image = new ui::ImageControl(&window);
+        image->setGeometry(20, 20, 30, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy downs(image, &ui::ImageControl::MouseDown);
+        QSignalSpy moves(image, &ui::ImageControl::MouseMove);
+        QSignalSpy ups(image, &ui::ImageControl::MouseUp);
+        QSignalSpy clicks(image, &ui::ImageControl::Click);
+
+        QTest::mousePress(image, Qt::LeftButton, Qt::ShiftModifier | Qt::AltModifier, QPoint(30, 20));
+        QCOMPARE(downs.count(), 1);
+        QCOMPARE(downs.at(0), (QList<QVariant>{1, 5, 30.0f, 20.0f}));
+        // Off the control with the button held: the control still gets the move and the release.
+        QMouseEvent move(QEvent::MouseMove, QPointF(120, 70), image->mapToGlobal(QPointF(120, 70)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(image, &move);
+        QCOMPARE(moves.count(), 1);
+        QCOMPARE(moves.at(0), (QList<QVariant>{1, 0, 120.0f, 70.0f}));
+        QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(120, 70));
+        QCOMPARE(ups.count(), 1);
+        QCOMPARE(ups.at(0).at(0).toInt(), 1);
+        QCOMPARE(clicks.count(), 0);
+
+        // Down and up over it: Click, after MouseUp. Only the left button clicks.
+        QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(clicks.count(), 1);
+        QTest::mouseClick(image, Qt::RightButton, Qt::ControlModifier, QPoint(5, 5));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(downs.last(), (QList<QVariant>{2, 2, 5.0f, 5.0f}));
+        QTest::mouseClick(image, Qt::MiddleButton, {}, QPoint(5, 5));
+        QCOMPARE(downs.last().at(0).toInt(), 4);
+
+        // With no button held a move reports 0.
+        QTest::mouseMove(image, QPoint(6, 6));
+        QCOMPARE(moves.last().at(0).toInt(), 0);
+    }
+
+    void pictureBoxKeepsWhatWasDrawn()
+    {
+        ui::PictureBox box;
+        box.resize(40, 20);
+        QCOMPARE(box.ScaleWidth(), 600);
+        QCOMPARE(box.ScaleHeight(), 300);
+        box.SetBackColor(Qt::blue);
+        box.SetPicture(Solid(QSize(10, 10), Qt::green));
+        QCOMPARE(box.size(), QSize(40, 20)); // no AutoSize: keeps its size
+        QCOMPARE(box.Image().pixelColor(5, 5), QColor(Qt::green));
+        QCOMPARE(box.Image().pixelColor(30, 15), QColor(Qt::blue));
+        box.Image().setPixelColor(30, 15, Qt::white);
+        box.resize(60, 30);
+        QCOMPARE(box.Image().pixelColor(30, 15), QColor(Qt::white));
+        QCOMPARE(box.Image().pixelColor(55, 25), QColor(Qt::blue));
+        box.Cls();
+        QCOMPARE(box.Image().pixelColor(30, 15), QColor(Qt::blue));
+        box.SetAutoSize(true);
+        QCOMPARE(box.size(), QSize(10, 10));
+        QCOMPARE(box.ScaleWidth(), 150);
+    }
+
+    void keyBoxReportsVirtualKeys()
+    {
+        ui::PictureBox keys;
+        QSignalSpy spy(&keys, &ui::PictureBox::KeyDown);
+        QTest::keyClick(&keys, Qt::Key_S, Qt::ShiftModifier);
+        QTest::keyClick(&keys, Qt::Key_Z);
+        QTest::keyClick(&keys, Qt::Key_X, Qt::ControlModifier | Qt::KeypadModifier);
+        QList<QList<QVariant>> letters;
+        for (const QList<QVariant>& k : spy)
+            if (k.at(0).toInt() != 16 && k.at(0).toInt() != 17)
+                letters << k;
+        QCOMPARE(letters.size(), 3);
+        QCOMPARE(letters.at(0), (QList<QVariant>{83, 1}));
+        QCOMPARE(letters.at(1), (QList<QVariant>{90, 0}));
+        QCOMPARE(letters.at(2), (QList<QVariant>{88, 2}));
+    }
+
+    void labelShowsPlainTextAndLetsTheMouseThrough()
+    {
+        HandlerWindow window;
+        auto* label = new ui::SkinLabel(&window);
+        label->setGeometry(40, 30, 50, 20);
+        label->SetCaption("<b>Tom & Jerry</b>");
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(!label->SetAlignment(3));
+        QVERIFY(label->SetAlignment(2));
+        QVERIFY(label->alignment() & Qt::AlignHCenter);
+        QVERIFY(!label->SetFontSize(5000));
+        QVERIFY(label->SetFontSize(0));
+        QVERIFY(label->font().pointSizeF() > 0);
+        label->SetForeColor(0x0000FF);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 6));
+        QVERIFY(window.calls.contains("Form_MouseDown 1 45 36"));
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 6));
+    }
+
+    void handlersConnectByName()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Handler imgB_Click matches no event of a control");
+        HandlerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.imgA, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 4));
+        QCOMPARE(window.calls, (QStringList{"imgA_MouseDown 1 2 3 4", "imgA_MouseUp 1", "imgA_Click"}));
+        window.calls.clear();
+        window.tmrA->setSingleShot(true);
+        window.tmrA->start(0);
+        QTRY_COMPARE(window.calls, QStringList{"tmrA_Timer"});
+        window.calls.clear();
+        window.close();
+        window.close();
+        QCOMPARE(window.calls, QStringList{"Form_Unload"});
+        QVERIFY(window.Unloaded());
+    }
+
+    void formEdgesInTwips()
+    {
+        HandlerWindow window;
+        QVERIFY(window.SetTopTwips(1200));
+        QVERIFY(window.SetLeftTwips(-300));
+        QCOMPARE(window.pos(), QPoint(-20, 80));
+        QCOMPARE(window.TopTwips(), 1200.0);
+        QVERIFY(window.SetWidthTwips(3000));
+        QCOMPARE(window.width(), 200);
+        QVERIFY(!window.SetTopTwips(1e9));
+        QVERIFY(!window.SetWidthTwips(-15));
+        QVERIFY(!window.SetHeightTwips(std::numeric_limits<double>::infinity()));
+        QCOMPARE(window.pos(), QPoint(-20, 80));
+    }
+};
+
+QTEST_MAIN(TestImageControl)
+#include "test_imagecontrol.moc"

@@ -1,0 +1,233 @@
+#include "core/ScopeDrawing.h"
+
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/Screen.h"
+
+#include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace ScopeDrawing {
+
+namespace {
+
+// Rounds to the nearest integer, halves to the even neighbour (the default rounding mode).
+double Nearest(double v) { return std::nearbyint(v); }
+
+// The largest integer not above v, kept within the range of an int.
+int IntPart(double v)
+{
+    const double f = std::floor(v);
+    if (!(f > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (f > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(f);
+}
+
+QRgb RgbOf(uint32_t colorValue) { return ui::ColorFromValue(colorValue).rgb(); }
+
+// Modes 1, 2 and 4 begin alike: the sample count by the channel count, the samples, a clear.
+int FetchSamples(const EngineData& engine, WaveBuffer& s, ui::PictureBox& scope)
+{
+    const int n = engine.IsMono() ? MonoSampleCount : StereoSampleCount;
+    engine.GetWaveData(s.data(), n);
+    scope.Cls();
+    return n;
+}
+
+// A polyline from `start` through the given points.
+class Trace {
+public:
+    Trace(QImage& image, QRgb color, QPoint start) : image_(image), color_(color), last_(start) {}
+    void To(QPoint p)
+    {
+        DrawLine(image_, last_, p, color_);
+        last_ = p;
+    }
+
+private:
+    QImage& image_;
+    QRgb color_;
+    QPoint last_;
+};
+
+void DrawOscilloscope(const EngineData& engine, ui::PictureBox& scope, const Colors& colors)
+{
+    WaveBuffer s{};
+    const int n = FetchSamples(engine, s, scope);
+    const double W = scope.ScaleWidth();
+    const double H = scope.ScaleHeight();
+    auto y = [&](int i) { return Nearest((s[i] + 32768.0) / 65535.0 * H); };
+    auto x = [&](int i) { return Nearest(W * 2.0 * i / n); };
+    QImage& image = scope.Image();
+
+    // Both channel layouts draw samples 0 to 499 in the first colour; stereo adds the right
+    // channel's samples on their own, spread over the same width.
+    Trace first(image, RgbOf(colors.Trace1Left), PixelOf(0, y(0)));
+    for (int i = 0; i <= 499; ++i)
+        first.To(PixelOf(x(i), y(i)));
+    if (engine.IsMono())
+        return;
+    Trace right(image, RgbOf(colors.Trace1Right), PixelOf(0, y(1)));
+    for (int i = 1; i <= 499; i += 2)
+        right.To(PixelOf(Nearest(W * i / 500.0), y(i)));
+}
+
+void DrawSampleLines(const EngineData& engine, ui::PictureBox& scope, const Colors& colors)
+{
+    WaveBuffer s{};
+    const int n = FetchSamples(engine, s, scope);
+    const double W = scope.ScaleWidth();
+    const double H = scope.ScaleHeight();
+    QImage& image = scope.Image();
+    const QRgb color = RgbOf(colors.Lines2);
+    for (int i = 0; i <= 499; ++i) {
+        const double y = Nearest(s[i] / 72.0 + H / 2.0);
+        const double x = Nearest(W * 2.0 * i / n);
+        DrawLine(image, PixelOf(x, H / 2.0), PixelOf(x, y), color);
+    }
+}
+
+void DrawLevelBars(const EngineData& engine, ui::PictureBox& scope, const QImage& bar)
+{
+    scope.Cls();
+    const int W = scope.ScaleWidth();
+    const int a = LevelBarWidth(W, engine.LevelA());
+    const int b = LevelBarWidth(W, engine.LevelB());
+    QPainter painter(&scope.Image());
+    auto paint = [&](int widthTwips, double yTwips) {
+        const int widthPixels = ui::PixelsFromTwipsX(widthTwips);
+        if (widthPixels > 0 && !bar.isNull())
+            painter.drawImage(PixelOf(30, yTwips), bar, QRect(0, 0, widthPixels, bar.height()));
+    };
+    if (a > 0)
+        paint(a, 30);
+    if (b > 0)
+        paint(b, 240);
+}
+
+void DrawPeakBars(const EngineData& engine, ui::PictureBox& scope, PeakHeights& peaks, const Colors& colors)
+{
+    WaveBuffer s{};
+    FetchSamples(engine, s, scope);
+    const int W = scope.ScaleWidth();
+    const double H = scope.ScaleHeight();
+    const int w = IntPart(W / 20.0);
+    QImage& image = scope.Image();
+    const QRgb color = RgbOf(colors.Bars4);
+    for (int k = 0; k < PeakBarCount; ++k) {
+        const int32_t v = s[25 * k];
+        if (v > peaks[k])
+            peaks[k] = v;
+        else
+            peaks[k] -= PeakDecay;
+        FillBox(image, PixelOf(w * k + 20, H), PixelOf(w * k + w - 30, H - peaks[k] / 52.0), color);
+    }
+}
+
+void DrawLevelTrace(const EngineData& engine, ui::PictureBox& scope, ui::PictureBox& loader, const Colors& colors)
+{
+    const int32_t a = engine.LevelA();
+    const int32_t b = engine.LevelB();
+    const int W = scope.ScaleWidth();
+    const int H = scope.ScaleHeight();
+    const int h = LevelTraceHeight(H, a, b);
+
+    // The history lives only in the scope's pixels: move the block one pixel to the left through
+    // the scratch box, then add the newest level at the right.
+    loader.resize(scope.size());
+    loader.Cls();
+    CopyBlock(scope.Image(), QPoint(1, 1), TraceBlockWidth, TraceBlockHeight, loader.Image(), QPoint(0, 0));
+    scope.Cls();
+    CopyBlock(loader.Image(), QPoint(1, 0), TraceBlockWidth - 1, TraceBlockHeight, scope.Image(), QPoint(1, 1));
+    DrawLine(scope.Image(), PixelOf(W - 30, H - 30), PixelOf(W - 30, static_cast<double>(H) - h - 30),
+             RgbOf(colors.Trace5));
+}
+
+} // namespace
+
+QPoint PixelOf(double xTwips, double yTwips)
+{
+    return QPoint(ui::PixelsFromTwipsX(xTwips), ui::PixelsFromTwipsY(yTwips));
+}
+
+void DrawLine(QImage& image, QPoint from, QPoint to, QRgb color)
+{
+    // Bresenham over the whole line, plotting only what lies on the image.
+    const QRect bounds = image.rect();
+    int x = from.x(), y = from.y();
+    const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
+    const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        if (bounds.contains(x, y))
+            image.setPixel(x, y, color);
+        if (x == to.x() && y == to.y())
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void FillBox(QImage& image, QPoint corner1, QPoint corner2, QRgb color)
+{
+    // From the corners themselves: QRect::normalized() would move a reversed edge by a pixel.
+    const QRect box = QRect(QPoint(std::min(corner1.x(), corner2.x()), std::min(corner1.y(), corner2.y())),
+                            QPoint(std::max(corner1.x(), corner2.x()), std::max(corner1.y(), corner2.y())))
+                          .intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            image.setPixel(x, y, color);
+}
+
+void CopyBlock(const QImage& source, QPoint from, int width, int height, QImage& target, QPoint to)
+{
+    for (int row = 0; row < height; ++row) {
+        const int sy = from.y() + row, ty = to.y() + row;
+        if (sy < 0 || sy >= source.height() || ty < 0 || ty >= target.height())
+            continue;
+        for (int col = 0; col < width; ++col) {
+            const int sx = from.x() + col, tx = to.x() + col;
+            if (sx < 0 || sx >= source.width() || tx < 0 || tx >= target.width())
+                continue;
+            target.setPixel(tx, ty, source.pixel(sx, sy));
+        }
+    }
+}
+
+int LevelTraceHeight(int scaleHeight, int32_t levelA, int32_t levelB)
+{
+    const int h = IntPart((scaleHeight - 30) / 256.0 * (static_cast<double>(levelA) + levelB));
+    return h < 1 ? 1 : h;
+}
+
+int LevelBarWidth(int scaleWidth, int32_t level) { return IntPart(scaleWidth / 128.0 * level); }
+
+void DrawFrame(int mode, const EngineData& engine, ui::PictureBox& scope, ui::PictureBox& loader,
+               const QImage& bar, PeakHeights& peaks, const Colors& colors)
+{
+    switch (mode) {
+    case Oscilloscope: DrawOscilloscope(engine, scope, colors); break;
+    case SampleLines: DrawSampleLines(engine, scope, colors); break;
+    case LevelBars: DrawLevelBars(engine, scope, bar); break;
+    case PeakBars: DrawPeakBars(engine, scope, peaks, colors); break;
+    case LevelTrace: DrawLevelTrace(engine, scope, loader, colors); break;
+    default: return;
+    }
+    scope.Refresh();
+}
+
+} // namespace ScopeDrawing

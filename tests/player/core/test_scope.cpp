@@ -1,0 +1,372 @@
+// Scope frames drawn from known wave buffers and levels: which pixels of the scope's image each
+// display sets, on a scope of the design size (156 x 30 pixels, 2340 x 450 twips).
+
+#include "core/ScopeDrawing.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <vector>
+
+using namespace ScopeDrawing;
+
+namespace {
+
+const QRgb Background = qRgb(0x10, 0x20, 0x30);
+// Colour values have red in the low byte.
+const Colors TestColors{0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF};
+const QRgb Left = qRgb(0xFF, 0, 0);
+const QRgb Right = qRgb(0, 0xFF, 0);
+const QRgb Lines = qRgb(0, 0, 0xFF);
+const QRgb Bars = qRgb(0xFF, 0xFF, 0);
+const QRgb TraceColor = qRgb(0xFF, 0, 0xFF);
+
+// An engine that hands out a fixed buffer and fixed levels and records what it was asked.
+struct FakeEngine {
+    bool mono = true;
+    std::vector<int16_t> samples = std::vector<int16_t>(WaveBufferLength, 0);
+    int32_t levelA = 0, levelB = 0;
+    std::vector<int32_t> counts; // the count of every GetWaveData
+    int calls = 0;
+
+    EngineData Data()
+    {
+        EngineData d;
+        d.IsMono = [this] { ++calls; return mono; };
+        d.GetWaveData = [this](int16_t* buffer, int32_t count) {
+            ++calls;
+            counts.push_back(count);
+            for (int i = 0; i < count; ++i)
+                buffer[i] = samples[i];
+        };
+        d.LevelA = [this] { ++calls; return levelA; };
+        d.LevelB = [this] { ++calls; return levelB; };
+        return d;
+    }
+};
+
+QImage SolidPicture(int w, int h, QRgb color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// The rows of one column that hold the colour.
+std::set<int> RowsOf(const QImage& image, int x, QRgb color)
+{
+    std::set<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) == color)
+            rows.insert(y);
+    return rows;
+}
+
+std::set<int> Range(int from, int to)
+{
+    std::set<int> s;
+    for (int i = from; i <= to; ++i)
+        s.insert(i);
+    return s;
+}
+
+// Every pixel of the image is one of the given colours.
+bool OnlyColors(const QImage& image, std::initializer_list<QRgb> colors)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::find(colors.begin(), colors.end(), image.pixel(x, y)) == colors.end())
+                return false;
+    return true;
+}
+
+} // namespace
+
+class TestScope : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void oscilloscopeSilence();
+    void oscilloscopeFullScaleSine();
+    void oscilloscopeMonoShowsOnlyFirst250();
+    void oscilloscopeStereoTwoTraces();
+    void sampleLines_data();
+    void sampleLines();
+    void levelBars();
+    void peakBarsRiseAndDecay();
+    void levelTraceScrolls();
+    void levelTraceOnWideScope();
+    void otherModesDrawNothing_data();
+    void otherModesDrawNothing();
+    void pieces();
+
+private:
+    void Draw(int mode)
+    {
+        DrawFrame(mode, engine.Data(), *scope, *loader, bar, peaks, TestColors);
+    }
+    const QImage& Image() const { return scope->Image(); }
+
+    FakeEngine engine;
+    ui::PictureBox* scope = nullptr;
+    ui::PictureBox* loader = nullptr;
+    QImage bar;
+    PeakHeights peaks{};
+};
+
+void TestScope::init()
+{
+    engine = FakeEngine();
+    peaks = {};
+    scope = new ui::PictureBox;
+    scope->resize(156, 30);
+    scope->SetPicture(SolidPicture(156, 30, Background));
+    loader = new ui::PictureBox;
+    loader->SetAutoSize(true);
+    loader->SetPicture(SolidPicture(40, 40, qRgb(1, 2, 3))); // whatever the skin loader left
+    // A bar whose columns differ, so that an unscaled copy can be told from a scaled one.
+    bar = QImage(160, 12, QImage::Format_RGB32);
+    for (int x = 0; x < bar.width(); ++x)
+        for (int y = 0; y < bar.height(); ++y)
+            bar.setPixel(x, y, qRgb(x, 200, y));
+}
+
+void TestScope::cleanup()
+{
+    delete scope;
+    delete loader;
+}
+
+void TestScope::oscilloscopeSilence()
+{
+    // Silence lies at (0 + 32768) / 65535 of the height: 225 twips, row 15, across the width.
+    Draw(Oscilloscope);
+    QCOMPARE(engine.counts, std::vector<int32_t>{500});
+    for (int x = 0; x < 156; ++x)
+        QCOMPARE(RowsOf(Image(), x, Left), std::set<int>{15});
+    QVERIFY(OnlyColors(Image(), {Background, Left}));
+}
+
+void TestScope::oscilloscopeFullScaleSine()
+{
+    // The lowest sample is at the top edge, the highest at the bottom edge.
+    for (int i = 0; i < 500; ++i)
+        engine.samples[i] = static_cast<int16_t>(std::lround(32767 * std::sin(2 * std::numbers::pi * i / 50.0)));
+    Draw(Oscilloscope);
+    bool top = false, bottom = false;
+    for (int x = 0; x < 156; ++x) {
+        top = top || Image().pixel(x, 0) == Left;
+        bottom = bottom || Image().pixel(x, 29) == Left;
+    }
+    QVERIFY(top);
+    QVERIFY(bottom);
+    QVERIFY(OnlyColors(Image(), {Background, Left}));
+}
+
+void TestScope::oscilloscopeMonoShowsOnlyFirst250()
+{
+    // In mono sample i lies at W * i / 250: samples from 250 on are beyond the right edge.
+    for (int i = 250; i < 500; ++i)
+        engine.samples[i] = -32768;
+    Draw(Oscilloscope);
+    for (int x = 0; x < 156; ++x)
+        QVERIFY2(Image().pixel(x, 0) == Background, qPrintable(QString("column %1").arg(x)));
+    QCOMPARE(RowsOf(Image(), 100, Left), std::set<int>{15});
+}
+
+void TestScope::oscilloscopeStereoTwoTraces()
+{
+    // Left channel at the highest value (bottom edge, clipped), right at the lowest (top edge):
+    // the first trace zig-zags over the whole height, the second runs along the top row.
+    engine.mono = false;
+    for (int i = 0; i < 1000; i += 2) {
+        engine.samples[i] = 32767;
+        engine.samples[i + 1] = -32768;
+    }
+    Draw(Oscilloscope);
+    QCOMPARE(engine.counts, std::vector<int32_t>{1000});
+    for (int x = 0; x < 156; ++x) {
+        QCOMPARE(RowsOf(Image(), x, Right), std::set<int>{0});
+        QCOMPARE(RowsOf(Image(), x, Left), Range(1, 29));
+    }
+}
+
+void TestScope::sampleLines_data()
+{
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<int>("lastColumn");
+    QTest::addColumn<std::set<int>>("rows");
+    // s / 72 + 225 twips: 7200 gives 325 (row 22), -7200 gives 125 (row 8); lines from row 15.
+    QTest::newRow("mono, positive points down") << true << 7200 << 155 << Range(15, 22);
+    QTest::newRow("stereo, negative points up") << false << -7200 << 155 << Range(8, 15);
+    QTest::newRow("mono, zero is one pixel") << true << 0 << 155 << std::set<int>{15};
+    QTest::newRow("stereo, full scale clipped") << false << 32767 << 155 << Range(15, 29);
+}
+
+void TestScope::sampleLines()
+{
+    QFETCH(bool, mono);
+    QFETCH(int, sample);
+    QFETCH(int, lastColumn);
+    QFETCH(std::set<int>, rows);
+    engine.mono = mono;
+    for (int i = 0; i < 1000; ++i)
+        engine.samples[i] = static_cast<int16_t>(sample);
+    Draw(SampleLines);
+    for (int x = 0; x <= lastColumn; ++x)
+        QCOMPARE(RowsOf(Image(), x, Lines), rows);
+    QVERIFY(OnlyColors(Image(), {Background, Lines}));
+}
+
+void TestScope::levelBars()
+{
+    // a = Int(2340 / 128 * 64) = 1170 twips = 78 pixels at (30, 30) twips = pixel (2, 2); b of a
+    // full level is the scope's width, clipped at the right edge, at pixel (2, 16).
+    engine.levelA = 64;
+    engine.levelB = 128;
+    Draw(LevelBars);
+    for (int x = 0; x < 156; ++x)
+        for (int y = 0; y < 30; ++y) {
+            QRgb expected = Background;
+            if (y >= 2 && y < 14 && x >= 2 && x < 80)
+                expected = bar.pixel(x - 2, y - 2);
+            if (y >= 16 && y < 28 && x >= 2)
+                expected = bar.pixel(x - 2, y - 16);
+            QVERIFY2(Image().pixel(x, y) == expected, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+        }
+
+    // A level of 0 draws no bar; the other one still shows.
+    engine.levelA = 0;
+    engine.levelB = 7; // Int(2340 / 128 * 7) = 127 twips = 8 pixels
+    Draw(LevelBars);
+    QCOMPARE(Image().pixel(5, 5), Background);
+    QCOMPARE(Image().pixel(9, 20), bar.pixel(7, 4));
+    QCOMPARE(Image().pixel(10, 20), Background);
+}
+
+void TestScope::peakBarsRiseAndDecay()
+{
+    // w = Int(2340 / 20) = 117; bar k spans twips 117k + 20 to 117k + 87 and rises Peaks / 52
+    // twips from the bottom edge (450, pixel 30).
+    for (int k = 0; k < 20; ++k)
+        engine.samples[25 * k] = static_cast<int16_t>(k == 3 ? 0 : 10400);
+    Draw(PeakBars);
+    QCOMPARE(peaks[0], 10400);
+    QCOMPARE(peaks[3], -750); // a tie decays too
+    // Bar 0: columns 1 (20 twips) to 6 (87 twips); top at 450 - 200 = 250 twips, row 17.
+    for (int x = 0; x < 9; ++x)
+        QVERIFY2(RowsOf(Image(), x, Bars) == ((x >= 1 && x <= 6) ? Range(17, 29) : std::set<int>{}), qPrintable(QString("column %1 rows %2").arg(x).arg(RowsOf(Image(), x, Bars).size())));
+    // Bar 1: columns 9 (137 twips) to 14 (204 twips).
+    QCOMPARE(RowsOf(Image(), 9, Bars), Range(17, 29));
+    QCOMPARE(RowsOf(Image(), 15, Bars), std::set<int>{});
+    // Bar 3 has sunk below the bottom edge: nothing shows.
+    for (int x = 24; x <= 29; ++x)
+        QCOMPARE(RowsOf(Image(), x, Bars), std::set<int>{});
+
+    // Silence: each bar sinks by 750; 9650 / 52 = 185.6 twips, top at 264.4 twips, row 18.
+    std::fill(engine.samples.begin(), engine.samples.end(), 0);
+    Draw(PeakBars);
+    QCOMPARE(peaks[0], 9650);
+    QCOMPARE(peaks[3], 0); // silence lies above the sunk bar: it rises to 0
+    QCOMPARE(RowsOf(Image(), 3, Bars), Range(18, 29));
+
+    // A louder sample raises the bar at once.
+    engine.samples[0] = 20800; // 400 twips up: row 3
+    Draw(PeakBars);
+    QCOMPARE(peaks[0], 20800);
+    QCOMPARE(RowsOf(Image(), 3, Bars), Range(3, 29));
+    QVERIFY(OnlyColors(Image(), {Background, Bars}));
+}
+
+void TestScope::levelTraceScrolls()
+{
+    // The line sits at W - 30 = 2310 twips, column 154, from 420 twips (row 28) up by h.
+    engine.levelA = 128;
+    engine.levelB = 128; // h = Int(420 / 256 * 256) = 420: up to row 0
+    Draw(LevelTrace);
+    QCOMPARE(RowsOf(Image(), 154, TraceColor), Range(0, 28));
+
+    engine.levelA = 0;
+    engine.levelB = 0; // h = 1: a line of one pixel
+    Draw(LevelTrace);
+    QCOMPARE(RowsOf(Image(), 154, TraceColor), std::set<int>{28});
+    // Last frame's line moved one column left; row 0 lies outside the moved block.
+    QCOMPARE(RowsOf(Image(), 153, TraceColor), Range(1, 28));
+
+    for (int i = 0; i < 152; ++i)
+        Draw(LevelTrace);
+    QCOMPARE(RowsOf(Image(), 1, TraceColor), Range(1, 28));
+    Draw(LevelTrace);
+    // Column 0 is outside the block: the old line has left the picture, and the one-pixel lines
+    // of the later frames fill columns 1 to 154.
+    QCOMPARE(RowsOf(Image(), 0, TraceColor), std::set<int>{});
+    for (int x = 1; x <= 154; ++x)
+        QCOMPARE(RowsOf(Image(), x, TraceColor), std::set<int>{28});
+    QVERIFY(OnlyColors(Image(), {Background, TraceColor}));
+}
+
+void TestScope::levelTraceOnWideScope()
+{
+    // On a scope of 200 pixels the line (3000 - 30 twips, column 198) lies outside the 154-column
+    // block, so the next frame clears it instead of moving it.
+    scope->resize(200, 30);
+    scope->SetPicture(SolidPicture(200, 30, Background));
+    engine.levelA = engine.levelB = 128;
+    Draw(LevelTrace);
+    QCOMPARE(RowsOf(Image(), 198, TraceColor), Range(0, 28));
+    engine.levelA = engine.levelB = 0;
+    Draw(LevelTrace);
+    QCOMPARE(RowsOf(Image(), 198, TraceColor), std::set<int>{28});
+    for (int x = 0; x < 198; ++x)
+        QCOMPARE(RowsOf(Image(), x, TraceColor), std::set<int>{});
+}
+
+void TestScope::otherModesDrawNothing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("off") << 6;
+    QTest::newRow("0") << 0;
+    QTest::newRow("7") << 7;
+    QTest::newRow("-1") << -1;
+}
+
+void TestScope::otherModesDrawNothing()
+{
+    QFETCH(int, mode);
+    QImage& image = scope->Image();
+    image.setPixel(3, 3, Left); // a frame left from earlier stays
+    Draw(mode);
+    QCOMPARE(engine.calls, 0);
+    QCOMPARE(Image().pixel(3, 3), Left);
+}
+
+void TestScope::pieces()
+{
+    QCOMPARE(PixelOf(2310, 420), QPoint(154, 28));
+    QCOMPARE(PixelOf(22.5, 7.5), QPoint(2, 0)); // halves to even
+    QCOMPARE(LevelTraceHeight(450, 0, 0), 1);
+    QCOMPARE(LevelTraceHeight(450, 1, 0), 1);  // Int(420 / 256) = 1
+    QCOMPARE(LevelTraceHeight(450, 64, 64), 210);
+    QCOMPARE(LevelTraceHeight(450, 3, 3), 9); // Int(9.84)
+    QCOMPARE(LevelBarWidth(2340, 1), 18);     // Int(18.28)
+    QCOMPARE(LevelBarWidth(2340, 128), 2340);
+
+    // A block copy leaves out what lies outside either image.
+    QImage source = SolidPicture(4, 4, Left);
+    QImage target = SolidPicture(3, 3, Background);
+    CopyBlock(source, QPoint(2, 2), 5, 5, target, QPoint(1, 1));
+    QCOMPARE(RowsOf(target, 0, Left), std::set<int>{});
+    QCOMPARE(RowsOf(target, 1, Left), (std::set<int>{1, 2}));
+    QCOMPARE(RowsOf(target, 2, Left), (std::set<int>{1, 2}));
+}
+
+QTEST_MAIN(TestScope)
+#include "test_scope.moc"

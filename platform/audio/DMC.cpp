@@ -68,10 +68,9 @@ void DMC::Init(quintptr windowHandle, int32_t sampleRate, bool mono, bool eightB
     wanted.bits = eightBit ? 8 : 16;
     const double seconds = effectiveSeconds(m_bufferLength);
 
-    m_nullSelected = m_manual || nullOutputAsked();
     if (m_manual) {
         m_sink = std::make_unique<NullSink>(wanted, seconds, false);
-    } else if (m_nullSelected) {
+    } else if (nullOutputAsked()) {
         m_sink = std::make_unique<NullSink>(wanted, seconds, true);
     } else {
         const std::string pcm = pcmName(m_outputDevice);

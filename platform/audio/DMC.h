@@ -159,7 +159,7 @@ private:
 
     void outputLoop();
     void stopThread();
-    // Throws away what the output holds; `heard` frames are kept as heard.
+    // Throws away what the output holds and has in hand; what was heard stays heard.
     void discardOutput();
     int64_t heardFrame() const;
     int64_t positionLocked() const;
@@ -177,7 +177,6 @@ private:
 
     bool m_initialised = false;
     bool m_manual = false;
-    bool m_nullSelected = false; // the null output was asked for, not fallen back to
     int32_t m_outputDevice = -1;
     float m_bufferLength = 1.0f;
     bool m_bufferChanged = false;

@@ -10,5 +10,4 @@ struct MixFormat {
     int bits = 16;
 
     size_t bytesPerFrame() const { return static_cast<size_t>(channels * (bits / 8)); }
-    bool operator==(const MixFormat &) const = default;
 };

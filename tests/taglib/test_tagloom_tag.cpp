@@ -1,0 +1,552 @@
+// Reading, writing and removing tags with the tag object, on files made byte by byte: the
+// standard's details, damaged input, the replacement of the file, and failures injected into the
+// writing of the new file.
+
+#include "TagTestSupport.h"
+
+#include "platform/com/ComPtr.h"
+#include "taglib/FileOps.h"
+#include "taglib/clsID3v2.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <map>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tagtest;
+using com::ComPtr;
+
+namespace {
+
+constexpr HRESULT kSubscript = static_cast<HRESULT>(0x800A0009u);
+constexpr HRESULT kOverflow = static_cast<HRESULT>(0x800A0006u);
+constexpr HRESULT kNotFound = static_cast<HRESULT>(0x8004006Du);
+constexpr HRESULT kReadOnly = static_cast<HRESULT>(0x8004006Fu);
+constexpr HRESULT kBadSize = static_cast<HRESULT>(0x80040070u);
+constexpr HRESULT kBadComment = static_cast<HRESULT>(0x80040068u);
+
+ComPtr<_clsID3v2> NewTag(const FileOps& ops = FileOps::Posix())
+{
+    return ComPtr<_clsID3v2>::Attach(new clsID3v2(ops));
+}
+
+Bytes TextBody(const std::string& text) { return Concat({{0x00}, FromText(text), {0x00}}); }
+Bytes Picture() { return Concat({{0x00}, FromText("image/png"), {0x00, 0x03, 0x00}, Audio(3000)}); }
+
+// The tag-level unsynchronisation of the standard: 0x00 after every 0xFF that a byte of
+// 0xE0 or more, or 0x00, follows.
+Bytes Unsynchronise(const Bytes& in)
+{
+    Bytes out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        out.push_back(in[i]);
+        if (in[i] == 0xFF && i + 1 < in.size() && (in[i + 1] >= 0xE0 || in[i + 1] == 0x00))
+            out.push_back(0x00);
+    }
+    return out;
+}
+
+std::map<int, std::u16string> Values(_clsID3v2* tag)
+{
+    std::map<int, std::u16string> values;
+    for (int selector = eTrack; selector <= eEncodedBy; ++selector) {
+        std::u16string v = GetValue(tag, selector);
+        if (!v.empty())
+            values[selector] = v;
+    }
+    return values;
+}
+
+// Finds needle in haystack (npos when absent).
+std::size_t Find(const Bytes& haystack, const Bytes& needle)
+{
+    auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end());
+    return it == haystack.end() ? std::string::npos : static_cast<std::size_t>(it - haystack.begin());
+}
+
+class TagFiles : public ::testing::Test {
+public:
+    // Writes the bytes to a fresh file and returns its path.
+    std::string Make(const Bytes& bytes, const std::string& name = "song.mp3")
+    {
+        std::string path = folder.File(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+    ScratchFolder folder;
+};
+
+// ---- reading --------------------------------------------------------------------------------------
+
+TEST_F(TagFiles, ReadingWellFormedTags)
+{
+    const Bytes title = Frame("TIT2", TextBody("Song"));
+    const Bytes ext = {0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const Bytes longTitle = TextBody(std::string(198, 'x'));   // 200 bytes: 7-bit 00 00 01 48
+    const Bytes plain300 = TextBody(std::string(298, 'y'));    // plain 00 00 01 2C
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool hasTag;
+        std::map<int, std::u16string> values;
+    };
+    const Case cases[] = {
+        {"no tag", Audio(500), false, {}},
+        {"shorter than a header", FromText("ID3"), false, {}},
+        {"version 4", Concat({Tag(title, 4), Audio(100)}), false, {}},
+        {"version 2", Concat({Tag(title, 2), Audio(100)}), false, {}},
+        {"title, picture and comment",
+         Concat({Tag(Concat({title, Frame("APIC", Picture()), Frame("COMM", Concat({{0}, FromText("eng"), {0}, FromText("Hi")}))}),
+                     3, 100),
+                 Audio(100)}),
+         true,
+         {{eTitle, u"Song"}, {eComment, u"Hi"}}},
+        {"two titles: the first counts", Concat({Tag(Concat({title, Frame("TIT2", TextBody("Other"))})), Audio(10)}),
+         true, {{eTitle, u"Song"}}},
+        {"UTF-16 text", Concat({Tag(Frame("TPE1", {0x01, 0xFF, 0xFE, 0x54, 0x00})), Audio(10)}), true,
+         {{eArtist, u"T"}}},
+        {"Windows-1252 text", Concat({Tag(Frame("TALB", {0x00, 0x80, 0x20, 0xE9})), Audio(10)}), true,
+         {{eAlbum, u"\u20AC \u00E9"}}},
+        {"unsynchronised tag",
+         Concat({Tag(Unsynchronise(Frame("TIT2", {0x00, 0x41, 0xFF, 0xE0, 0x42})), 3, 0, 0x80), Audio(10)}), true,
+         {{eTitle, u"A\u00FF\u00E0B"}}},
+        {"extended header", Concat({Tag(Concat({ext, title}), 3, 20, 0x40), Audio(10)}), true, {{eTitle, u"Song"}}},
+        {"7-bit frame sizes of older tags",
+         Concat({Tag(Concat({Frame("TIT2", longTitle, true), Frame("TPE1", TextBody("Band"), true)})), Audio(10)}),
+         true,
+         {{eTitle, U(std::string(198, 'x'))}, {eArtist, u"Band"}}},
+        {"plain frame size 00 00 01 2C",
+         Concat({Tag(Concat({Frame("TIT2", plain300), Frame("TPE1", TextBody("Band"))})), Audio(10)}), true,
+         {{eTitle, U(std::string(298, 'y'))}, {eArtist, u"Band"}}},
+        {"compressed title is kept, not read", Concat({Tag(Frame("TIT2", TextBody("zzz"), false, 0, 0x80)), Audio(10)}),
+         true, {}},
+        {"a last 9 bytes too short for a header", Concat({Tag(Concat({title, FromText("ABCDEFGHI")})), Audio(10)}),
+         true, {{eTitle, u"Song"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tag = NewTag();
+        Outcome o = ReadTag(tag.Get(), Make(c.file));
+        EXPECT_EQ(o.hr, S_OK) << Utf8(o.description);
+        EXPECT_EQ(HasTag(tag.Get()), c.hasTag);
+        EXPECT_EQ(Values(tag.Get()), c.values);
+    }
+}
+
+TEST_F(TagFiles, ReadingDamagedTags)
+{
+    const Bytes title = Frame("TIT2", TextBody("Song"));
+    struct Case {
+        const char* name;
+        Bytes file;
+        HRESULT hr;
+        const char16_t* source;
+        std::map<int, std::u16string> kept; // frames cut before the faulty one
+    };
+    const Case cases[] = {
+        {"tag size 0", Concat({Tag({}, 3, 0, 0, 0), Audio(100)}), kSubscript, u"Tagloom.clsID3v2", {}},
+        {"frame of size 0", Concat({Tag(Concat({title, Frame("TPE1", {})}), 3, 30), Audio(100)}), kSubscript,
+         u"Tagloom.clsID3v2", {{eTitle, u"Song"}}},
+        {"frame running past the tag",
+         Concat({Tag(Concat({title, FromText("TPE1"), {0x00, 0x00, 0x03, 0xE8, 0, 0}, FromText("abc")})), Audio(2000)}),
+         kSubscript, u"Tagloom.clsID3v2", {{eTitle, u"Song"}}},
+        {"comment of 4 bytes", Concat({Tag(Concat({title, Frame("COMM", {0, 0x65, 0x6E, 0x67})})), Audio(10)}),
+         kBadComment, u"Comment_Frame::parseBytes", {{eTitle, u"Song"}}},
+        {"tag larger than the file", Concat({Tag(title, 3, 0, 0, 0x0FFFFFFF), Audio(100)}), kBadSize, u"ID3v2::ReadTag",
+         {}},
+        {"file shorter than its tag by a byte", Concat({Tag(title, 3, 0, 0, static_cast<uint32_t>(title.size() + 1))}),
+         kBadSize, u"ID3v2::ReadTag", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tag = NewTag();
+        const std::string path = Make(c.file);
+        Outcome o = ReadTag(tag.Get(), path);
+        EXPECT_EQ(o.hr, c.hr);
+        EXPECT_EQ(o.source, c.source);
+        EXPECT_TRUE(HasTag(tag.Get())); // a version-3 header was found
+        EXPECT_EQ(Values(tag.Get()), c.kept);
+        EXPECT_EQ(ReadFile(path), c.file);
+        if (c.hr == kBadSize) {
+            EXPECT_EQ(o.description, U("The file " + path + " has an invalid file size."));
+        }
+    }
+}
+
+TEST_F(TagFiles, HugeTagSizeAllocatesNothing)
+{
+    // With the address space capped well below the claimed 256 MiB, a read that allocated from
+    // the claim would fail with "Out of memory" instead of refusing the file.
+    const std::string path = Make(Concat({Tag(Frame("TIT2", TextBody("x")), 3, 0, 0, 0x0FFFFFFF), Audio(4000)}));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64u << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        auto tag = NewTag();
+        Outcome o = ReadTag(tag.Get(), path);
+        _exit(o.hr == kBadSize ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(TagFiles, ReadingWhatIsNotAFile)
+{
+    auto tag = NewTag();
+    ASSERT_EQ(ReadTag(tag.Get(), Make(Concat({Tag(Frame("TIT2", TextBody("Song"))), Audio(10)}))).hr, S_OK);
+    ASSERT_TRUE(HasTag(tag.Get()));
+    const std::string missing = folder.File("missing.mp3");
+    for (const std::string& path : {missing, folder.Path()}) {
+        Outcome o = ReadTag(tag.Get(), path);
+        EXPECT_EQ(o.hr, kNotFound);
+        EXPECT_EQ(o.source, u"ID3v2::ReadTag");
+        EXPECT_EQ(o.description, U("The file, " + path + ", was not found."));
+        EXPECT_TRUE(HasTag(tag.Get())); // as before the call
+        EXPECT_TRUE(Values(tag.Get()).empty());
+    }
+}
+
+TEST_F(TagFiles, SelectorsOutsideTheTwelve)
+{
+    auto tag = NewTag();
+    for (int selector : {0, 13}) {
+        Outcome o;
+        GetValue(tag.Get(), selector, &o);
+        EXPECT_EQ(o.hr, static_cast<HRESULT>(0x8004006Cu));
+        EXPECT_EQ(o.source, u"ID3v2::LookupFrameID");
+        EXPECT_EQ(o.description, U("An unknown frame ID (" + std::to_string(selector) + ")  was supplied."));
+        EXPECT_EQ(SetValue(tag.Get(), selector, u"x").hr, static_cast<HRESULT>(0x8004006Cu));
+    }
+}
+
+TEST_F(TagFiles, ReadingAgainKeepsOnlyTheSecondFile)
+{
+    auto tag = NewTag();
+    ASSERT_EQ(ReadTag(tag.Get(), Make(Concat({Tag(Frame("TIT2", TextBody("One"))), Audio(10)}), "a.mp3")).hr, S_OK);
+    ASSERT_EQ(ReadTag(tag.Get(), Make(Concat({Tag(Frame("TPE1", TextBody("Two"))), Audio(10)}), "b.mp3")).hr, S_OK);
+    EXPECT_EQ(Values(tag.Get()), (std::map<int, std::u16string>{{eArtist, u"Two"}}));
+}
+
+// ---- writing --------------------------------------------------------------------------------------
+
+TEST_F(TagFiles, WritingReplacesTheTagAndKeepsTheAudio)
+{
+    const Bytes audio = Audio(5000);
+    const Bytes oldTag = Tag(Frame("TIT2", TextBody("Old")), 3, 50);
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::size_t audioAt;
+    };
+    const Case cases[] = {
+        {"file without a tag", audio, 0},
+        {"version-3 tag", Concat({oldTag, audio}), oldTag.size()},
+        {"version-4 tag", Concat({Tag(Frame("TIT2", TextBody("Old")), 4, 7), audio}), oldTag.size() - 50 + 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Make(c.file);
+        auto tag = NewTag();
+        ASSERT_EQ(SetValue(tag.Get(), eTitle, u"New").hr, S_OK);
+        ASSERT_EQ(SetValue(tag.Get(), eArtist, u"\u041A\u0438\u043D\u043E").hr, S_OK);
+        ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK);
+        EXPECT_TRUE(HasTag(tag.Get()));
+        const Bytes written = ReadFile(path);
+        const Bytes expectedAudio(c.file.begin() + static_cast<std::ptrdiff_t>(c.audioAt), c.file.end());
+        ASSERT_GE(written.size(), 10u);
+        const std::size_t tagLength = 10 + static_cast<std::size_t>((written[6] << 21) | (written[7] << 14) |
+                                                                    (written[8] << 7) | written[9]);
+        EXPECT_EQ(Bytes(written.begin() + static_cast<std::ptrdiff_t>(tagLength), written.end()), expectedAudio);
+
+        auto reader = NewTag();
+        ASSERT_EQ(ReadTag(reader.Get(), path).hr, S_OK);
+        EXPECT_EQ(Values(reader.Get()),
+                  (std::map<int, std::u16string>{{eTitle, u"New"}, {eArtist, u"\u041A\u0438\u043D\u043E"}}));
+        // The same frames written again give the same file.
+        ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK);
+        EXPECT_EQ(ReadFile(path), written);
+    }
+}
+
+TEST_F(TagFiles, TwelveEmptyFramesAndPadding)
+{
+    // The player's write of twelve empty texts: 149 bytes of frames, 108 of padding.
+    const std::string path = Make(Audio(100));
+    auto tag = NewTag();
+    for (int selector : {4, 3, 7, 8, 10, 12, 6, 9, 2, 1, 11, 5})
+        ASSERT_EQ(SetValue(tag.Get(), selector, u"").hr, S_OK);
+    ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK);
+    Bytes written = ReadFile(path);
+    EXPECT_EQ(Bytes(written.begin(), written.begin() + 10),
+              (Bytes{'I', 'D', '3', 3, 0, 0, 0x00, 0x00, 0x02, 0x01}));
+    EXPECT_EQ(Bytes(written.begin() + 10 + 149, written.begin() + 10 + 257), Bytes(108, 0));
+    // In the order set: nine text frames and the comment, then the link, then the year.
+    EXPECT_EQ(Find(written, Frame("WXXX", {0, 0, 0})), 10u + 9 * 12 + 16);
+    EXPECT_EQ(Find(written, Frame("TYER", {0, 0})), 10u + 149 - 12);
+
+    struct PaddingCase {
+        std::size_t titleLength; // a text frame is 12 bytes plus its characters
+        std::size_t padding;
+    };
+    for (const PaddingCase& p : {PaddingCase{0, 245}, PaddingCase{245, 0}, PaddingCase{246, 256}}) {
+        auto one = NewTag();
+        ASSERT_EQ(SetValue(one.Get(), eTitle, std::u16string(p.titleLength, u'a')).hr, S_OK);
+        const std::string file = Make(Audio(10), "pad.mp3");
+        ASSERT_EQ(WriteTag(one.Get(), file).hr, S_OK);
+        EXPECT_EQ(ReadFile(file).size(), 10 + p.titleLength + 12 + p.padding + 10) << p.titleLength;
+    }
+}
+
+TEST_F(TagFiles, WritingNoFramesGivesAnEmptyTagThatDoesNotRead)
+{
+    const std::string path = Make(Audio(100));
+    auto tag = NewTag();
+    ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK);
+    EXPECT_EQ(ReadFile(path), Concat({{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}, Audio(100)}));
+    EXPECT_EQ(ReadTag(NewTag().Get(), path).hr, kSubscript);
+}
+
+TEST_F(TagFiles, FramesOutsideTheTwelveAreWrittenBackUnchanged)
+{
+    const Bytes picture = Frame("APIC", Picture());
+    const Bytes user = Frame("TXXX", TextBody("key"), false, 0x40, 0x00);
+    const Bytes compressed = Frame("TIT2", {0, 0, 0, 9, 0x78, 0x9C, 1, 2, 3}, false, 0, 0x80);
+    const Bytes first = Frame("TIT2", TextBody("First"));
+    const Bytes second = Frame("TIT2", TextBody("Second"));
+    const std::string path = Make(Concat({Tag(Concat({first, picture, user, compressed, second}), 3, 64), Audio(300)}));
+    auto tag = NewTag();
+    ASSERT_EQ(ReadTag(tag.Get(), path).hr, S_OK);
+    ASSERT_EQ(SetValue(tag.Get(), eTitle, u"Edited").hr, S_OK);
+    ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK);
+    const Bytes written = ReadFile(path);
+    const std::size_t edited = Find(written, Frame("TIT2", TextBody("Edited")));
+    const std::size_t p = Find(written, picture);
+    const std::size_t u = Find(written, user);
+    const std::size_t c = Find(written, compressed);
+    const std::size_t s = Find(written, second);
+    EXPECT_EQ(edited, 10u);
+    EXPECT_NE(p, std::string::npos);
+    EXPECT_NE(u, std::string::npos);
+    EXPECT_NE(c, std::string::npos);
+    EXPECT_NE(s, std::string::npos);
+    EXPECT_TRUE(edited < p && p < u && u < c && c < s); // file order kept
+}
+
+TEST_F(TagFiles, WritingRefusalsLeaveTheFileAlone)
+{
+    const Bytes tagged = Concat({Tag(Frame("TIT2", TextBody("Keep")), 3, 20), Audio(200)});
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string (*target)(const TagFiles&, const std::string&);
+        std::u16string title;
+        HRESULT hr;
+        const char16_t* source;
+    };
+    auto same = [](const TagFiles&, const std::string& p) { return p; };
+    const Case cases[] = {
+        {"file shorter than its tag", Concat({Tag(Frame("TIT2", TextBody("x")), 3, 0, 0, 5000), Audio(100)}), same, u"t",
+         kBadSize, u"ID3v2::WriteTag"},
+        {"file holding only a tag", Tag(Frame("TIT2", TextBody("x")), 3, 10), same, u"t", kSubscript,
+         u"Tagloom.clsID3v2"},
+        {"empty file", {}, same, u"t", kSubscript, u"Tagloom.clsID3v2"},
+        {"frame too long", tagged, same, std::u16string(40000, u'z'), kOverflow, u"Tagloom.clsText_Frame"},
+        {"missing file", tagged, [](const TagFiles& t, const std::string&) { return t.folder.File("none.mp3"); }, u"t",
+         kNotFound, u"clsID3v2::WriteTag"},
+        {"a folder", tagged, [](const TagFiles& t, const std::string&) { return t.folder.Path(); }, u"t", kNotFound,
+         u"clsID3v2::WriteTag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Make(c.file);
+        auto tag = NewTag();
+        ASSERT_EQ(SetValue(tag.Get(), eTitle, c.title).hr, S_OK);
+        Outcome o = WriteTag(tag.Get(), c.target(*this, path));
+        EXPECT_EQ(o.hr, c.hr);
+        EXPECT_EQ(o.source, c.source);
+        EXPECT_FALSE(HasTag(tag.Get()));
+        EXPECT_EQ(GetValue(tag.Get(), eTitle), c.title); // the object keeps its frames
+        EXPECT_EQ(ReadFile(path), c.file);
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"song.mp3"});
+    }
+}
+
+TEST_F(TagFiles, TemporaryNameBesideAnExistingNewFile)
+{
+    const std::string path = Make(Audio(100), "a.mp3");
+    WriteFile(path + ".new", FromText("someone else's"));
+    auto tag = NewTag();
+    SetValue(tag.Get(), eTitle, u"T");
+    ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK);
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"a.mp3", "a.mp3.new"}));
+    EXPECT_EQ(ReadFile(path + ".new"), FromText("someone else's"));
+}
+
+TEST_F(TagFiles, ReadOnlyFilesAndModes)
+{
+    struct Case {
+        unsigned mode;
+        std::optional<bool> ignoreReadOnly;
+        HRESULT hr;
+        unsigned modeAfter;
+    };
+    const Case cases[] = {
+        {0444, std::nullopt, S_OK, 0644}, // the default ignores the read-only mark and clears it
+        {0444, true, S_OK, 0644},
+        {0444, false, kReadOnly, 0444},
+        {0640, false, S_OK, 0640}, // the mode is copied to the new file
+        {0604, std::nullopt, S_OK, 0604},
+    };
+    for (const Case& c : cases) {
+        for (bool removal : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.mode) + (removal ? " removal" : " write"));
+            const Bytes original = Concat({Tag(Frame("TIT2", TextBody("x"))), Audio(100)});
+            const std::string path = Make(original);
+            ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+            auto tag = NewTag();
+            SetValue(tag.Get(), eTitle, u"y");
+            Outcome o = removal ? RemoveTag(tag.Get(), path, c.ignoreReadOnly) : WriteTag(tag.Get(), path, c.ignoreReadOnly);
+            EXPECT_EQ(o.hr, c.hr);
+            EXPECT_EQ(Mode(path), c.modeAfter);
+            if (FAILED(c.hr)) {
+                EXPECT_EQ(o.source, removal ? u"clsID3v2::RemoveTag" : u"clsID3v2::WriteTag");
+                EXPECT_EQ(o.description, U("The file " + path + ", is read only"));
+                EXPECT_EQ(ReadFile(path), original);
+            }
+            chmod(path.c_str(), 0644);
+            unlink(path.c_str());
+        }
+    }
+}
+
+// ---- removing -------------------------------------------------------------------------------------
+
+TEST_F(TagFiles, RemovingTags)
+{
+    const Bytes audio = Audio(700);
+    struct Case {
+        const char* name;
+        Bytes file;
+        HRESULT hr;
+        Bytes after; // empty: unchanged
+    };
+    const Case cases[] = {
+        {"version-3 tag", Concat({Tag(Frame("TIT2", TextBody("x")), 3, 33), audio}), S_OK, audio},
+        {"version-4 tag", Concat({Tag(Frame("TIT2", TextBody("x")), 4, 3), audio}), S_OK, audio},
+        {"no tag", audio, S_OK, {}},
+        {"tag larger than the file", Concat({Tag(Frame("TIT2", TextBody("x")), 3, 0, 0, 900), audio}), kBadSize, {}},
+        {"file holding only a tag", Tag(Frame("TIT2", TextBody("x")), 3, 10), kSubscript, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Make(c.file);
+        auto tag = NewTag();
+        ReadTag(tag.Get(), path);
+        const bool hadTag = HasTag(tag.Get());
+        Outcome o = RemoveTag(tag.Get(), path);
+        EXPECT_EQ(o.hr, c.hr);
+        EXPECT_EQ(ReadFile(path), c.after.empty() ? c.file : c.after);
+        if (c.hr == kBadSize) {
+            EXPECT_EQ(o.source, u"clsID3v2::RemoveTag");
+        }
+        if (SUCCEEDED(c.hr) && !c.after.empty()) {
+            EXPECT_FALSE(HasTag(tag.Get()));
+            EXPECT_TRUE(Values(tag.Get()).empty());
+            auto reader = NewTag();
+            ASSERT_EQ(ReadTag(reader.Get(), path).hr, S_OK);
+            EXPECT_FALSE(HasTag(reader.Get()));
+        } else {
+            EXPECT_EQ(HasTag(tag.Get()), hadTag);
+        }
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"song.mp3"});
+    }
+}
+
+// ---- failures while making the new file ------------------------------------------------------------
+
+// Lets one step of making the new file fail, as a full disk or a refused rename would.
+class FailingOps : public FileOps {
+public:
+    enum Step { FailCreate, FailWriteAfter, FailSync, FailRename };
+    FailingOps(Step step, int error, std::size_t writeBudget = 0) : m_step(step), m_error(error), m_budget(writeBudget) {}
+
+    int CreateExclusive(const std::string& path, mode_t mode) const override
+    {
+        return m_step == FailCreate ? -m_error : FileOps::CreateExclusive(path, mode);
+    }
+    ssize_t Write(int fd, const void* data, std::size_t size) const override
+    {
+        if (m_step != FailWriteAfter)
+            return FileOps::Write(fd, data, size);
+        if (m_written >= m_budget)
+            return -m_error;
+        std::size_t n = std::min(size, m_budget - m_written);
+        ssize_t done = FileOps::Write(fd, data, n);
+        if (done > 0)
+            m_written += static_cast<std::size_t>(done);
+        return done;
+    }
+    int Sync(int fd) const override { return m_step == FailSync ? -m_error : FileOps::Sync(fd); }
+    int Rename(const std::string& from, const std::string& to) const override
+    {
+        return m_step == FailRename ? -m_error : FileOps::Rename(from, to);
+    }
+
+private:
+    Step m_step;
+    int m_error;
+    std::size_t m_budget;
+    mutable std::size_t m_written = 0;
+};
+
+TEST_F(TagFiles, InjectedFailuresLeaveTheOriginalByteIdentical)
+{
+    struct Case {
+        const char* name;
+        FailingOps::Step step;
+        int error;
+        std::size_t budget;
+        HRESULT hr;
+        const char16_t* description;
+    };
+    const Case cases[] = {
+        {"new file refused", FailingOps::FailCreate, EACCES, 0, static_cast<HRESULT>(0x800A0046u), u"Permission denied"},
+        {"disk full in the tag", FailingOps::FailWriteAfter, ENOSPC, 100, static_cast<HRESULT>(0x800A003Du), u"Disk full"},
+        {"disk full in the audio", FailingOps::FailWriteAfter, ENOSPC, 5000, static_cast<HRESULT>(0x800A003Du),
+         u"Disk full"},
+        {"flush fails", FailingOps::FailSync, EIO, 0, static_cast<HRESULT>(0x800A0039u), u"Device I/O error"},
+        {"rename refused", FailingOps::FailRename, EPERM, 0, static_cast<HRESULT>(0x800A0046u), u"Permission denied"},
+    };
+    const Bytes original = Concat({Tag(Concat({Frame("TIT2", TextBody("Keep")), Frame("APIC", Picture())}), 3, 40),
+                                   Audio(20000)});
+    for (const Case& c : cases) {
+        for (bool removal : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (removal ? ", removal" : ", write"));
+            const std::string path = Make(original);
+            FailingOps ops(c.step, c.error, c.budget);
+            auto tag = NewTag(ops);
+            ASSERT_EQ(ReadTag(tag.Get(), path).hr, S_OK);
+            SetValue(tag.Get(), eTitle, u"Changed");
+            Outcome o = removal ? RemoveTag(tag.Get(), path) : WriteTag(tag.Get(), path);
+            EXPECT_EQ(o.hr, c.hr);
+            EXPECT_EQ(o.description, c.description);
+            EXPECT_EQ(o.source, u"Tagloom.clsID3v2");
+            EXPECT_EQ(ReadFile(path), original);
+            EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"song.mp3"}); // no new file left
+            EXPECT_TRUE(HasTag(tag.Get()));
+            EXPECT_EQ(GetValue(tag.Get(), eTitle), u"Changed");
+        }
+    }
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "playlist/frmPlaylist.h"
 
+#include <QCloseEvent>
+
 namespace {
 
 template <class Control>
@@ -61,4 +63,13 @@ void frmPlaylist::BuildControls()
     imgSubdirs->setToolTip("Search in subdirs");
     lblTotalNum->setToolTip("Total files in playlist");
     lblTotalTime->setToolTip("Total length of files in playlist");
+}
+
+void frmPlaylist::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    ui::BorderlessForm::closeEvent(event);
 }

@@ -57,6 +57,10 @@ public:
 public slots:
     // --- Event handlers (declared by their owners; see the top of this file) --------------------
 
+protected:
+    // The window has no close box: a close request from the window system leaves it as it is.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildControls();
 };

@@ -111,7 +111,6 @@ SkinSlider::SkinSlider(Qt::Orientation orientation, QSize designSize, QWidget* p
     track_->image = &back_->image;
     track_->setGeometry(QRect(QPoint(0, 0), designSize));
     resize(designSize);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     Redraw(true);
 }
 

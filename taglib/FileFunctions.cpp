@@ -3,6 +3,8 @@
 #include "taglib/ErrConsts.h"
 
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <sys/stat.h>
 #include <thread>
@@ -27,6 +29,12 @@ bool IsFileReadOnly(const std::string& path, std::u16string_view displayPath)
         ErrConsts::RaiseError(ErrConsts::ErrFileNotFound, u"IsFileReadOnly", {u"%FILE%"},
                               {std::u16string(displayPath)});
     return (FileMode(path) & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string ResolvedPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
 std::string MakeTempFileName(const std::string& path)

@@ -15,6 +15,9 @@ bool FileExists(const std::string& path);
 bool IsFileReadOnly(const std::string& path, std::u16string_view displayPath);
 // The file's permission bits.
 mode_t FileMode(const std::string& path);
+// The file a path names, symbolic links resolved (the path itself when it cannot be resolved):
+// a replacement goes beside that file and takes its name, so that a link keeps pointing at it.
+std::string ResolvedPath(const std::string& path);
 // path + ".new"; while that exists, the folder + "HHMMSS-" (local time) + the name.
 std::string MakeTempFileName(const std::string& path);
 

@@ -502,11 +502,12 @@ void clsID3v2::Write(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
 
     // A read-only file given up for writing is replaced by a writable one.
     const mode_t mode = readOnly ? (file.Mode() | S_IWUSR) : file.Mode();
+    const std::string target = FileFunctions::ResolvedPath(path);
     ReplacementFile replacement(m_ops, kRuntimeSource);
-    replacement.Create(FileFunctions::MakeTempFileName(path), mode);
+    replacement.Create(FileFunctions::MakeTempFileName(target), mode);
     replacement.Append(tag);
     replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
-    replacement.Commit(path);
+    replacement.Commit(target);
     m_bHasTag = true;
 }
 
@@ -535,10 +536,11 @@ void clsID3v2::Remove(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
     if (file.Size() == oldTag)
         RaiseSubscript(); // nothing follows the tag
 
+    const std::string target = FileFunctions::ResolvedPath(path);
     ReplacementFile replacement(m_ops, kRuntimeSource);
-    replacement.Create(FileFunctions::MakeTempFileName(path), mode);
+    replacement.Create(FileFunctions::MakeTempFileName(target), mode);
     replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
-    replacement.Commit(path);
+    replacement.Commit(target);
     m_colFrames.Clear();
     m_bHasTag = false;
 }

@@ -392,6 +392,25 @@ TEST_F(TagFiles, TemporaryNameBesideAnExistingNewFile)
     EXPECT_EQ(ReadFile(path + ".new"), FromText("someone else's"));
 }
 
+TEST_F(TagFiles, WritingThroughASymbolicLinkReplacesTheFileItNames)
+{
+    const std::string target = Make(Concat({Tag(Frame("TIT2", TextBody("Old"))), Audio(300)}), "real.mp3");
+    const std::string link = folder.File("link.mp3");
+    ASSERT_EQ(symlink("real.mp3", link.c_str()), 0);
+    for (bool removal : {false, true}) {
+        auto tag = NewTag();
+        SetValue(tag.Get(), eTitle, u"New");
+        ASSERT_EQ((removal ? RemoveTag(tag.Get(), link) : WriteTag(tag.Get(), link)).hr, S_OK);
+        struct stat st;
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)); // still a link
+        auto reader = NewTag();
+        ASSERT_EQ(ReadTag(reader.Get(), target).hr, S_OK);
+        EXPECT_EQ(GetValue(reader.Get(), eTitle), removal ? u"" : u"New");
+        EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"link.mp3", "real.mp3"}));
+    }
+}
+
 TEST_F(TagFiles, ReadOnlyFilesAndModes)
 {
     struct Case {

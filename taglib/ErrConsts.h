@@ -43,6 +43,7 @@ enum RuntimeError : int32_t {
     ErrOutOfMemory = 7,
     ErrSubscript = 9,
     ErrArrayLocked = 10,
+    ErrInternal = 51,
     ErrBadFileName = 52,
     ErrFileMissing = 53,
     ErrDeviceIO = 57,
@@ -89,6 +90,8 @@ HRESULT Boundary(REFIID iid, Body&& body)
         return Report(error, iid);
     } catch (const std::bad_alloc&) {
         return Report(TagError{kRuntimeBase + ErrOutOfMemory, u"Tagloom", u"Out of memory"}, iid);
+    } catch (...) {
+        return Report(TagError{kRuntimeBase + ErrInternal, u"Tagloom", u"Internal error"}, iid);
     }
 }
 

@@ -56,6 +56,7 @@ TAGLOOM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** pp
 }
 
 TAGLOOM_EXPORT HRESULT DllRegisterServer()
+try
 {
     std::string path;
     if (!OwnPath(path))
@@ -65,8 +66,13 @@ TAGLOOM_EXPORT HRESULT DllRegisterServer()
     HRESULT hr = ComRegistrySetValues(values.data(), static_cast<UINT>(values.size()));
     return FAILED(hr) ? SELFREG_E_CLASS : S_OK;
 }
+catch (...)
+{
+    return SELFREG_E_CLASS;
+}
 
 TAGLOOM_EXPORT HRESULT DllUnregisterServer()
+try
 {
     std::string path;
     if (!OwnPath(path))
@@ -75,4 +81,8 @@ TAGLOOM_EXPORT HRESULT DllUnregisterServer()
     const auto values = StoreValues(entries);
     HRESULT hr = ComRegistryDeleteValues(values.data(), static_cast<UINT>(values.size()));
     return FAILED(hr) ? SELFREG_E_CLASS : S_OK;
+}
+catch (...)
+{
+    return SELFREG_E_CLASS;
 }

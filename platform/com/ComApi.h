@@ -1,6 +1,7 @@
 #pragma once
 // The functions of the COM runtime (libcomrt.so), exported under their standard names with C
-// linkage and the standard argument lists. OLECHAR is char16_t.
+// linkage and the standard argument lists. OLECHAR is char16_t. No function lets a C++ exception
+// out: a failed allocation is E_OUTOFMEMORY.
 
 #include "platform/com/ComInterfaces.h"
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace com {
 
@@ -69,6 +70,7 @@ HRESULT ChangeRegistry(const std::vector<RegistryStore::Value>& values, bool rem
 extern "C" {
 
 HRESULT ComRegistrySetValues(const ComRegistryValue* values, UINT count)
+try
 {
     if (!values && count)
         return E_POINTER;
@@ -78,8 +80,17 @@ HRESULT ComRegistrySetValues(const ComRegistryValue* values, UINT count)
         return E_INVALIDARG;
     return com::ChangeRegistry(list, false);
 }
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
+catch (...)
+{
+    return E_UNEXPECTED;
+}
 
 HRESULT ComRegistryDeleteValues(const ComRegistryValue* values, UINT count)
+try
 {
     if (!values && count)
         return E_POINTER;
@@ -89,8 +100,17 @@ HRESULT ComRegistryDeleteValues(const ComRegistryValue* values, UINT count)
         return E_INVALIDARG;
     return com::ChangeRegistry(list, true);
 }
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
+catch (...)
+{
+    return E_UNEXPECTED;
+}
 
 HRESULT ComRegistryGetValue(const char* key, const char* name, char* buffer, UINT* size)
+try
 {
     if (!key || !size)
         return E_POINTER;
@@ -99,10 +119,27 @@ HRESULT ComRegistryGetValue(const char* key, const char* name, char* buffer, UIN
         return REGDB_E_KEYMISSING;
     return com::CopyText(*value, buffer, size);
 }
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
+catch (...)
+{
+    return E_UNEXPECTED;
+}
 
 HRESULT ComRegistryGetPath(char* buffer, UINT* size)
+try
 {
     return com::CopyText(com::RegistryStore::DefaultPath(), buffer, size);
+}
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
+catch (...)
+{
+    return E_UNEXPECTED;
 }
 
 } // extern "C"

@@ -3,6 +3,7 @@
 #include "platform/com/Dispatch.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace com {
@@ -154,6 +155,7 @@ HRESULT DispatchGetIDsOfNames(const InterfaceDescription& desc, REFIID riid, LPO
 
 HRESULT DispatchInvoke(const InterfaceDescription& desc, void* self, DISPID dispIdMember, REFIID riid, WORD wFlags,
                        DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr)
+try
 {
     if (riid != IID_NULL)
         return DISP_E_UNKNOWNINTERFACE;
@@ -226,6 +228,14 @@ HRESULT DispatchInvoke(const InterfaceDescription& desc, void* self, DISPID disp
         VariantInit(pVarResult);
     }
     return hr;
+}
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
+catch (...)
+{
+    return E_UNEXPECTED;
 }
 
 } // namespace com

@@ -83,21 +83,36 @@ HRESULT ErrorInfo::SetGUID(REFGUID rguid)
 }
 
 HRESULT ErrorInfo::SetSource(LPOLESTR szSource)
+try
 {
     m_source = FromOleString(szSource);
     return S_OK;
 }
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
 
 HRESULT ErrorInfo::SetDescription(LPOLESTR szDescription)
+try
 {
     m_description = FromOleString(szDescription);
     return S_OK;
 }
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
 
 HRESULT ErrorInfo::SetHelpFile(LPOLESTR szHelpFile)
+try
 {
     m_helpFile = FromOleString(szHelpFile);
     return S_OK;
+}
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
 }
 
 HRESULT ErrorInfo::SetHelpContext(DWORD dwHelpContext)

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace com {
@@ -89,6 +90,7 @@ void CoUninitialize()
 }
 
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void*, REFIID riid, void** ppv)
+try
 {
     if (!ppv)
         return E_POINTER;
@@ -107,6 +109,14 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void*, REFIID riid
         return hr;
     return library.getClassObject(rclsid, riid, ppv);
 }
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
+catch (...)
+{
+    return E_UNEXPECTED;
+}
 
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, void** ppv)
 {
@@ -123,6 +133,7 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
 }
 
 void CoFreeUnusedLibraries()
+try
 {
     std::lock_guard<std::mutex> lock(com::g_libraryMutex);
     for (auto it = com::g_libraries.begin(); it != com::g_libraries.end();) {
@@ -135,8 +146,12 @@ void CoFreeUnusedLibraries()
         }
     }
 }
+catch (...)
+{
+}
 
 HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid)
+try
 {
     if (!lpszProgID || !lpclsid)
         return E_INVALIDARG;
@@ -149,8 +164,17 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid)
         return CO_E_CLASSSTRING;
     return S_OK;
 }
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
+catch (...)
+{
+    return E_UNEXPECTED;
+}
 
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID)
+try
 {
     if (!lplpszProgID)
         return E_INVALIDARG;
@@ -165,6 +189,14 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID)
     std::char_traits<char16_t>::copy(out, wide.c_str(), wide.size() + 1);
     *lplpszProgID = out;
     return S_OK;
+}
+catch (const std::bad_alloc&)
+{
+    return E_OUTOFMEMORY;
+}
+catch (...)
+{
+    return E_UNEXPECTED;
 }
 
 } // extern "C"

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
 #include <QTimer>
@@ -33,10 +32,9 @@ bool PixelsOf(double twips, int twipsPerPixel, double lowest, double highest, in
 } // namespace
 
 BorderlessForm::BorderlessForm(bool tool, QWidget* parent)
-    : QWidget(parent, (tool ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint),
+    : MouseControl(parent, (tool ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint),
       backColor_(QApplication::palette().color(QPalette::Button))
 {
-    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -106,33 +104,6 @@ void BorderlessForm::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, picture_);
 }
 
-void BorderlessForm::mousePressEvent(QMouseEvent* event)
-{
-    const MouseArgs a = PressArgs(event);
-    emit MouseDown(a.Button, a.Shift, a.X, a.Y);
-}
-
-void BorderlessForm::mouseMoveEvent(QMouseEvent* event)
-{
-    const MouseArgs a = MoveArgs(event);
-    emit MouseMove(a.Button, a.Shift, a.X, a.Y);
-}
-
-void BorderlessForm::mouseReleaseEvent(QMouseEvent* event)
-{
-    const MouseArgs a = ReleaseArgs(event);
-    emit MouseUp(a.Button, a.Shift, a.X, a.Y);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Click();
-}
-
-void BorderlessForm::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit DblClick();
-}
-
 void BorderlessForm::keyPressEvent(QKeyEvent* event)
 {
     // Keys that a control passed on are not the window's own.
@@ -157,7 +128,7 @@ bool BorderlessForm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         emit GotFocus();
-    return QWidget::event(event);
+    return MouseControl::event(event);
 }
 
 namespace {

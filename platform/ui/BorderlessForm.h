@@ -1,7 +1,8 @@
 #pragma once
 // A borderless top-level window whose inside is measured in pixels and whose picture shows
-// unscaled from the top-left corner over the back colour. It reports its own mouse and keys in the
-// handlers' form (ControlEvents.h), its activation as GotFocus and its closing as Unload.
+// unscaled from the top-left corner over the back colour. It reports its own mouse (MouseControl.h)
+// and keys (virtual-key codes, ControlEvents.h), its activation as GotFocus and its closing as
+// Unload.
 //
 // Event handlers are connected by name: after the derived window has built its controls it calls
 // ConnectEventHandlers(), which connects every slot of the window named <control>_<event> to the
@@ -9,13 +10,14 @@
 // itself, and the event "Timer" of a QTimer is its timeout(). A slot may take fewer arguments than
 // the signal. A slot with such a name that matches no control event is reported with qWarning.
 
+#include "platform/ui/MouseControl.h"
+
 #include <QColor>
 #include <QImage>
-#include <QWidget>
 
 namespace ui {
 
-class BorderlessForm : public QWidget {
+class BorderlessForm : public MouseControl {
     Q_OBJECT
 public:
     // tool: a window that stays out of the taskbar.
@@ -43,11 +45,6 @@ public:
     bool Unloaded() const { return unloaded_; }
 
 signals:
-    void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
-    void MouseUp(int Button, int Shift, float X, float Y);
-    void Click();
-    void DblClick();
     // A key that reached the window itself, not one of its controls.
     void KeyDown(int KeyCode, int Shift);
     void GotFocus();
@@ -60,10 +57,6 @@ protected:
     void ConnectEventHandlers();
 
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

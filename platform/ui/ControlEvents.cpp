@@ -131,4 +131,15 @@ bool AcceptFileDrag(QDragMoveEvent* event, int dropMode)
     return false;
 }
 
+bool TakeFileDrop(QDropEvent* event, int dropMode, DropArgs& args)
+{
+    if (dropMode != 1 || !HasLocalFiles(event->mimeData())) {
+        event->ignore();
+        return false;
+    }
+    event->acceptProposedAction();
+    args = DropEventArgs(event);
+    return true;
+}
+
 } // namespace ui

@@ -75,5 +75,7 @@ DropArgs DropEventArgs(const QDropEvent* event);
 
 // Accepts a drag of local files when dropMode is 1 and refuses any other; true when accepted.
 bool AcceptFileDrag(QDragMoveEvent* event, int dropMode);
+// The same for the drop itself; when it is taken, args holds its arguments.
+bool TakeFileDrop(QDropEvent* event, int dropMode, DropArgs& args);
 
 } // namespace ui

@@ -467,13 +467,9 @@ void ListView::dragMoveEvent(QDragMoveEvent* event) { AcceptFileDrag(event, drop
 
 void ListView::dropEvent(QDropEvent* event)
 {
-    if (dropMode_ != 1 || !HasLocalFiles(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    const DropArgs a = DropEventArgs(event);
-    emit OLEDragDrop(event->mimeData(), a.Effect, a.Button, a.Shift, a.X, a.Y);
+    DropArgs a;
+    if (TakeFileDrop(event, dropMode_, a))
+        emit OLEDragDrop(event->mimeData(), a.Effect, a.Button, a.Shift, a.X, a.Y);
 }
 
 } // namespace ui

@@ -4,18 +4,15 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
-#include <QDropEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 
 namespace ui {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent), backColor_(QApplication::palette().color(QPalette::Button))
+PictureBox::PictureBox(QWidget* parent) : MouseControl(parent), backColor_(QApplication::palette().color(QPalette::Button))
 {
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     Cls();
 }
@@ -59,12 +56,6 @@ void PictureBox::Cls()
 
 void PictureBox::Refresh() { update(); }
 
-void PictureBox::SetOLEDropMode(int mode)
-{
-    dropMode_ = mode;
-    setAcceptDrops(mode == 1);
-}
-
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -97,50 +88,10 @@ void PictureBox::FitImage() const
     image_ = grown;
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event)
-{
-    const MouseArgs a = PressArgs(event);
-    emit MouseDown(a.Button, a.Shift, a.X, a.Y);
-}
-
-void PictureBox::mouseMoveEvent(QMouseEvent* event)
-{
-    const MouseArgs a = MoveArgs(event);
-    emit MouseMove(a.Button, a.Shift, a.X, a.Y);
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    const MouseArgs a = ReleaseArgs(event);
-    emit MouseUp(a.Button, a.Shift, a.X, a.Y);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Click();
-}
-
-void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit DblClick();
-}
-
 void PictureBox::keyPressEvent(QKeyEvent* event)
 {
     emit KeyDown(VirtualKeyCode(event), ShiftState(event->modifiers()));
 }
 
-void PictureBox::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event, dropMode_); }
-void PictureBox::dragMoveEvent(QDragMoveEvent* event) { AcceptFileDrag(event, dropMode_); }
-
-void PictureBox::dropEvent(QDropEvent* event)
-{
-    if (dropMode_ != 1 || !HasLocalFiles(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    const DropArgs a = DropEventArgs(event);
-    emit OLEDragDrop(event->mimeData(), a.Effect, a.Button, a.Shift, a.X, a.Y);
-}
 
 } // namespace ui

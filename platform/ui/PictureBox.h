@@ -3,18 +3,17 @@
 // top-left corner over the back colour whenever the image is cleared (Cls); whatever is drawn into
 // Image() stays until the next Cls and shows at the next repaint (Refresh). With AutoSize it takes
 // the size of every picture put into it. Inner sizes in twips (ScaleWidth, ScaleHeight) are the
-// pixel sizes times the twips per pixel. No border. It reports the mouse and keys in the handlers'
-// form (ControlEvents.h); a drop target when OLEDropMode is 1.
+// pixel sizes times the twips per pixel. No border. Keys reach KeyDown as virtual-key codes
+// (ControlEvents.h); mouse events and drops: MouseControl.h.
+
+#include "platform/ui/MouseControl.h"
 
 #include <QColor>
 #include <QImage>
-#include <QWidget>
-
-class QMimeData;
 
 namespace ui {
 
-class PictureBox : public QWidget {
+class PictureBox : public MouseControl {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
@@ -41,28 +40,12 @@ public:
     // Shows what was drawn.
     void Refresh();
 
-    int OLEDropMode() const { return dropMode_; }
-    void SetOLEDropMode(int mode);
-
 signals:
-    void MouseDown(int Button, int Shift, float X, float Y);
-    void MouseMove(int Button, int Shift, float X, float Y);
-    void MouseUp(int Button, int Shift, float X, float Y);
-    void Click();
-    void DblClick();
     void KeyDown(int KeyCode, int Shift);
-    void OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     // The persistent image follows the box's size (also while the box is hidden) and keeps what
@@ -73,7 +56,6 @@ private:
     mutable QImage image_;
     QColor backColor_;
     bool autoSize_ = false;
-    int dropMode_ = 0;
 };
 
 } // namespace ui

@@ -119,6 +119,81 @@ com::ComPtr<Frame> NewFrame()
 
 bool IgnoreReadOnly(const VARIANT_BOOL* flag) { return !flag || *flag != VARIANT_FALSE; }
 
+
+// Where a frame size makes the next frame begin, as evidence for one reading of the size.
+enum class Landing { None, Padding, End, Frame };
+
+bool IsFrameStart(const std::vector<uint8_t>& body, std::size_t pos)
+{
+    if (pos + ID3v2Enums::kHeaderSize > body.size())
+        return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!IsFrameIDChar(body[pos + i]))
+            return false;
+    return true;
+}
+
+// True when frames, each read with either size coding, follow one another from pos for depth
+// more frames, or reach the end or the padding.
+bool FramesFollow(const std::vector<uint8_t>& body, std::size_t paddingStart, std::size_t pos, int depth)
+{
+    const std::size_t total = body.size();
+    if (pos == total || (pos < total && total - pos < static_cast<std::size_t>(ID3v2Enums::kHeaderSize)))
+        return true;
+    if (pos > total)
+        return false;
+    if (body[pos] == 0)
+        return pos >= paddingStart;
+    if (!IsFrameStart(body, pos))
+        return false;
+    if (depth == 0)
+        return true;
+    std::array<uint8_t, 4> size = {body[pos + 4], body[pos + 5], body[pos + 6], body[pos + 7]};
+    const uint64_t plain = ID3v2Enums::PlainBytesToLong(size);
+    const uint64_t sevenBit = static_cast<uint64_t>(ID3v2Enums::ByteToLong(size));
+    const std::size_t next = pos + ID3v2Enums::kHeaderSize;
+    for (uint64_t length : {plain, sevenBit})
+        if (length > 0 && length <= total - next && FramesFollow(body, paddingStart, next + length, depth - 1))
+            return true;
+    return false;
+}
+
+Landing LandingAt(const std::vector<uint8_t>& body, std::size_t paddingStart, uint64_t next)
+{
+    const std::size_t total = body.size();
+    if (next > total)
+        return Landing::None;
+    if (next == total)
+        return Landing::End;
+    if (body[next] == 0)
+        return next >= paddingStart ? Landing::Padding : Landing::None;
+    if (total - next < static_cast<std::size_t>(ID3v2Enums::kHeaderSize))
+        return Landing::End; // too short for a frame: ignored, as at the end of every tag
+    constexpr int kFramesChecked = 2;
+    return FramesFollow(body, paddingStart, static_cast<std::size_t>(next), kFramesChecked) ? Landing::Frame
+                                                                                          : Landing::None;
+}
+
+// The body length of the frame whose body begins at bodyStart: the plain reading, unless only
+// the 7-bit reading ends on a frame or the end. A plain reading that ends in the padding only
+// counts when the 7-bit one does not end on a frame, since it may have run over frames written
+// with 7-bit sizes by taggers that used that coding in version-3 tags.
+uint64_t ChooseFrameLength(const std::vector<uint8_t>& body, std::size_t paddingStart, std::size_t bodyStart,
+                           uint64_t plain, uint64_t sevenBit)
+{
+    if (plain == sevenBit)
+        return plain;
+    const Landing p = LandingAt(body, paddingStart, bodyStart + plain);
+    const Landing s = LandingAt(body, paddingStart, bodyStart + sevenBit);
+    auto onFrameOrEnd = [](Landing l) { return l == Landing::Frame || l == Landing::End; };
+    if (onFrameOrEnd(p))
+        return plain;
+    if (onFrameOrEnd(s))
+        return sevenBit;
+    if (p == Landing::Padding || s != Landing::Padding)
+        return plain;
+    return sevenBit;
+}
 } // namespace
 
 clsID3v2::clsID3v2(const FileOps& ops) : m_ops(ops) {}
@@ -256,24 +331,11 @@ void clsID3v2::ParseFrames(std::vector<uint8_t>& body, uint8_t tagFlags)
         if (padding)
             break;
 
-        // The standard's plain size, unless only the 7-bit reading ends where a frame can follow.
-        const std::size_t bodyStart = p + ID3v2Enums::kHeaderSize;
-        auto landsWell = [&](uint64_t length) {
-            const uint64_t next = bodyStart + length;
-            if (next > total)
-                return false;
-            if (next == total || next >= paddingStart)
-                return true;
-            if (next + 4 > total)
-                return false;
-            for (std::size_t i = 0; i < 4; ++i)
-                if (!IsFrameIDChar(body[next + i]))
-                    return false;
-            return true;
-        };
+        // The standard's plain size, unless only the 7-bit reading ends where a frame follows.
         const uint64_t plain = ID3v2Enums::PlainBytesToLong(header.Size);
         const uint64_t sevenBit = static_cast<uint64_t>(ID3v2Enums::ByteToLong(header.Size));
-        const uint64_t length = (landsWell(plain) || !landsWell(sevenBit)) ? plain : sevenBit;
+        const std::size_t bodyStart = p + ID3v2Enums::kHeaderSize;
+        const uint64_t length = ChooseFrameLength(body, paddingStart, bodyStart, plain, sevenBit);
         if (length == 0 || length > total - bodyStart)
             RaiseSubscript();
 

@@ -30,6 +30,11 @@
 
 #include <functional>
 
+#include "core/PlayOrder.h"
+#include "core/clsSysTray.h"
+
+class DMC;
+class frmDDE;
 class frmPlaylist;
 
 class frmMain : public ui::BorderlessForm {
@@ -106,8 +111,56 @@ public:
     void LoadSettings();
     void SaveSettings();
 
+    // --- Start-up, shut-down and playback (core/frmMain_Startup.cpp, core/frmMain_Playback.cpp) --
+    // The audio engine, placed on the window when it is built and named "DMC", so that
+    // DMC_StatusEvent is connected to its StatusEvent; it also answers EngineState.
+    ::DMC& DMC = PlaceEngine(*this);
+    static ::DMC& PlaceEngine(frmMain& window);
+    // The tray object, created with the window before anything else and named "cTray", so that
+    // its events reach the handlers named cTray_<event>; Form_Load gives it its window, picture
+    // and tip.
+    clsSysTray& cTray = PlaceTray(*this);
+    static clsSysTray& PlaceTray(frmMain& window);
+    // The hidden DDE window, loaded by Form_Load and unloaded by Form_Unload.
+    frmDDE* DDEForm = nullptr;
+    // The program's arguments as one text, joined by blanks; set before Form_Load.
+    QString Command;
+    // Draws for the shuffle.
+    PlayOrder::ShuffleDraw ShuffleRandom;
+
+    // Brings the player up in its fixed order. When the default skin cannot be applied the window
+    // has closed on the way (Unloaded() is true) and the caller ends the program.
+    void Form_Load();
+    // Plays row CurrentIndex of the playlist window's list; nothing when that row is not in the
+    // list or its file is missing.
+    void Play();
+    // Makes the next or previous row current by the shuffle and repeat rules and plays it.
+    void PlayNext();
+    void PlayPrev();
+    // The eight song labels in the skin's colours for a playing song ("...EnabledText") or a
+    // stopped one ("...DisabledText").
+    void ColorSongLabels(bool playing);
+    // One frame of the scope in `Mode` (core/frmMain_Scope.cpp); the display tick calls it.
+    void DrawScope(int32_t Mode);
+
 public slots:
     // --- Event handlers (declared by their owners; see the top of this file) --------------------
+    // Start-up, shut-down, playback and transport (core/frmMain_Startup.cpp,
+    // core/frmMain_Playback.cpp, core/frmMain_Transport.cpp).
+    void Form_Unload();
+    void Form_GotFocus();
+    void DMC_StatusEvent();
+    void imgPlayPause_Click();
+    void imgStop_Click();
+    void imgNext_Click();
+    void imgPrev_Click();
+    void tmrMain_Timer();
+    void tmrCounter_Timer();
+    void Position_Change();
+    void Volume_Change();
+    // Minimize, called by the start-up in the tray (defined with the buttons,
+    // core/frmMain_Buttons.cpp).
+    void imgMinimize_Click();
 
 private:
     void BuildControls();

@@ -1,0 +1,266 @@
+// Start-up and shut-down of the player. Form_Load brings everything up in a fixed order (tray,
+// caption, DDE window, settings, skin, engine, the playlist of the last run, the command line,
+// auto-play); Form_Unload saves the playlist and the settings, stops the engine and closes the
+// other windows. The switch "-dev" writes a report on the output device to "device.txt".
+
+#include "core/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/clsSysTray.h"
+#include "core/frmDDE.h"
+#include "core/modMisc.h"
+#include "playlist/frmFind.h"
+#include "playlist/frmMenus.h"
+#include "playlist/frmPlaylist.h"
+
+#include "platform/audio/DMC.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLocale>
+#include <QSaveFile>
+#include <QTime>
+
+#include <limits>
+
+namespace {
+
+QString CurrentPlaylistFile() { return AppPath() + "/current.playlist"; }
+
+// The text without the blanks at either end (tabs and other white space stay).
+QString TrimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+// The engine's answers as the device report writes them.
+QString YesNo(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// The user's time format as a clock shows it: the locale's long form without the time zone.
+QString UserTimeText(const QLocale& locale, const QTime& time)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return locale.toString(time, format.trimmed());
+}
+
+// Writes the report on the device the engine was set up on: 19 lines, each ending in CR LF,
+// lines 3 and 18 a lone CR. The file is replaced only once it is complete; false when it cannot
+// be written.
+bool WriteDeviceReport(::DMC& engine, const QString& path)
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    const QString header = QStringLiteral("Device output from Tav Player v%1.%2.%3, using DMC\u00B2 v1.03.")
+                               .arg(AppMajor)
+                               .arg(AppMinor)
+                               .arg(AppRevision);
+    // Asked of the engine each time: once for the line and once for the length of its rule.
+    const auto deviceLine = [&engine] {
+        if (DeviceNum == -1)
+            return QStringLiteral("Sound Device: -1. Default / Autodetect");
+        return "Sound Device: " + QString::number(DeviceNum) + ". " + engine.DeviceName(DeviceNum);
+    };
+
+    QString text;
+    text += header + lineEnd;
+    text += QString(header.size(), u'-') + lineEnd;
+    text += u'\r' + lineEnd;
+    text += deviceLine() + lineEnd;
+    text += QString(deviceLine().size(), u'-') + lineEnd;
+    text += "Certified: " + YesNo(engine.Certified()) + lineEnd;
+    text += "Hardware Support: " + YesNo(engine.HardwareSupport()) + lineEnd;
+    text += "Hardware 8-bit support: " + YesNo(engine.Hardware8Bit()) + lineEnd;
+    text += "Hardware 16-bit support: " + YesNo(engine.Hardware16Bit()) + lineEnd;
+    text += "Hardware Mono support: " + YesNo(engine.HardwareMono()) + lineEnd;
+    text += "Hardware Stereo support: " + YesNo(engine.HardwareStereo()) + lineEnd;
+    text += "Sample rates support: " + YesNo(engine.SampleRatesSupport()) + lineEnd;
+    text += "Lower sample rate support: " + QString::number(engine.LowerSampleRate()) + lineEnd;
+    text += "Upper sample rate support: " + QString::number(engine.UpperSampleRate()) + lineEnd;
+    text += "Free sample slots: " + QString::number(engine.FreeSampleSlots()) + lineEnd;
+    text += "Total Hardware memory: " + QString::number(engine.TotalHardwareMemory()) + lineEnd;
+    text += "Free Hardware memory: " + QString::number(engine.FreeHardwareMemory()) + lineEnd;
+    text += u'\r' + lineEnd;
+    const QLocale locale = QLocale::system();
+    text += "Written: " + locale.toString(QDate::currentDate(), QLocale::ShortFormat) + ", " +
+            UserTimeText(locale, QTime::currentTime()) + lineEnd;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size())
+        return false; // the earlier report stays; the new one is thrown away
+    return file.commit();
+}
+
+// The list rebuilt from the records just loaded: one row per record in record order, the total
+// summed from 0, the totals shown, the scroll bar at the top and as long as the list.
+void RebuildListFromRecords(frmPlaylist& pl)
+{
+    const PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(PlaylistEntries);
+    pl.AppendRows(rebuild.Rows);
+    TotalSeconds = rebuild.TotalSeconds;
+    pl.ShowTotals(rebuild.Totals);
+    const int rows = pl.lvwList->Count();
+    pl.Scroll->SetValue(1);
+    if (rows > 1)
+        pl.Scroll->SetMax(rows);
+}
+
+// Closes the windows of that name (their own unload runs); a window that is not there is left
+// alone.
+void CloseWindowsNamed(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            window->close();
+}
+
+} // namespace
+
+::DMC& frmMain::PlaceEngine(frmMain& window)
+{
+    auto* engine = new ::DMC(&window);
+    engine->setObjectName(QStringLiteral("DMC"));
+    window.EngineState.IsPlaying = [engine] { return engine->IsPlaying(); };
+    window.EngineState.IsPaused = [engine] { return engine->IsPaused(); };
+    window.EngineState.IsMono = [engine] { return engine->IsMono(); };
+    return *engine;
+}
+
+clsSysTray& frmMain::PlaceTray(frmMain& window)
+{
+    auto* tray = new clsSysTray(&window);
+    tray->setObjectName(QStringLiteral("cTray"));
+    return *tray;
+}
+
+void frmMain::Form_Load()
+{
+    // 1. The tray object was made with the window, before anything else.
+
+    // 2. The caption.
+    const QString caption = "Tav Player " + QString::number(AppMajor) + "." + QString::number(AppMinor);
+    setWindowTitle(caption);
+
+    // 3. The DDE window: the link is open from here on.
+    frmDDE::Commands commands;
+    commands.imgPlayPause_Click = [this] { imgPlayPause_Click(); };
+    commands.imgPrev_Click = [this] { imgPrev_Click(); };
+    commands.imgNext_Click = [this] { imgNext_Click(); };
+    commands.imgShuffle_Click = [this] { imgShuffle_Click(); };
+    commands.imgRepeat_Click = [this] { imgRepeat_Click(); };
+    DDEForm = new frmDDE(std::move(commands), this);
+    DDEForm->setObjectName(QStringLiteral("frmDDE"));
+
+    // 4. The settings (they also place both windows and may show the playlist window).
+    LoadSettings();
+
+    // 5. One more start.
+    if (StartCount < std::numeric_limits<int32_t>::max())
+        ++StartCount;
+
+    // 6. The volume slider; setting it from code raises no change, so the engine is not touched.
+    Volume->SetValue(VolumeLevel);
+
+    // 7. An empty playlist model: element 0 alone, which never holds an entry.
+    PlaylistEntries.assign(1, PlaylistEntry());
+
+    // 8. The desktop work area, right and bottom edges exclusive.
+    const QRect area = ui::PrimaryWorkArea();
+    WorkArea = {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+
+    // 9. The tray icon's window, picture and tip; shown at once only with AlwaysTray.
+    cTray.setSourceWindow(this);
+    cTray.setIcon(TrayIconPicture(TrayIconIndex));
+    cTray.setToolTip(caption);
+    cTray.setDefaultDblClk(false);
+    if (AlwaysTray)
+        cTray.IconInSysTray();
+
+    // 10. The skin. When even the default skin fails, the loader has closed this window.
+    LoadSkin(CurrentSkin);
+    if (Unloaded())
+        return;
+
+    // 11. Start in the tray (or the taskbar), or on top.
+    if (StartInTray)
+        imgMinimize_Click();
+    else if (OnTop)
+        modMisc::SetTopMost(this, true);
+
+    // 12. The audio engine, set up here only: changed device settings act at the next start.
+    DMC.setOutputDevice(DeviceNum);
+    DMC.Init(static_cast<quintptr>(winId()), Mixing44100 ? 44100 : 22050, !MixingStereo, !Mixing16bits);
+    DMC.setBufferLength(BufferSeconds);
+    DMC.setPan(Panning);
+
+    // 13. The playlist of the last run.
+    const QString current = CurrentPlaylistFile();
+    if (modMisc::FileExists(current) && PlaylistForm->Menus().LoadPlaylist(current))
+        RebuildListFromRecords(*PlaylistForm);
+
+    // 14. The command line: "-dev" alone writes the device report.
+    if (TrimBlanks(Command) == QLatin1String("-dev")) {
+        if (WriteDeviceReport(DMC, AppPath() + "/device.txt"))
+            ui::Dialogs().MessageBox(this, "Device info for currently selected device written to device.txt",
+                                     "Device info written", ui::MsgIcon::Information, ui::MsgButtons::Ok);
+    }
+
+    // 15. Auto-play of the row saved as current (0 lets Play pick the first one).
+    if (PlaylistForm->lvwList->Count() > 0)
+        Play();
+}
+
+void frmMain::Form_Unload()
+{
+    // 1. The playlist of this run, only when it holds entries; an empty list leaves the file of
+    //    the last save as it is.
+    if (PlaylistUpperBound() > 0 && PlaylistForm->Menus().SavePlaylist(CurrentPlaylistFile()))
+        QCoreApplication::processEvents();
+
+    // 2. The engine stops before the settings are written.
+    if (DMC.IsPlaying())
+        DMC.Stop();
+
+    // 3. The settings.
+    SaveSettings();
+
+    // 4. The tray icon.
+    cTray.RemoveFromSysTray();
+
+    // 5. The engine goes.
+    DMC.Shutdown();
+
+    // 6. The other windows, in this order.
+    const char* const windows[] = {"frmPitch", "frmAbout", "frmDDE",     "frmFind",     "frmId3",
+                                   "frmInfo",  "frmMenus", "frmPlaylist", "frmSettings", "frmSkin"};
+    for (const char* name : windows) {
+        const QLatin1String window(name);
+        if (window == QLatin1String("frmDDE")) {
+            delete DDEForm;
+            DDEForm = nullptr;
+        } else if (window == QLatin1String("frmFind")) {
+            UnloadFindWindow();
+        } else if (window == QLatin1String("frmMenus")) {
+            frmMenus::Unload();
+        } else if (window == QLatin1String("frmPlaylist")) {
+            PlaylistForm->close();
+        } else {
+            CloseWindowsNamed(window);
+        }
+    }
+}
+
+void frmMain::Form_GotFocus()
+{
+    Keys->setFocus();
+}

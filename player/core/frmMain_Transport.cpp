@@ -1,0 +1,108 @@
+// The transport commands of the main window (play or pause, stop, next, previous), the two
+// timers that keep the display moving, and the position and volume sliders.
+
+#include "core/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/modMisc.h"
+#include "playlist/frmPlaylist.h"
+#include "skin/SkinFiles.h"
+
+#include "platform/audio/DMC.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// An engine position or length as the position slider holds it.
+int32_t SliderUnits(int64_t frames)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(frames, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+void frmMain::imgPlayPause_Click()
+{
+    // No current row, or one beyond the list: the next song by the play order.
+    if (CurrentIndex == 0 || CurrentIndex > PlaylistForm->lvwList->Count()) {
+        PlayNext();
+        return;
+    }
+    if (DMC.IsPaused()) {
+        if (DMC.Position() != -1) {
+            skin::ShowSkinImage(imgPlayPause, QStringLiteral("PauseUp"));
+            DMC.Resume();
+        } else {
+            Play();
+            skin::ShowSkinImage(imgPlayPause, QStringLiteral("PauseUp"));
+        }
+        return;
+    }
+    if (DMC.IsPlaying()) {
+        skin::ShowSkinImage(imgPlayPause, QStringLiteral("PlayUp"));
+        DMC.Pause();
+        return;
+    }
+    Play();
+    // Shown even when Play found nothing to play.
+    skin::ShowSkinImage(imgPlayPause, QStringLiteral("PauseUp"));
+}
+
+void frmMain::imgStop_Click()
+{
+    DMC.Stop();
+    lblTime->SetCaption(QStringLiteral("00:00"));
+    PicSpectrum1->Cls();
+    PicSpectrum1->Refresh();
+    Position->SetValue(Position->Min());
+    skin::ShowSkinImage(imgPlayPause, QStringLiteral("PlayUp"));
+    // The song texts stay, in the stopped colours.
+    ColorSongLabels(false);
+}
+
+void frmMain::imgNext_Click()
+{
+    PlayNext();
+}
+
+void frmMain::imgPrev_Click()
+{
+    PlayPrev();
+}
+
+void frmMain::tmrMain_Timer()
+{
+    // Only a window that is seen in its normal state, and only while a song plays.
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (!isVisible() || !DMC.IsPlaying())
+        return;
+    // The slider keeps its own rules: a Max below the Value, or a Value beyond Max, is refused.
+    Position->SetMax(SliderUnits(DMC.Length()));
+    Position->SetValue(SliderUnits(DMC.Position()));
+    lblTime->SetCaption(modMisc::FormatTime(DMC.ElapsedSeconds(), false));
+    lblTotalTime->SetCaption(modMisc::FormatTime(DMC.LengthSeconds(), false));
+    DrawScope(SpectrumMode);
+}
+
+void frmMain::tmrCounter_Timer()
+{
+    // Seconds of music in this run, counted also while the window is hidden.
+    if (DMC.IsPlaying() && RunSeconds < std::numeric_limits<int32_t>::max())
+        ++RunSeconds;
+}
+
+void frmMain::Position_Change()
+{
+    if (DMC.IsPlaying())
+        DMC.setPosition(Position->Value());
+}
+
+void frmMain::Volume_Change()
+{
+    VolumeLevel = Volume->Value();
+    DMC.setVolume(Volume->Value());
+}

@@ -1,0 +1,34 @@
+// The player program: the main window loads, and the program runs until the main window unloads.
+
+#include "core/Globals.h"
+#include "core/frmMain.h"
+
+#include <QApplication>
+#include <QStringList>
+
+int main(int argc, char* argv[])
+{
+    // A Wayland compositor lets no client place its own window or keep it on top: the player
+    // runs on X11 (XWayland there) unless a platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication app(argc, argv);
+    // The hidden windows (DDE, menus) and the playlist window do not keep the program alive, and
+    // a main window hidden in the tray still does: the program ends when the main window unloads.
+    app.setQuitOnLastWindowClosed(false);
+
+    frmMain form;
+    form.Command = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    QObject::connect(&form, &ui::BorderlessForm::Unload, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    form.Form_Load();
+    if (form.Unloaded())
+        return 1; // not even the default skin could be applied; the skin loader has said so
+
+    // The window shows when loading is done, unless it started hidden in the tray; one that
+    // started minimized to the taskbar shows minimized.
+    if (!StartInTray || form.isMinimized())
+        form.show();
+    return app.exec();
+}

@@ -1,0 +1,548 @@
+// Start-up and shut-down of the main window: the first start without any file, the order of the
+// steps, the playlist of the last run (good and damaged), the command line and the device
+// report, the end when not even the default skin can be applied, and what shut-down saves.
+
+#include "test_playback_fixture.h"
+
+#include "core/Globals.h"
+#include "core/clsSysTray.h"
+#include "core/frmDDE.h"
+#include "core/frmMain.h"
+#include "core/modMisc.h"
+#include "playlist/frmMenus.h"
+#include "playlist/frmPlaylist.h"
+#include "skin/SkinFiles.h"
+
+#include "platform/audio/DMC.h"
+#include "platform/ui/Screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace playertest;
+
+namespace {
+
+// The fake's message box, remembering what the engine was doing when each one showed.
+class WatchingDialogs : public ui::FakeDialogService {
+public:
+    std::function<bool()> playing;
+    std::vector<bool> playingAtMessage;
+    ui::MsgResult MessageBox(QWidget* owner, const QString& text, const QString& title, ui::MsgIcon icon,
+                             ui::MsgButtons buttons) override
+    {
+        playingAtMessage.push_back(playing && playing());
+        return FakeDialogService::MessageBox(owner, text, title, icon, buttons);
+    }
+};
+
+QStringList Titles(const std::vector<ui::FakeDialogService::Call>& calls)
+{
+    QStringList titles;
+    for (const auto& call : calls)
+        titles << call.title;
+    return titles;
+}
+
+uint32_t SkinColorOf(const QString& key)
+{
+    uint32_t color = 0;
+    skin::SkinColor(key, color);
+    return color;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartWithoutFiles();
+    void stepsRunInOrder();
+    void lastRunPlaylistRebuildsTheList_data();
+    void lastRunPlaylistRebuildsTheList();
+    void damagedPlaylistsLeaveAnEmptyListAndTheFile_data();
+    void damagedPlaylistsLeaveAnEmptyListAndTheFile();
+    void rowsThatCannotPlay_data();
+    void rowsThatCannotPlay();
+    void commandLineSwitch_data();
+    void commandLineSwitch();
+    void deviceReportByteForByte();
+    void deviceReportOfANumberedDevice();
+    void deviceReportThatCannotBeWrittenIsSkipped();
+    void defaultSkinFailingEndsStartUp();
+    void shutDownSavesListAndSettings();
+    void shutDownWithEmptyListKeepsTheLastSave();
+    void gotFocusGoesToTheKeyBox();
+    void startInTrayOrOnTop();
+    void ddeRequestsReachTheCommands();
+};
+
+void TestStartup::firstStartWithoutFiles()
+{
+    ProgramFolder home;
+    auto form = LoadPlayer();
+    frmPlaylist& pl = *form->PlaylistForm;
+
+    const auto messages = home.Messages();
+    QCOMPARE(messages.size(), size_t(1));
+    QCOMPARE(messages[0].title, QString("Load Error"));
+    QCOMPARE(messages[0].text, "There was an error when trying to load settings from " + home.Path() +
+                                   "/settings.ini. Default will be used.");
+    QCOMPARE(messages[0].icon, ui::MsgIcon::Exclamation);
+
+    QCOMPARE(form->windowTitle(), QString("Tav Player 2.2"));
+    QCOMPARE(CurrentSkin, QString("Platinum"));
+    QVERIFY(!form->Unloaded());
+    QCOMPARE(StartCount, 1);
+    QCOMPARE(form->Volume->Value(), 100);
+    QCOMPARE(pl.lvwList->Count(), 0);
+    QCOMPARE(PlaylistUpperBound(), 0);
+    QCOMPARE(pl.lblTotalTime->Caption(), QString("00:00"));
+    QCOMPARE(pl.lblTotalNum->Caption(), QString("0 files."));
+    QVERIFY(!form->DMC.IsPlaying());
+    QCOMPARE(form->DMC.Length(), int64_t(-1));
+    QCOMPARE(form->DMC.OutputName(), QString("null")); // the engine was set up
+    QVERIFY(!QFile::exists(home.File("device.txt")));
+
+    // The tray object, its tip and the DDE window.
+    QCOMPARE(form->cTray.SourceWindow(), form.get());
+    QCOMPARE(form->cTray.ToolTip(), QString("Tav Player 2.2"));
+    QVERIFY(!form->cTray.DefaultDblClk());
+    QVERIFY(!form->cTray.InSysTray());
+    QVERIFY(form->DDEForm);
+    QCOMPARE(form->DDEForm->windowTitle(), QString("Tav Player DDE 010"));
+    QVERIFY(!form->DDEForm->isVisible());
+
+    const QRect area = ui::PrimaryWorkArea();
+    QCOMPARE(WorkArea.Left, area.left());
+    QCOMPARE(WorkArea.Top, area.top());
+    QCOMPARE(WorkArea.Right, area.left() + area.width());
+    QCOMPARE(WorkArea.Bottom, area.top() + area.height());
+
+    form->close();
+    QVERIFY(QFile::exists(home.File("settings.ini")));
+    QVERIFY(!QFile::exists(home.File("current.playlist")));
+    QCOMPARE(modMisc::ReadINI("Tav Player", "TotalStart", home.File("settings.ini")), QString("1"));
+}
+
+void TestStartup::stepsRunInOrder()
+{
+    ProgramFolder home;
+    WatchingDialogs dialogs;
+    ui::ScopedDialogService scoped(dialogs);
+    QVERIFY(MakeMp3(home.File("a.mp3")));
+    // A skin that does not exist: its error comes after the settings were read.
+    home.Write("settings.ini", SettingsText({"Skin=Nowhere", "Volume=37", "TotalStart=41", "Playing=1",
+                                            "AlwaysTray=True", "TrayIcon=5"}));
+    home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "T", "A", "", ""}}));
+
+    ResetProgramState();
+    auto form = std::make_unique<frmMain>();
+    form->DMC.setManualOutput(true);
+    form->tmrMain->stop();
+    form->tmrCounter->stop();
+    dialogs.playing = [&] { return form->DMC.IsPlaying(); };
+    form->Command = "-dev";
+    form->Form_Load();
+
+    QCOMPARE(Titles(dialogs.CallsOf(ui::FakeDialogService::Kind::MessageBox)),
+             QStringList({"Skin Error", "Device info written"}));
+    // The report's message shows before auto-play starts the saved row.
+    QCOMPARE(dialogs.playingAtMessage, std::vector<bool>({false, false}));
+    QVERIFY(form->DMC.IsPlaying());
+    QCOMPARE(CurrentSkin, QString("Platinum"));
+    QCOMPARE(StartCount, 42);
+    QCOMPARE(form->Volume->Value(), 37);
+    QCOMPARE(PlaylistUpperBound(), 1);
+    QVERIFY(form->cTray.InSysTray());
+    QCOMPARE(form->cTray.Icon().cacheKey(), form->TrayIconPicture(5).cacheKey());
+    // Playing sets the tip to the song (a file without tags: its name).
+    QCOMPARE(form->cTray.ToolTip(), QString("a"));
+    form->close();
+}
+
+void TestStartup::lastRunPlaylistRebuildsTheList_data()
+{
+    QTest::addColumn<std::vector<int>>("seconds");
+    QTest::addColumn<int>("playing");
+    QTest::addColumn<QString>("totalTime");
+    QTest::addColumn<int>("scrollMax");
+    QTest::newRow("three, one without length") << std::vector<int>{200, 0, 3700} << 2 << "1:05:00+" << 3;
+    QTest::newRow("all without length") << std::vector<int>{0, 0} << 1 << "??:??+" << 2;
+    QTest::newRow("all with length") << std::vector<int>{61, 59} << 2 << "02:00" << 2;
+    QTest::newRow("one row: the scroll bar keeps its Max") << std::vector<int>{5} << 0 << "00:05" << 2;
+}
+
+void TestStartup::lastRunPlaylistRebuildsTheList()
+{
+    QFETCH(std::vector<int>, seconds);
+    QFETCH(int, playing);
+    QFETCH(QString, totalTime);
+    QFETCH(int, scrollMax);
+
+    ProgramFolder home;
+    std::vector<ListEntry> entries;
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        const QString name = QString("song%1.mp3").arg(i + 1);
+        QVERIFY(MakeMp3(home.File(name), 44100, false, 128, 1.0));
+        ListEntry e{name, seconds[i], "", "", "Album " + QString::number(i + 1), "Genre"};
+        if (i == 0) {
+            e.Title = "Title";
+            e.Artist = "Artist";
+        }
+        entries.push_back(e);
+    }
+    home.Write("settings.ini", SettingsText({"Playing=" + QString::number(playing)}));
+    home.Write("current.playlist", PlaylistBytes(home.Path() + "/", entries));
+
+    auto form = LoadPlayer();
+    frmPlaylist& pl = *form->PlaylistForm;
+    ui::ListView& list = *pl.lvwList;
+    QCOMPARE(list.Count(), int(seconds.size()));
+    QCOMPARE(BasePath, home.Path() + "/");
+    for (int r = 1; r <= list.Count(); ++r) {
+        QCOMPARE(list.Row(r).Tag, QString::number(r));
+        QCOMPARE(list.Row(r).Text, r == 1 ? QString("Artist - Title") : QString("song%1.mp3").arg(r));
+        QCOMPARE(list.Row(r).SubItems[1], "Album " + QString::number(r));
+        QCOMPARE(list.Row(r).SubItems[4], home.File(QString("song%1.mp3").arg(r)));
+    }
+    // The totals as loaded; the song that plays does not change the label.
+    QCOMPARE(pl.lblTotalTime->Caption(), totalTime);
+    QCOMPARE(pl.lblTotalNum->Caption(), QString::number(seconds.size()) + " files.");
+    QCOMPARE(pl.lblTotalTime->ForeColor(), SkinColorOf("PlaylistTotalTimeEnabledText"));
+    QCOMPARE(pl.lblTotalNum->ForeColor(), SkinColorOf("PlaylistTotalNumEnabledText"));
+    QCOMPARE(pl.Scroll->Max(), scrollMax);
+
+    // Auto-play: the saved row (row 1 for 0), bold, its length from the engine, and the
+    // running total following the stored length.
+    const int row = playing == 0 ? 1 : playing;
+    QCOMPARE(CurrentIndex, row);
+    QVERIFY(form->DMC.IsPlaying());
+    QCOMPARE(form->DMC.LengthSeconds(), 1);
+    for (int r = 1; r <= list.Count(); ++r)
+        QCOMPARE(list.Row(r).Bold, r == row);
+    QCOMPARE(pl.Scroll->Value(), row);
+    QCOMPARE(list.Row(row).SubItems[3], QString("00:01"));
+    QCOMPARE(PlaylistEntries[size_t(row)].Seconds, 1);
+    int sum = 0;
+    for (int r = 1; r <= PlaylistUpperBound(); ++r)
+        sum += PlaylistEntries[size_t(r)].Seconds;
+    QCOMPARE(TotalSeconds, sum);
+    form->close();
+}
+
+void TestStartup::damagedPlaylistsLeaveAnEmptyListAndTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("totalTime");
+    QTest::newRow("empty file") << QByteArray() << "00:00";
+    QTest::newRow("foreign") << QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16) << "00:00";
+    QTest::newRow("lower-case magic") << QByteArray("sampext\0\0\0\0\0", 12) << "00:00";
+    QTest::newRow("millions of entries") << PlaylistBytes("/x/", {{"a.mp3", 1, "", "", "", ""}}, 0x0FFFFFFF)
+                                         << "00:00";
+    // A list of no entries loads: the rebuild shows the counted total of nothing.
+    QTest::newRow("no entries") << PlaylistBytes("", {}) << "??:??";
+}
+
+void TestStartup::damagedPlaylistsLeaveAnEmptyListAndTheFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, totalTime);
+    ProgramFolder home;
+    home.Write("settings.ini", SettingsText({"Playing=1"}));
+    home.Write("current.playlist", bytes);
+
+    // Records left in the model before the start are dropped before the load is tried.
+    auto form = LoadPlayer(QString(), [] { PlaylistEntries.resize(4); });
+    frmPlaylist& pl = *form->PlaylistForm;
+    QCOMPARE(pl.lvwList->Count(), 0);
+    QCOMPARE(PlaylistUpperBound(), 0);
+    QCOMPARE(pl.lblTotalTime->Caption(), totalTime);
+    QCOMPARE(pl.lblTotalNum->Caption(), QString("0 files."));
+    QVERIFY(!form->DMC.IsPlaying());
+    form->close();
+    // Nothing is written over the file with an empty list.
+    QCOMPARE(home.Read("current.playlist"), bytes);
+}
+
+void TestStartup::rowsThatCannotPlay_data()
+{
+    QTest::addColumn<QString>("content"); // the file a.mp3: "" none, "mp3" a song, else these bytes
+    QTest::addColumn<int>("playing");
+    QTest::addColumn<int>("count");       // entries the file claims (2 are written)
+    QTest::newRow("missing song") << "" << 1 << 2;
+    QTest::newRow("not audio") << "just some text, no frames" << 1 << 2;
+    QTest::newRow("settings row beyond the list") << "mp3" << 7 << 2;
+    QTest::newRow("negative settings row") << "mp3" << -3 << 2;
+    QTest::newRow("file ends before the third entry") << "mp3" << 3 << 3;
+}
+
+void TestStartup::rowsThatCannotPlay()
+{
+    QFETCH(QString, content);
+    QFETCH(int, playing);
+    QFETCH(int, count);
+    ProgramFolder home;
+    if (content == "mp3")
+        QVERIFY(MakeMp3(home.File("a.mp3")));
+    else if (!content.isEmpty())
+        home.Write("a.mp3", content.toUtf8());
+    home.Write("settings.ini", SettingsText({"Playing=" + QString::number(playing)}));
+    home.Write("current.playlist",
+               PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 0, "", "", "", ""}}, count));
+
+    auto form = LoadPlayer();
+    ui::ListView& rows = *form->PlaylistForm->lvwList;
+    QCOMPARE(rows.Count(), count);
+    QVERIFY(!form->DMC.IsPlaying());
+    QCOMPARE(form->DMC.Length(), int64_t(-1));
+    QCOMPARE(CurrentIndex, playing);
+    if (QTest::currentDataTag() == QByteArray("not audio")) {
+        // The file exists, so Play ran: nothing decodes and the row shows no length.
+        QVERIFY(rows.Row(1).Bold);
+        QCOMPARE(form->lblInfo->Caption(), QString("0 kbps 0 khz"));
+        QCOMPARE(rows.Row(1).SubItems[3], QString("??:??"));
+    } else if (count == 2) {
+        for (int r = 1; r <= rows.Count(); ++r)
+            QVERIFY(!rows.Row(r).Bold);
+    }
+    form->close();
+    // The list is saved again, so it is not lost.
+    QVERIFY(home.Read("current.playlist").startsWith(QByteArray("SAMPEXT\0\0\0", 10) + char(count)));
+}
+
+void TestStartup::commandLineSwitch_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("report");
+    QTest::newRow("-dev") << "-dev" << true;
+    QTest::newRow("blanks around") << "   -dev  " << true;
+    QTest::newRow("upper case") << "-DEV" << false;
+    QTest::newRow("with more") << "-dev x" << false;
+    QTest::newRow("slash") << "/dev" << false;
+    QTest::newRow("tab after") << "-dev\t" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestStartup::commandLineSwitch()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, report);
+    ProgramFolder home;
+    home.Write("settings.ini", SettingsText());
+    auto form = LoadPlayer(command);
+    QCOMPARE(QFile::exists(home.File("device.txt")), report);
+    const auto messages = home.Messages();
+    QCOMPARE(messages.size(), size_t(report ? 1 : 0));
+    if (report) {
+        QCOMPARE(messages[0].title, QString("Device info written"));
+        QCOMPARE(messages[0].text, QString("Device info for currently selected device written to device.txt"));
+        QCOMPARE(messages[0].icon, ui::MsgIcon::Information);
+        QCOMPARE(messages[0].buttons, ui::MsgButtons::Ok);
+    }
+    form->close();
+}
+
+void TestStartup::deviceReportByteForByte()
+{
+    ProgramFolder home;
+    home.Write("settings.ini", SettingsText({}, {"DeviceNum=-1"}));
+    home.Write("device.txt", "an older report that is longer than the new one will be ..........................");
+    auto form = LoadPlayer("-dev");
+    const QByteArray bytes = home.Read("device.txt");
+
+    const QString header = QString::fromUtf8("Device output from Tav Player v2.2.0, using DMC\u00B2 v1.03.");
+    QCOMPARE(header.size(), 55);
+    const QString device = "Sound Device: -1. Default / Autodetect";
+    QCOMPARE(device.size(), 38);
+    const QByteArray expected = (header + "\r\n" + QString(55, '-') + "\r\n" + "\r\r\n" + device + "\r\n" +
+                                 QString(38, '-') + "\r\n" +
+                                 "Certified: False\r\n"
+                                 "Hardware Support: False\r\n"
+                                 "Hardware 8-bit support: True\r\n"
+                                 "Hardware 16-bit support: True\r\n"
+                                 "Hardware Mono support: True\r\n"
+                                 "Hardware Stereo support: True\r\n"
+                                 "Sample rates support: True\r\n"
+                                 "Lower sample rate support: 8000\r\n"
+                                 "Upper sample rate support: 192000\r\n"
+                                 "Free sample slots: 0\r\n"
+                                 "Total Hardware memory: 0\r\n"
+                                 "Free Hardware memory: 0\r\n"
+                                 "\r\r\n"
+                                 "Written: ")
+                                    .toUtf8();
+    QVERIFY2(bytes.startsWith(expected), bytes.constData());
+    // The superscript two is one character of two bytes in UTF-8.
+    QVERIFY(bytes.startsWith("Device output from Tav Player v2.2.0, using DMC\xC2\xB2 v1.03.\r\n"));
+    const QByteArray written = bytes.mid(expected.size());
+    QVERIFY(written.endsWith("\r\n"));
+    QCOMPARE(written.count('\n'), 1);
+    const QString stamp = QString::fromUtf8(written.chopped(2));
+    QVERIFY2(stamp.contains(", "), written.constData());
+    QVERIFY(stamp.contains(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)));
+    form->close();
+}
+
+void TestStartup::deviceReportOfANumberedDevice()
+{
+    ProgramFolder home;
+    // A number no device has: the engine gives no name, and the rule is as long as the line.
+    home.Write("settings.ini", SettingsText({}, {"DeviceNum=999"}));
+    auto form = LoadPlayer("-dev");
+    const QList<QByteArray> lines = home.Read("device.txt").split('\n');
+    QCOMPARE(lines.value(3), QByteArray("Sound Device: 999. \r"));
+    QCOMPARE(lines.value(4), QByteArray(19, '-') + "\r");
+    form->close();
+}
+
+void TestStartup::deviceReportThatCannotBeWrittenIsSkipped()
+{
+    ProgramFolder home;
+    QVERIFY(MakeMp3(home.File("a.mp3")));
+    home.Write("settings.ini", SettingsText({"Playing=1"}));
+    home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}}));
+    QVERIFY(QDir(home.Path()).mkdir("device.txt")); // no file can take that name
+    auto form = LoadPlayer("-dev");
+    QVERIFY(home.Messages().empty());
+    QVERIFY(QFileInfo(home.File("device.txt")).isDir());
+    // Start-up goes on to auto-play.
+    QVERIFY(form->DMC.IsPlaying());
+    form->close();
+}
+
+void TestStartup::defaultSkinFailingEndsStartUp()
+{
+    ProgramFolder home;
+    QFile::remove(home.File("skins")); // no skins at all
+    QVERIFY(QDir(home.Path()).mkdir("skins"));
+    QVERIFY(MakeMp3(home.File("a.mp3")));
+    home.Write("settings.ini", SettingsText({"Playing=1"}));
+    home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}}));
+
+    auto form = LoadPlayer("-dev");
+    QVERIFY(form->Unloaded());
+    QCOMPARE(Titles(home.Messages()), QStringList({"Skin Error"}));
+    // Nothing after the skin ran: no engine, no list, no report, no auto-play.
+    QCOMPARE(form->DMC.OutputName(), QString());
+    QCOMPARE(form->PlaylistForm->lvwList->Count(), 0);
+    QVERIFY(!QFile::exists(home.File("device.txt")));
+    QVERIFY(!form->DMC.IsPlaying());
+    // The unload ran: the other windows are gone, and the last run's playlist is kept.
+    QVERIFY(!form->DDEForm);
+    QVERIFY(!frmMenus::Loaded());
+    QCOMPARE(home.Read("current.playlist"),
+             PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}}));
+}
+
+void TestStartup::shutDownSavesListAndSettings()
+{
+    ProgramFolder home;
+    QVERIFY(MakeMp3(home.File("a.mp3")));
+    QVERIFY(MakeMp3(home.File("b.mp3")));
+    home.Write("settings.ini", SettingsText({"Playing=2", "TotalStart=9"}));
+    const QByteArray saved = PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 7, "", "", "", ""}});
+    home.Write("current.playlist", saved);
+
+    auto form = LoadPlayer();
+    QVERIFY(form->DMC.IsPlaying());
+    form->show();
+    form->close();
+
+    QVERIFY(!form->DMC.IsPlaying());
+    QCOMPARE(form->DMC.OutputName(), QString()); // shut down
+    QVERIFY(!form->DDEForm);
+    QVERIFY(!frmMenus::Loaded());
+    QVERIFY(!form->PlaylistForm->isVisible());
+    const QString ini = home.File("settings.ini");
+    QCOMPARE(modMisc::ReadINI("Tav Player", "Playing", ini), QString("2"));
+    QCOMPARE(modMisc::ReadINI("Tav Player", "TotalStart", ini), QString("10"));
+    // The played song's length went into its record, and the list was saved in record order.
+    QCOMPARE(home.Read("current.playlist"),
+             PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 2, "", "", "", ""}}));
+}
+
+void TestStartup::shutDownWithEmptyListKeepsTheLastSave()
+{
+    ProgramFolder home;
+    QVERIFY(MakeMp3(home.File("a.mp3")));
+    home.Write("settings.ini", SettingsText({"Playing=1"}));
+    const QByteArray saved = PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}});
+    home.Write("current.playlist", saved);
+    {
+        auto form = LoadPlayer();
+        QCOMPARE(form->PlaylistForm->lvwList->Count(), 1);
+        // The user empties the list.
+        form->PlaylistForm->lvwList->Clear();
+        PlaylistEntries.assign(1, PlaylistEntry());
+        form->close();
+    }
+    QCOMPARE(home.Read("current.playlist"), saved);
+    // The next start loads it again.
+    auto again = LoadPlayer();
+    QCOMPARE(again->PlaylistForm->lvwList->Count(), 1);
+    again->close();
+}
+
+void TestStartup::gotFocusGoesToTheKeyBox()
+{
+    ProgramFolder home;
+    home.Write("settings.ini", SettingsText());
+    auto form = LoadPlayer();
+    form->show();
+    form->Form_GotFocus();
+    QCOMPARE(form->focusWidget(), form->Keys);
+    form->close();
+}
+
+void TestStartup::startInTrayOrOnTop()
+{
+    {
+        // Without a tray (offscreen) the start in the tray goes to the taskbar; the playlist
+        // window that was open is marked to come back with the main window.
+        ProgramFolder home;
+        home.Write("settings.ini", SettingsText({"StartInTray=True", "PlaylistOn=True", "OnTop=True"}));
+        auto form = LoadPlayer();
+        QVERIFY(form->isMinimized());
+        QVERIFY(!form->PlaylistForm->isVisible());
+        QCOMPARE(form->PlaylistForm->Tag, QString("1"));
+        QVERIFY(!ui::IsWindowTopMost(form.get()));
+        form->close();
+    }
+    {
+        ProgramFolder home;
+        home.Write("settings.ini", SettingsText({"OnTop=True"}));
+        auto form = LoadPlayer();
+        QVERIFY(form->isVisible());
+        QVERIFY(ui::IsWindowTopMost(form.get()));
+        form->close();
+    }
+}
+
+void TestStartup::ddeRequestsReachTheCommands()
+{
+    ProgramFolder home;
+    for (const char* name : {"a.mp3", "b.mp3"})
+        QVERIFY(MakeMp3(home.File(name)));
+    home.Write("settings.ini", SettingsText({"Playing=1", "Repeat=False", "Shuffle=False"}));
+    home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""},
+                                                                     {"b.mp3", 0, "", "", "", ""}}));
+    auto form = LoadPlayer();
+    QVERIFY(form->DDEForm->LinkOpen());
+    form->DDEForm->Form_LinkExecute("2");
+    QCOMPARE(form->lblArtistTitle->Caption(), QString("b"));
+    form->DDEForm->Form_LinkExecute("1 and more");
+    QCOMPARE(form->lblArtistTitle->Caption(), QString("a"));
+    form->DDEForm->Form_LinkExecute("");
+    QVERIFY(form->DMC.IsPaused());
+    form->DDEForm->Form_LinkExecute("3");
+    QVERIFY(ShuffleEnabled);
+    form->DDEForm->Form_LinkExecute("4");
+    QVERIFY(RepeatEnabled);
+    form->close();
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"

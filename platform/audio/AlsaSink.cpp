@@ -83,17 +83,9 @@ bool AlsaSink::configure(const MixFormat &wanted, double bufferSeconds)
     m_format.rate = static_cast<long>(rate);
     m_format.channels = static_cast<int>(channels);
     m_format.bits = chosen == SND_PCM_FORMAT_U8 ? 8 : 16;
-    m_bufferSeconds = bufferSeconds;
     m_bufferFrames = bufferSize;
     m_failed = false;
     return true;
-}
-
-void AlsaSink::setBufferSeconds(double seconds)
-{
-    snd_pcm_drop(m_pcm);
-    if (!configure(m_format, seconds) && !configure(m_format, m_bufferSeconds))
-        m_failed = true;
 }
 
 bool AlsaSink::recover(long err)

@@ -7,9 +7,9 @@
 
 typedef struct _snd_pcm snd_pcm_t;
 
-// An ALSA playback device opened without blocking. Its buffer is the output
-// latency; the device may pick a format near the one asked for (rate, channel
-// count), which the engine then mixes in.
+// An ALSA playback device opened without blocking. Its buffer, of the length
+// asked for at opening, is the output latency; the device may pick a format
+// near the one asked for (rate, channel count), which the engine then mixes in.
 class AlsaSink : public AudioSink {
 public:
     // Null when the device cannot be opened or takes neither 8-bit nor 16-bit
@@ -21,7 +21,6 @@ public:
     MixFormat format() const override { return m_format; }
     QString name() const override { return QString::fromStdString(m_name); }
     size_t bufferFrames() const override { return m_bufferFrames; }
-    void setBufferSeconds(double seconds) override;
 
     long writable() override;
     long write(const uint8_t *data, size_t frames) override;
@@ -38,7 +37,6 @@ private:
     snd_pcm_t *m_pcm = nullptr;
     std::string m_name;
     MixFormat m_format;
-    double m_bufferSeconds = 1.0;
     size_t m_bufferFrames = 0;
     bool m_failed = false;
 };

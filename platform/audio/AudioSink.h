@@ -19,8 +19,6 @@ public:
     virtual QString name() const = 0;
     // Frames the sink holds at most: the output latency.
     virtual size_t bufferFrames() const = 0;
-    // Sets the latency; called only while nothing is pending.
-    virtual void setBufferSeconds(double seconds) = 0;
 
     // Frames that can be written now; negative when the output has failed.
     virtual long writable() = 0;

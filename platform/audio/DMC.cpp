@@ -16,6 +16,8 @@ constexpr size_t WaveFrames = 500;
 // Largest block rendered while holding the lock, so that calls from the
 // window thread never wait long.
 constexpr size_t MaxBlock = 4096;
+// Song frames decoded at a time. The queue holds at least two chunks.
+constexpr size_t DecodeChunk = 2048;
 
 bool nullOutputAsked()
 {
@@ -24,12 +26,12 @@ bool nullOutputAsked()
            == 0;
 }
 
-double effectiveSeconds(float seconds)
+double aheadSeconds(float seconds)
 {
-    // A latency of nothing cannot play; more than ten seconds helps no one.
+    // Nothing held ahead cannot play; more than ten seconds helps no one.
     if (!(seconds > 0.0f))
         return 1.0;
-    return std::clamp(static_cast<double>(seconds), 0.01, 10.0);
+    return std::min(static_cast<double>(seconds), 10.0);
 }
 
 } // namespace
@@ -61,12 +63,14 @@ void DMC::Init(quintptr windowHandle, int32_t sampleRate, bool mono, bool eightB
 {
     Q_UNUSED(windowHandle); // events reach this object's thread through its queue
     Shutdown();
-    std::unique_lock lock(m_mutex);
+    std::lock_guard decode(m_decodeMutex);
+    std::lock_guard lock(m_mutex);
     MixFormat wanted;
     wanted.rate = std::clamp<int32_t>(sampleRate, 8000, 192000);
     wanted.channels = mono ? 1 : 2;
     wanted.bits = eightBit ? 8 : 16;
-    const double seconds = effectiveSeconds(m_bufferLength);
+    // The device holds little: changes made while mixing are heard soon.
+    const double seconds = OutputLatency;
 
     if (m_manual) {
         m_sink = std::make_unique<NullSink>(wanted, seconds, false);
@@ -81,7 +85,7 @@ void DMC::Init(quintptr windowHandle, int32_t sampleRate, bool mono, bool eightB
         if (!m_sink)
             m_sink = std::make_unique<NullSink>(wanted, seconds, true);
     }
-    m_bufferChanged = false;
+    m_queue.reset(0, 0);
     m_mixer.setFormat(m_sink->format(), historyFrames());
     m_mixer.setVolume(m_volume);
     m_mixer.setPan(m_pan);
@@ -93,18 +97,23 @@ void DMC::Init(quintptr windowHandle, int32_t sampleRate, bool mono, bool eightB
     m_loop = false;
     m_initialised = true;
     m_quit = false;
-    if (!m_manual)
+    if (!m_manual) {
         m_thread = std::thread([this] { outputLoop(); });
+        m_decodeThread = std::thread([this] { decodeLoop(); });
+    }
 }
 
 void DMC::Shutdown()
 {
-    stopThread();
+    stopThreads();
+    std::lock_guard decode(m_decodeMutex);
     std::lock_guard lock(m_mutex);
     if (!m_initialised)
         return;
     m_sink.reset();
-    m_mixer.close();
+    m_mixer.unload();
+    m_decoder.close();
+    m_queue.reset(0, 0);
     m_state = State::Empty;
     m_draining = false;
     m_carry.clear();
@@ -112,15 +121,18 @@ void DMC::Shutdown()
     m_initialised = false;
 }
 
-void DMC::stopThread()
+void DMC::stopThreads()
 {
     {
         std::lock_guard lock(m_mutex);
         m_quit = true;
     }
     m_wake.notify_all();
+    m_wakeDecoder.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    if (m_decodeThread.joinable())
+        m_decodeThread.join();
     std::lock_guard lock(m_mutex);
     m_quit = false;
 }
@@ -133,9 +145,11 @@ float DMC::BufferLength() const
 
 void DMC::setBufferLength(float seconds)
 {
-    std::lock_guard lock(m_mutex);
-    m_bufferLength = seconds;
-    m_bufferChanged = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_bufferLength = seconds;
+    }
+    m_wakeDecoder.notify_all();
 }
 
 int32_t DMC::Pan() const
@@ -231,29 +245,69 @@ void DMC::discardOutput()
     m_draining = false;
 }
 
+void DMC::moveTo(int64_t frame)
+{
+    m_decoder.seek(frame);
+    m_queue.reset(m_decoder.channels(), m_decoder.position());
+    if (m_decoder.atEnd())
+        m_queue.markEnd();
+    m_mixer.restart();
+}
+
+bool DMC::queueWantsMore() const
+{
+    if (m_queue.ended())
+        return false;
+    const double ahead = aheadSeconds(m_bufferLength) * static_cast<double>(m_mixer.frequency());
+    const size_t target = std::max(2 * DecodeChunk, static_cast<size_t>(ahead));
+    return m_queue.frames() + DecodeChunk <= target;
+}
+
+bool DMC::decodeChunk(std::unique_lock<std::mutex> &lock)
+{
+    if (m_state == State::Empty || !queueWantsMore())
+        return false;
+    m_decodeBuffer.resize(DecodeChunk * static_cast<size_t>(m_decoder.channels()));
+    // Whoever could move the decoder or the queue waits for m_decodeMutex,
+    // which is held: the frames still belong at the queue's end.
+    lock.unlock();
+    const size_t got = m_decoder.read(m_decodeBuffer.data(), DecodeChunk);
+    const bool atEnd = m_decoder.atEnd();
+    lock.lock();
+    m_queue.push(m_decodeBuffer.data(), got);
+    if (atEnd)
+        m_queue.markEnd();
+    m_wake.notify_all();
+    return true;
+}
+
 void DMC::OpenFile(const QString &path)
 {
+    std::lock_guard decode(m_decodeMutex);
     std::lock_guard lock(m_mutex);
     if (!m_initialised)
         return;
     discardOutput();
-    m_mixer.close();
+    m_mixer.unload();
+    m_decoder.close();
+    m_queue.reset(0, 0);
     m_mixer.timeline().silence();
     m_state = State::Empty;
     m_loop = false;
-    if (m_bufferChanged) {
-        m_sink->setBufferSeconds(effectiveSeconds(m_bufferLength));
-        m_mixer.setFormat(m_sink->format(), historyFrames());
-        m_written = m_discarded = 0;
-        m_bufferChanged = false;
+    if (!m_decoder.open(path))
+        return;
+    if (!m_mixer.load(m_decoder.rate(), m_decoder.channels(), m_decoder.length())) {
+        m_decoder.close();
+        return;
     }
-    if (m_mixer.open(path))
-        m_state = State::Stopped;
+    moveTo(0);
+    m_state = State::Stopped;
 }
 
 void DMC::Play(bool loop)
 {
     {
+        std::lock_guard decode(m_decodeMutex);
         std::lock_guard lock(m_mutex);
         if (!m_initialised || m_state == State::Empty)
             return;
@@ -261,22 +315,23 @@ void DMC::Play(bool loop)
         if (m_state == State::Playing)
             return;
         if (m_state == State::Ended)
-            m_mixer.seek(0);
+            moveTo(0);
         m_state = State::Playing;
     }
     m_wake.notify_all();
+    m_wakeDecoder.notify_all();
 }
 
 void DMC::Pause()
 {
+    std::lock_guard decode(m_decodeMutex);
     std::lock_guard lock(m_mutex);
     if (m_state != State::Playing)
         return;
     const int64_t at = positionLocked();
     discardOutput();
-    // What the device held is gone: go on from the frame heard last.
-    if (at != m_mixer.position())
-        m_mixer.seek(at);
+    // What the device held and the queue are gone: go on from the frame heard last.
+    moveTo(at);
     m_state = State::Paused;
 }
 
@@ -289,15 +344,17 @@ void DMC::Resume()
         m_state = State::Playing;
     }
     m_wake.notify_all();
+    m_wakeDecoder.notify_all();
 }
 
 void DMC::Stop()
 {
+    std::lock_guard decode(m_decodeMutex);
     std::lock_guard lock(m_mutex);
     if (m_state == State::Empty)
         return;
     discardOutput();
-    m_mixer.seek(0);
+    moveTo(0);
     m_state = State::Stopped;
 }
 
@@ -367,16 +424,18 @@ int64_t DMC::Position() const
 void DMC::setPosition(int64_t frame)
 {
     {
+        std::lock_guard decode(m_decodeMutex);
         std::lock_guard lock(m_mutex);
         if (m_state == State::Empty)
             return;
         frame = std::clamp<int64_t>(frame, 0, m_mixer.length());
         discardOutput();
-        m_mixer.seek(frame);
+        moveTo(frame);
         if (m_state == State::Ended && frame < m_mixer.length())
             m_state = State::Stopped;
     }
     m_wake.notify_all();
+    m_wakeDecoder.notify_all();
 }
 
 int32_t DMC::LengthSeconds() const
@@ -403,9 +462,13 @@ int32_t DMC::Frequency() const
 
 void DMC::setFrequency(int32_t hz)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_state != State::Empty)
-        m_mixer.setFrequency(hz);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_state != State::Empty)
+            m_mixer.setFrequency(hz);
+    }
+    // The queue holds seconds at the playback pace.
+    m_wakeDecoder.notify_all();
 }
 
 void DMC::GetWaveData(int16_t *buffer, int32_t count) const
@@ -498,6 +561,26 @@ void DMC::useNullOutput()
     m_draining = false;
 }
 
+void DMC::decodeLoop()
+{
+    std::unique_lock decode(m_decodeMutex, std::defer_lock);
+    std::unique_lock lock(m_mutex, std::defer_lock);
+    for (;;) {
+        decode.lock();
+        lock.lock();
+        if (m_quit)
+            return;
+        if (m_state == State::Playing && decodeChunk(lock)) {
+            lock.unlock();
+            decode.unlock();
+            continue;
+        }
+        decode.unlock();
+        m_wakeDecoder.wait(lock);
+        lock.unlock();
+    }
+}
+
 void DMC::outputLoop()
 {
     using namespace std::chrono;
@@ -528,7 +611,15 @@ void DMC::outputLoop()
         if (m_carryOffset >= m_carry.size()) {
             if (m_mixer.exhausted()) {
                 if (m_loop && !restartedEmpty) {
-                    m_mixer.seek(0);
+                    // Moving the decoder takes its lock first.
+                    lock.unlock();
+                    {
+                        std::lock_guard decode(m_decodeMutex);
+                        lock.lock();
+                        if (m_state == State::Playing && m_loop && m_mixer.exhausted())
+                            moveTo(0);
+                    }
+                    m_wakeDecoder.notify_all();
                     restartedEmpty = true;
                     continue;
                 }
@@ -553,8 +644,13 @@ void DMC::outputLoop()
             m_carryOffset = 0;
             const size_t got = m_mixer.render(block, m_carry.data());
             m_carry.resize(got * format.bytesPerFrame());
+            if (queueWantsMore())
+                m_wakeDecoder.notify_one();
             if (got > 0)
                 restartedEmpty = false;
+            else if (!m_mixer.exhausted())
+                // The decoding is behind: it wakes this thread when it has more.
+                m_wake.wait_for(lock, framesTime(minBlock));
             continue;
         }
 
@@ -585,6 +681,7 @@ QByteArray DMC::PumpOutput(int32_t frames)
     QByteArray result;
     bool ended = false;
     {
+        std::lock_guard decode(m_decodeMutex);
         std::unique_lock lock(m_mutex);
         if (!m_initialised || !m_manual || m_thread.joinable() || m_state != State::Playing
             || frames <= 0)
@@ -595,6 +692,10 @@ QByteArray DMC::PumpOutput(int32_t frames)
         size_t done = 0;
         bool restartedEmpty = false;
         while (done < static_cast<size_t>(frames)) {
+            // Ahead by BufferLength, as the decoding thread keeps it.
+            bool decoded = false;
+            while (decodeChunk(lock))
+                decoded = true;
             const size_t got =
                 m_mixer.render(static_cast<size_t>(frames) - done, out + done * bytesPerFrame);
             done += got;
@@ -602,12 +703,12 @@ QByteArray DMC::PumpOutput(int32_t frames)
             if (got > 0)
                 restartedEmpty = false;
             if (!m_mixer.exhausted()) {
-                if (got == 0)
+                if (got == 0 && !decoded)
                     break;
                 continue;
             }
             if (m_loop && !restartedEmpty) {
-                m_mixer.seek(0);
+                moveTo(0);
                 restartedEmpty = true;
                 continue;
             }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/audio/AlsaDevices.h"
+#include "platform/audio/DecodeQueue.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MpegDecoder.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -18,12 +20,19 @@
 class AudioSink;
 
 // The audio engine of the main window: decodes MPEG audio files, plays them
-// through ALSA on a thread of its own and hands out what the display needs.
+// through ALSA on threads of its own and hands out what the display needs.
 //
 // Positions and lengths are sample frames of the song. Everything is safe to
 // call at any time: before Init, after Shutdown and with nothing loaded the
 // engine does nothing and answers "not playing", with a Length and Position
 // of -1 when no song is loaded.
+//
+// One thread decodes ahead into a queue (BufferLength seconds of the song),
+// which carries the sound over slow reads of the file; another takes from the
+// queue, applies frequency, volume and panning and feeds a short device
+// buffer (OutputLatency). So those three changes are heard within the device
+// latency, whatever BufferLength is, and Position, GetWaveData and the levels
+// follow what is heard.
 //
 // The output is the ALSA device chosen by OutputDevice (-1 for ALSA's default
 // device). With TAV_AUDIO_OUTPUT=null in the environment, or when the device
@@ -40,6 +49,9 @@ class DMC : public QObject {
 public:
     // The argument of StatusEvent: the song has played to its end.
     static constexpr int32_t EndOfSong = 1;
+    // Seconds of sound the output device holds: how long a change of volume,
+    // panning or frequency takes to be heard.
+    static constexpr double OutputLatency = 0.06;
 
     explicit DMC(QObject *parent = nullptr);
     ~DMC() override;
@@ -57,12 +69,13 @@ public:
     void Init(quintptr windowHandle, int32_t sampleRate, bool mono, bool eightBit);
     // Stops, closes the output and unloads the song.
     void Shutdown();
-    // The output latency in seconds (default 1). A change takes effect when
-    // the next song is opened.
+    // Seconds of decoded song held ahead of what is heard (default 1; at
+    // most 10, a value of 0 or less counts as 1); acts at once. It guards
+    // against stalls in reading the file and adds nothing to the latency.
     float BufferLength() const;
     void setBufferLength(float seconds);
-    // -100 (left only) to 100 (right only), 0 in the middle; heard from the
-    // next samples rendered. Values beyond the range count as its ends.
+    // -100 (left only) to 100 (right only), 0 in the middle. Values beyond
+    // the range count as its ends. Heard within OutputLatency; see setVolume.
     int32_t Pan() const;
     void setPan(int32_t pan);
 
@@ -105,8 +118,10 @@ public:
     bool IsPaused() const;
     // The loaded song has one channel.
     bool IsMono() const;
-    // 0 (silent) to 100 (as decoded), a linear gain; heard from the next
-    // samples rendered.
+    // 0 (silent) to 100 (as decoded), a linear gain. Heard within
+    // OutputLatency: the samples that go to the device after the call glide
+    // to the new level over 10 ms (at once when the song has not sounded
+    // since it was loaded, moved, paused or stopped).
     void setVolume(int32_t volume);
 
     // Length of the song in frames; -1 with nothing loaded.
@@ -123,7 +138,7 @@ public:
 
     // Playback frequency in Hz: song frames played per second. Higher plays
     // faster and higher, as a tape. 0 with nothing loaded; a value the
-    // resampler cannot take is ignored.
+    // resampler cannot take is ignored. Heard within OutputLatency.
     int32_t Frequency() const;
     void setFrequency(int32_t hz);
 
@@ -140,12 +155,16 @@ public:
     QString GenreName(uint8_t genre) const;
 
     // --- For tests inside the process ---
-    // From the next Init on, the output is the null output without its clock:
-    // nothing plays until PumpOutput asks for frames.
+    // From the next Init on, the output is the null output without its clock
+    // and without the engine's threads: nothing plays until PumpOutput asks
+    // for frames.
     void setManualOutput(bool manual);
-    // With the manual output: renders up to `frames` frames of the playing
-    // song as the output takes them (its format's bytes) and counts them as
-    // heard. Fewer at the end of the song, none when nothing plays.
+    // With the manual output: decodes ahead as the decoding thread would
+    // (BufferLength), then renders up to `frames` frames of the playing song
+    // as the output takes them (its format's bytes) and counts them as heard
+    // at once. Fewer at the end of the song, none when nothing plays. A
+    // change of volume, panning or frequency reaches the frames pumped after
+    // it: volume and panning reach their new level within rate / 100 frames.
     QByteArray PumpOutput(int32_t frames);
     // "null", or the ALSA device in use; "" before Init.
     QString OutputName() const;
@@ -158,9 +177,19 @@ private:
     enum class State { Empty, Stopped, Playing, Paused, Ended };
 
     void outputLoop();
-    void stopThread();
+    void decodeLoop();
+    void stopThreads();
     // Throws away what the output holds and has in hand; what was heard stays heard.
     void discardOutput();
+    // Both locks held: the decoder, the queue and the mixer go to song frame
+    // `frame`.
+    void moveTo(int64_t frame);
+    // The queue has room for a chunk, and the song has more.
+    bool queueWantsMore() const;
+    // Both locks held (`lock` is m_mutex): decodes one chunk into the queue
+    // when it wants more, with m_mutex released while the decoder reads.
+    // False when it did not.
+    bool decodeChunk(std::unique_lock<std::mutex> &lock);
     int64_t heardFrame() const;
     int64_t positionLocked() const;
     size_t historyFrames() const;
@@ -170,21 +199,31 @@ private:
     std::string pcmName(int32_t device);
     DeviceCapabilities capabilities();
 
+    // Lock order: m_decodeMutex, then m_mutex. m_decodeMutex is held by all
+    // that reads or moves the decoder, so the queue always ends where the
+    // decoder stands. m_mutex guards the rest; it is not held while the
+    // decoder reads, so a slow read holds up neither the output nor the
+    // window thread's queries and volume, panning and frequency changes.
+    std::mutex m_decodeMutex;
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_wake;        // the output thread
+    std::condition_variable m_wakeDecoder; // the decoding thread
     std::thread m_thread;
+    std::thread m_decodeThread;
     bool m_quit = false;
 
     bool m_initialised = false;
     bool m_manual = false;
     int32_t m_outputDevice = -1;
     float m_bufferLength = 1.0f;
-    bool m_bufferChanged = false;
     int32_t m_pan = 0;
     int32_t m_volume = 100;
 
+    MpegDecoder m_decoder;                // under m_decodeMutex
+    std::vector<int16_t> m_decodeBuffer;  // under m_decodeMutex
+    DecodeQueue m_queue;
+    Mixer m_mixer{m_queue};
     std::unique_ptr<AudioSink> m_sink;
-    Mixer m_mixer;
     State m_state = State::Empty;
     bool m_loop = false;
     bool m_draining = false;

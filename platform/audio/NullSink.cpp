@@ -5,15 +5,10 @@
 #include <limits>
 
 NullSink::NullSink(const MixFormat &format, double bufferSeconds, bool paced)
-    : m_format(format), m_paced(paced)
+    : m_format(format), m_paced(paced),
+      m_bufferFrames(static_cast<size_t>(
+          std::max<long>(1, std::lround(bufferSeconds * static_cast<double>(format.rate)))))
 {
-    setBufferSeconds(bufferSeconds);
-}
-
-void NullSink::setBufferSeconds(double seconds)
-{
-    m_bufferFrames =
-        static_cast<size_t>(std::max<long>(1, std::lround(seconds * static_cast<double>(m_format.rate))));
     discard();
 }
 

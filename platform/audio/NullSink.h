@@ -15,7 +15,6 @@ public:
     MixFormat format() const override { return m_format; }
     QString name() const override { return QStringLiteral("null"); }
     size_t bufferFrames() const override { return m_bufferFrames; }
-    void setBufferSeconds(double seconds) override;
 
     long writable() override;
     long write(const uint8_t *data, size_t frames) override;

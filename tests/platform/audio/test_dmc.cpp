@@ -4,12 +4,14 @@
 #include "platform/audio/DMC.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -71,6 +73,8 @@ private slots:
     void frequencyPlaysLikeATape();
     void volumeAndPanScaleTheChannels_data();
     void volumeAndPanScaleTheChannels();
+    void changesReachTheNextPumpedFrames_data();
+    void changesReachTheNextPumpedFrames();
     void seekIsClampedAndExact();
     void pauseResumeAndStop();
     void endOfSong();
@@ -81,7 +85,7 @@ private slots:
     void waveDataAndLevels();
     void genreNames();
     void pacedNullOutputTakesRealTime();
-    void bufferLengthIsTheLatency();
+    void changesAreHeardPromptly();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -91,6 +95,7 @@ private:
     QString m_twoTones; // 1 s, 440 Hz left and 660 Hz right
     QString m_monoTone; // 1 s, 440 Hz, 44100 Hz mono layer III
     QString m_tone48;   // 1 s, 440 Hz, 48000 Hz stereo layer II
+    QString m_longTone; // 5 s, 440 Hz, 44100 Hz stereo layer III
 };
 
 void TestDmc::initTestCase()
@@ -104,10 +109,13 @@ void TestDmc::initTestCase()
     QVERIFY(makeWav(file("mono.wav"), 44100, 1, 1, {"sine", "440", "gain", "-3"}));
     QVERIFY(makeWav(file("tone48.wav"), 48000, 2, 1, {"sine", "440", "gain", "-3"}));
     QVERIFY(makeWav(file("mono24.wav"), 24000, 1, 1, {"sine", "330", "gain", "-3"}));
+    QVERIFY(makeWav(file("long.wav"), 44100, 2, 5, {"sine", "440", "gain", "-3"}));
     m_tone = file("tone.mp3");
     m_twoTones = file("two.mp3");
     m_monoTone = file("mono.mp3");
     m_tone48 = file("tone48.mp2");
+    m_longTone = file("long.mp3");
+    QVERIFY(run("lame", {"--quiet", "-b", "128", file("long.wav"), m_longTone}));
     QVERIFY(run("lame", {"--quiet", "-b", "128", file("tone.wav"), m_tone}));
     QVERIFY(run("lame", {"--quiet", "-b", "128", file("two.wav"), m_twoTones}));
     QVERIFY(run("lame", {"--quiet", "-b", "64", "-m", "m", file("mono.wav"), m_monoTone}));
@@ -232,9 +240,11 @@ void TestDmc::mixesIntoOtherFormats()
 void TestDmc::frequencyPlaysLikeATape()
 {
     auto dmc = engine(44100);
+    dmc->setBufferLength(2.0f); // the whole song decoded ahead
     dmc->OpenFile(m_tone);
     QCOMPARE(dmc->Frequency(), 44100);
     dmc->Play();
+    dmc->PumpOutput(4410);
     dmc->setFrequency(66150);
     QCOMPARE(dmc->Frequency(), 66150);
     const std::vector<int16_t> fast = samples(dmc->PumpOutput(44100));
@@ -242,7 +252,11 @@ void TestDmc::frequencyPlaysLikeATape()
     // Higher and faster: 660 Hz, and one and a half seconds of song in one second.
     const double hz = fixtures::toneFrequency(fast, 2, 0, 44100);
     QVERIFY2(std::abs(hz - 660.0) < 3.0, qPrintable(QString::number(hz)));
-    QVERIFY2(std::abs(dmc->Position() - 66150) < 100, qPrintable(QString::number(dmc->Position())));
+    QVERIFY2(std::abs(dmc->Position() - (4410 + 66150)) < 100,
+             qPrintable(QString::number(dmc->Position())));
+    // From the first frames pumped after the change on.
+    const double first = fixtures::toneFrequency({fast.begin(), fast.begin() + 2 * 2205}, 2, 0, 44100);
+    QVERIFY2(std::abs(first - 660.0) < 10.0, qPrintable(QString::number(first)));
 
     // Lower and slower, while playing.
     dmc->setFrequency(22050);
@@ -315,6 +329,84 @@ void TestDmc::volumeAndPanScaleTheChannels()
         worst = std::max(worst, static_cast<int>(std::abs(played[2 * i + 1] - std::lround(r * right))));
     }
     QVERIFY2(worst <= 1, qPrintable(QString("off by %1").arg(worst)));
+}
+
+void TestDmc::changesReachTheNextPumpedFrames_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("pan");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("right");
+    QTest::newRow("volume down to silence") << 0 << 0 << false << 0.0 << 0.0;
+    QTest::newRow("half volume") << 50 << 0 << false << 0.5 << 0.5;
+    QTest::newRow("panned full left") << 100 << -100 << false << 1.0 << 0.0;
+    QTest::newRow("panned half right, volume 80") << 80 << 50 << false << 0.4 << 0.8;
+    QTest::newRow("volume changed while paused") << 30 << 0 << true << 0.3 << 0.3;
+}
+
+void TestDmc::changesReachTheNextPumpedFrames()
+{
+    // The whole song is decoded ahead; a change still reaches the frames that
+    // go to the output after it, not those behind the decoded ones.
+    QFETCH(int, volume);
+    QFETCH(int, pan);
+    QFETCH(bool, paused);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    const std::vector<int16_t> reference = samples(fixtures::referenceDecode(m_twoTones));
+    auto dmc = engine(44100);
+    dmc->setBufferLength(2.0f);
+    dmc->OpenFile(m_twoTones);
+    dmc->Play();
+    const std::vector<int16_t> before = samples(dmc->PumpOutput(4000));
+    QCOMPARE(maxDifference(before, reference, before.size()), 0);
+
+    int16_t wave[1000];
+    if (paused) {
+        dmc->Pause();
+        dmc->setVolume(volume);
+        dmc->setPan(pan);
+        dmc->Resume();
+    } else {
+        dmc->setVolume(volume);
+        dmc->setPan(pan);
+        // Nothing heard since the change: the scope still shows the old level.
+        dmc->GetWaveData(wave, 1000);
+        QCOMPARE(maxDifference(std::vector<int16_t>(wave, wave + 1000), before, 1000, 0,
+                               before.size() - 1000),
+                 0);
+    }
+    const std::vector<int16_t> after = samples(dmc->PumpOutput(4000));
+    QCOMPARE(after.size(), size_t(8000));
+    QCOMPARE(dmc->Position(), int64_t(8000));
+
+    // Playing on, the new level glides in over 10 ms; at a standstill it is
+    // there from the first frame.
+    const size_t glide = paused ? 0 : 441;
+    for (size_t i = 0; i < after.size(); ++i) {
+        const int ref = reference[8000 + i];
+        const int goal = static_cast<int>(std::lround(ref * (i % 2 == 0 ? left : right)));
+        if (i / 2 >= glide) {
+            QVERIFY2(std::abs(after[i] - goal) <= 1,
+                     qPrintable(QString("frame %1: %2, expected %3").arg(i / 2).arg(after[i]).arg(goal)));
+        } else {
+            QVERIFY2(after[i] >= std::min(ref, goal) - 1 && after[i] <= std::max(ref, goal) + 1,
+                     qPrintable(QString("frame %1 of the glide: %2, not between %3 and %4")
+                                    .arg(i / 2).arg(after[i]).arg(ref).arg(goal)));
+        }
+    }
+
+    // The scope and the levels show the frames now heard.
+    dmc->GetWaveData(wave, 1000);
+    QCOMPARE(maxDifference(std::vector<int16_t>(wave, wave + 1000), after, 1000, 0, 7000), 0);
+    int peakLeft = 0, peakRight = 0;
+    for (size_t i = 7000; i < 8000; i += 2) {
+        peakLeft = std::max(peakLeft, std::abs(after[i]));
+        peakRight = std::max(peakRight, std::abs(after[i + 1]));
+    }
+    QCOMPARE(dmc->LevelA(), peakLeft >> 8);
+    QCOMPARE(dmc->LevelB(), peakRight >> 8);
 }
 
 // ---------------------------------------------------------------- position
@@ -678,34 +770,52 @@ void TestDmc::pacedNullOutputTakesRealTime()
     QCOMPARE(dmc.Position(), int64_t(0));
 }
 
-void TestDmc::bufferLengthIsTheLatency()
+void TestDmc::changesAreHeardPromptly()
 {
+    // Two seconds decoded ahead, on the paced null output: volume, panning and
+    // frequency are heard within the device's latency all the same, and the
+    // position is what is heard, not what was decoded.
     DMC dmc;
     dmc.setBufferLength(2.0f);
     dmc.Init(0, 44100, false, false);
-    dmc.OpenFile(m_tone); // 2 s: all of it fits in the buffer at once
+    dmc.OpenFile(m_longTone);
     dmc.Play();
     QTest::qWait(200);
-    // What is heard, not what was rendered.
-    QVERIFY2(dmc.Position() < 44100, qPrintable(QString::number(dmc.Position())));
-    // Silenced now, the buffered samples are still heard at full volume.
-    dmc.setVolume(0);
-    QTest::qWait(400);
-    QVERIFY(dmc.IsPlaying());
-    QVERIFY(dmc.LevelA() > 20);
+    QVERIFY2(dmc.Position() < 22050, qPrintable(QString::number(dmc.Position())));
+    QTRY_VERIFY(dmc.LevelA() > 20 && dmc.LevelB() > 20);
 
-    // A short buffer, taken at the next song: the change is heard soon.
-    dmc.setBufferLength(0.2f);
-    QCOMPARE(dmc.BufferLength(), 0.2f);
-    dmc.setVolume(100);
-    dmc.OpenFile(m_tone);
-    dmc.Play();
-    QTRY_VERIFY(dmc.LevelA() > 20);
-    dmc.setVolume(0);
-    QElapsedTimer clock;
-    clock.start();
-    QTRY_COMPARE_WITH_TIMEOUT(dmc.LevelA(), 0, 1500);
-    QVERIFY(dmc.IsPlaying());
+    const auto pitch = [&dmc] {
+        int16_t wave[1000];
+        dmc.GetWaveData(wave, 1000);
+        return fixtures::toneFrequency(std::vector<int16_t>(wave, wave + 1000), 2, 0, 44100);
+    };
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+        std::function<bool()> heard;
+    };
+    const std::vector<Step> steps = {
+        {"volume 0", [&] { dmc.setVolume(0); }, [&] { return dmc.LevelA() == 0 && dmc.LevelB() == 0; }},
+        {"volume 100", [&] { dmc.setVolume(100); }, [&] { return dmc.LevelA() > 20; }},
+        {"pan left", [&] { dmc.setPan(-100); }, [&] { return dmc.LevelB() == 0 && dmc.LevelA() > 20; }},
+        {"pan centre", [&] { dmc.setPan(0); }, [&] { return dmc.LevelB() > 20; }},
+        {"frequency doubled", [&] { dmc.setFrequency(88200); }, [&] { return pitch() > 800; }},
+        {"frequency restored", [&] { dmc.setFrequency(44100); }, [&] { return pitch() < 480; }},
+    };
+    // About 80 ms: the device latency, the 10 ms glide and the scope's 500
+    // frames; the limit leaves room for a busy machine. A change that waited
+    // for the decoded audio would take two seconds.
+    constexpr qint64 limit = 250;
+    for (const Step &step : steps) {
+        step.change();
+        QElapsedTimer clock;
+        clock.start();
+        while (!step.heard() && clock.elapsed() < 3000)
+            QThread::msleep(1);
+        QVERIFY2(clock.elapsed() <= limit,
+                 qPrintable(QString("%1: heard after %2 ms").arg(step.name).arg(clock.elapsed())));
+        QVERIFY(dmc.IsPlaying());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDmc)

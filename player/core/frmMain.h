@@ -28,6 +28,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 
 #include "core/PlayOrder.h"
@@ -111,6 +113,24 @@ public:
     void LoadSettings();
     void SaveSettings();
 
+    // --- Window drag (core/frmMain_Drag.cpp) --------------------------------------------------
+    // True from a press (not with the right button) on the background, imgDropdown or
+    // imgDropdown2 until the next release on any of them; DragX, DragY: the pressed point on that
+    // surface, in pixels.
+    bool Dragging = false;
+    int32_t DragX = 0;
+    int32_t DragY = 0;
+
+    // --- Scope (core/frmMain_Scope.cpp) -------------------------------------------------------
+    // Bar heights of mode 4, kept from frame to frame, across songs and mode changes.
+    std::array<int32_t, 20> Peaks{};
+
+    // --- Tray (core/frmMain_Tray.cpp) ---------------------------------------------------------
+    // Shows the tray icon (true) or takes it away (false).
+    void SetupSystray(bool show);
+    // Gives the tray icon picture `index` (1 to 18) of imlIcons.
+    void SetupSystrayIcon(int32_t index);
+
     // --- Start-up, shut-down and playback (core/frmMain_Startup.cpp, core/frmMain_Playback.cpp) --
     // The audio engine, placed on the window when it is built and named "DMC", so that
     // DMC_StatusEvent is connected to its StatusEvent; it also answers EngineState.
@@ -161,6 +181,58 @@ public slots:
     // Minimize, called by the start-up in the tray (defined with the buttons,
     // core/frmMain_Buttons.cpp).
     void imgMinimize_Click();
+
+    // Skinned buttons and keys (core/frmMain_Buttons.cpp): the press-image rule, and the click
+    // actions of Close, Minimize, Playlist, Repeat and Shuffle. Buttons with a release step have
+    // a MouseUp handler.
+    void imgClose_MouseDown(int Button, int Shift, float X, float Y);
+    void imgClose_MouseMove(int Button, int Shift, float X, float Y);
+    void imgClose_MouseUp(int Button, int Shift, float X, float Y);
+    void imgMinimize_MouseDown(int Button, int Shift, float X, float Y);
+    void imgMinimize_MouseMove(int Button, int Shift, float X, float Y);
+    void imgMinimize_MouseUp(int Button, int Shift, float X, float Y);
+    void imgPrev_MouseDown(int Button, int Shift, float X, float Y);
+    void imgPrev_MouseMove(int Button, int Shift, float X, float Y);
+    void imgPrev_MouseUp(int Button, int Shift, float X, float Y);
+    void imgPlayPause_MouseDown(int Button, int Shift, float X, float Y);
+    void imgPlayPause_MouseMove(int Button, int Shift, float X, float Y);
+    void imgStop_MouseDown(int Button, int Shift, float X, float Y);
+    void imgStop_MouseMove(int Button, int Shift, float X, float Y);
+    void imgStop_MouseUp(int Button, int Shift, float X, float Y);
+    void imgNext_MouseDown(int Button, int Shift, float X, float Y);
+    void imgNext_MouseMove(int Button, int Shift, float X, float Y);
+    void imgNext_MouseUp(int Button, int Shift, float X, float Y);
+    void imgPlaylist_MouseDown(int Button, int Shift, float X, float Y);
+    void imgPlaylist_MouseMove(int Button, int Shift, float X, float Y);
+    void imgRepeat_MouseDown(int Button, int Shift, float X, float Y);
+    void imgRepeat_MouseMove(int Button, int Shift, float X, float Y);
+    void imgShuffle_MouseDown(int Button, int Shift, float X, float Y);
+    void imgShuffle_MouseMove(int Button, int Shift, float X, float Y);
+    void imgClose_Click();
+    void imgPlaylist_Click();
+    void imgRepeat_Click();
+    void imgShuffle_Click();
+    void Keys_KeyDown(int KeyCode, int Shift);
+
+    // Window drag (core/frmMain_Drag.cpp).
+    void Form_MouseDown(int Button, int Shift, float X, float Y);
+    void Form_MouseMove(int Button, int Shift, float X, float Y);
+    void Form_MouseUp(int Button, int Shift, float X, float Y);
+    void imgDropdown_MouseDown(int Button, int Shift, float X, float Y);
+    void imgDropdown_MouseMove(int Button, int Shift, float X, float Y);
+    void imgDropdown_MouseUp(int Button, int Shift, float X, float Y);
+    void imgDropdown2_MouseDown(int Button, int Shift, float X, float Y);
+    void imgDropdown2_MouseMove(int Button, int Shift, float X, float Y);
+    void imgDropdown2_MouseUp(int Button, int Shift, float X, float Y);
+
+    // Scope mode switch (core/frmMain_Scope.cpp); the main menu's scope command calls it with
+    // Button 1.
+    void PicSpectrum1_MouseDown(int Button, int Shift, float X, float Y);
+
+    // Tray icon (core/frmMain_Tray.cpp): the double-click restores the windows from the tray (also
+    // the tray menu's Open); the right button's release opens the tray menu.
+    void cTray_LButtonDblClk();
+    void cTray_RButtonUp();
 
 private:
     void BuildControls();

@@ -1,0 +1,53 @@
+// The scope of the main window: one frame per tick of the fast timer, and the mode switch by a
+// click on the scope.
+
+#include "core/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/ScopeDrawing.h"
+#include "platform/audio/DMC.h"
+#include "platform/ui/ControlEvents.h"
+#include "skin/SkinFiles.h"
+
+#include <cstdint>
+#include <limits>
+
+void frmMain::DrawScope(int32_t Mode)
+{
+    ScopeDrawing::EngineData engine;
+    engine.IsMono = [this] { return DMC.IsMono(); };
+    engine.GetWaveData = [this](int16_t* buffer, int32_t count) { DMC.GetWaveData(buffer, count); };
+    engine.LevelA = [this] { return DMC.LevelA(); };
+    engine.LevelB = [this] { return DMC.LevelB(); };
+    // The colours are the skin's, read at every frame.
+    const ScopeDrawing::Colors colors{SpectrumColor1Left, SpectrumColor1Right, SpectrumColor2, SpectrumColor4,
+                                      SpectrumColor5};
+    ScopeDrawing::DrawFrame(Mode, engine, *PicSpectrum1, *PictureLoader, SpectrumBar->Picture(), Peaks, colors);
+}
+
+void frmMain::PicSpectrum1_MouseDown(int Button, int, float, float)
+{
+    int64_t mode = SpectrumMode;
+    if (Button == ui::vbLeftButton)
+        ++mode;
+    else if (Button == ui::vbRightButton)
+        --mode;
+    if (mode == 0)
+        mode = ScopeDrawing::Off;
+    else if (mode == ScopeDrawing::Off + 1)
+        mode = ScopeDrawing::Oscilloscope;
+    // A settings value at the end of the number range stays as it is instead of overflowing.
+    if (mode < std::numeric_limits<int32_t>::min() || mode > std::numeric_limits<int32_t>::max())
+        return;
+    SpectrumMode = static_cast<int32_t>(mode);
+
+    static const char* const backgrounds[] = {"Spectrum1Background", "Spectrum2Background", "Spectrum3Background",
+                                              "Spectrum4Background", "Spectrum5Background", "SpectrumBackgroundOff"};
+    if (SpectrumMode < 1 || SpectrumMode > 6)
+        return;
+    // The new background replaces the drawn frame; read from the skin file at every switch. When
+    // the picture cannot be loaded the mode still changes and the frame is wiped to the old
+    // background.
+    if (!skin::ShowSkinImage(PicSpectrum1, QString::fromLatin1(backgrounds[SpectrumMode - 1])))
+        PicSpectrum1->Cls();
+}

@@ -1,0 +1,42 @@
+// The main window's side of the tray icon: bringing the windows back from the tray, and showing
+// or changing the icon for the settings dialog.
+
+#include "core/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/modMisc.h"
+#include "playlist/frmPlaylist.h"
+
+void frmMain::cTray_LButtonDblClk()
+{
+    // A window that is shown, or minimized to the taskbar, needs no restore.
+    if (isVisible())
+        return;
+    // The window went to the tray by being hidden, so showing it brings it back as it was.
+    show();
+    if (OnTop)
+        modMisc::SetTopMost(this, true);
+    if (PlaylistForm->Tag == QLatin1String("1")) {
+        if (OnTop)
+            modMisc::SetTopMost(PlaylistForm, true);
+        PlaylistForm->show();
+        PlaylistForm->Tag.clear();
+    }
+    if (!AlwaysTray)
+        cTray.RemoveFromSysTray();
+}
+
+void frmMain::cTray_RButtonUp()
+{
+    // The tray menu pops up here once the menus exist; until then the right button does nothing.
+}
+
+void frmMain::SetupSystray(bool show)
+{
+    if (show)
+        cTray.IconInSysTray();
+    else
+        cTray.RemoveFromSysTray();
+}
+
+void frmMain::SetupSystrayIcon(int32_t index) { cTray.setIcon(TrayIconPicture(index)); }

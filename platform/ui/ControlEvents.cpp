@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWidget>
 
 namespace ui {
 
@@ -42,15 +43,24 @@ int ShiftState(Qt::KeyboardModifiers modifiers)
     return bits;
 }
 
-static MouseArgs ArgsOf(const QMouseEvent* event, int button)
+static MouseArgs ArgsOf(const QMouseEvent* event, int button, const QWidget* receiver)
 {
-    const QPointF p = event->position();
+    const QPointF p = receiver ? receiver->mapFromGlobal(event->globalPosition()) : event->position();
     return MouseArgs{button, ShiftState(event->modifiers()), static_cast<float>(p.x()), static_cast<float>(p.y())};
 }
 
-MouseArgs PressArgs(const QMouseEvent* event) { return ArgsOf(event, MouseButtonBit(event->button())); }
-MouseArgs MoveArgs(const QMouseEvent* event) { return ArgsOf(event, MouseButtonSet(event->buttons())); }
-MouseArgs ReleaseArgs(const QMouseEvent* event) { return ArgsOf(event, MouseButtonBit(event->button())); }
+MouseArgs PressArgs(const QMouseEvent* event, const QWidget* receiver)
+{
+    return ArgsOf(event, MouseButtonBit(event->button()), receiver);
+}
+MouseArgs MoveArgs(const QMouseEvent* event, const QWidget* receiver)
+{
+    return ArgsOf(event, MouseButtonSet(event->buttons()), receiver);
+}
+MouseArgs ReleaseArgs(const QMouseEvent* event, const QWidget* receiver)
+{
+    return ArgsOf(event, MouseButtonBit(event->button()), receiver);
+}
 
 int VirtualKeyCode(const QKeyEvent* event)
 {

@@ -10,6 +10,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QWidget;
 
 namespace ui {
 
@@ -38,9 +39,12 @@ struct MouseArgs {
     float X = 0;
     float Y = 0;
 };
-MouseArgs PressArgs(const QMouseEvent* event);
-MouseArgs MoveArgs(const QMouseEvent* event);
-MouseArgs ReleaseArgs(const QMouseEvent* event);
+// With a receiver, X and Y come from the pointer's screen position mapped into the receiver: the
+// event's own local position goes stale while the window system is still applying earlier moves
+// of the window, which makes a dragged window drift away from the pointer.
+MouseArgs PressArgs(const QMouseEvent* event, const QWidget* receiver = nullptr);
+MouseArgs MoveArgs(const QMouseEvent* event, const QWidget* receiver = nullptr);
+MouseArgs ReleaseArgs(const QMouseEvent* event, const QWidget* receiver = nullptr);
 
 // The colour of a colour value: red in the low byte, then green, then blue.
 inline QColor ColorFromValue(uint32_t value)

@@ -20,19 +20,19 @@ void MouseControl::SetOLEDropMode(int mode)
 
 void MouseControl::mousePressEvent(QMouseEvent* event)
 {
-    const MouseArgs a = PressArgs(event);
+    const MouseArgs a = PressArgs(event, this);
     emit MouseDown(a.Button, a.Shift, a.X, a.Y);
 }
 
 void MouseControl::mouseMoveEvent(QMouseEvent* event)
 {
-    const MouseArgs a = MoveArgs(event);
+    const MouseArgs a = MoveArgs(event, this);
     emit MouseMove(a.Button, a.Shift, a.X, a.Y);
 }
 
 void MouseControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    const MouseArgs a = ReleaseArgs(event);
+    const MouseArgs a = ReleaseArgs(event, this);
     emit MouseUp(a.Button, a.Shift, a.X, a.Y);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <cstdint>
 
+class frmPlaylist;
+
 class frmMenus : public QWidget {
     Q_OBJECT
 
@@ -38,8 +40,35 @@ public:
     // The playlist window's list, as CleanUpPlaylist sees it; null while there is none.
     void AttachListRows(PlaylistModel::RowTags* rows) { m_listRows = rows; }
 
+    // ---- The playlist window the list commands work on (frmMenus_ListCommands.cpp) ------------
+    // Also attaches the window's rows (AttachListRows); nullptr detaches both. Without a window
+    // the list commands do nothing.
+    void AttachPlaylist(frmPlaylist* form);
+    frmPlaylist* Playlist() const { return m_playlist; }
+
+public slots:
+    // ---- List commands (frmMenus_ListCommands.cpp) --------------------------------------------
+    void menDeleteFile_Click();
+    void menCrop_Click();
+    void menDeleteAll_Click();
+    void menSelectAll_Click();
+    void menSelectNone_Click();
+    void menSelectInvert_Click();
+    void menSortArtistTitle_Click();
+    void menSortAlbum_Click();
+    void menSortGenre_Click();
+    void menSortTime_Click();
+    void menSortFilename_Click();
+    void menReverse_Click();
+    void menPlay_Click();
+
+    // ---- Loading and saving playlists from the list menu (frmMenus_ListFiles.cpp) -------------
+    void menListLoad_Click();
+    void menListSave_Click();
+
 private:
     explicit frmMenus(QWidget* parent = nullptr);
 
     PlaylistModel::RowTags* m_listRows = nullptr;
+    frmPlaylist* m_playlist = nullptr;
 };

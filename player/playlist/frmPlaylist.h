@@ -17,10 +17,13 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/SkinLabel.h"
 #include "skin/PicVScroll.h"
+#include "playlist/ListViewRowTags.h"
+#include "playlist/PlaylistModel.h"
 
 #include <QString>
 
 class frmMain;
+class frmMenus;
 
 class frmPlaylist : public ui::BorderlessForm {
     Q_OBJECT
@@ -40,6 +43,22 @@ public:
     // again with it.
     QString Tag;
 
+    // --- Rows, totals, drag state and the list dialog (frmPlaylist_Events.cpp, frmPlaylist_Rows.cpp)
+    // True from a press on the background until the release; the press point in window pixels.
+    bool Dragging = false;
+    int32_t DragX = 0;
+    int32_t DragY = 0;
+    // The file name last chosen in the list menu's dialog "Select File" (ListSaveLoad).
+    QString ListSaveLoadFileName;
+    // The rows' tags as frmMenus::CleanUpPlaylist sees them.
+    ListViewRowTags ListRows{*this};
+    // The menu form, working on this window and its list.
+    frmMenus& Menus();
+    // Appends rows built by PlaylistModel::RowOf, in one step.
+    void AppendRows(const std::vector<PlaylistModel::PlaylistRow>& rows);
+    // Shows the totals in lblTotalTime and lblTotalNum, with the colours read now from the skin.
+    void ShowTotals(const PlaylistModel::TotalsDisplay& totals);
+
     // --- Controls, bottom to top -------------------------------------------------------------
     ui::ImageControl* imgDropdown;    // covers the whole window: drag handle, drop target
     ui::ListView* lvwList;            // "Artist & Title", "Album", "Genre", "Length", "Filename"
@@ -56,6 +75,36 @@ public:
 
 public slots:
     // --- Event handlers (declared by their owners; see the top of this file) --------------------
+    // Window drag, buttons, subfolder toggle, list keys, row clicks, scroll bar
+    // (frmPlaylist_Events.cpp).
+    void Form_MouseDown(int Button, int Shift, float X, float Y);
+    void Form_MouseMove(int Button, int Shift, float X, float Y);
+    void Form_MouseUp(int Button, int Shift, float X, float Y);
+    void imgDropdown_MouseDown(int Button, int Shift, float X, float Y);
+    void imgDropdown_MouseMove(int Button, int Shift, float X, float Y);
+    void imgDropdown_MouseUp(int Button, int Shift, float X, float Y);
+    void imgAdd_MouseDown(int Button, int Shift, float X, float Y);
+    void imgAdd_MouseMove(int Button, int Shift, float X, float Y);
+    void imgAdd_MouseUp(int Button, int Shift, float X, float Y);
+    void imgRem_MouseDown(int Button, int Shift, float X, float Y);
+    void imgRem_MouseMove(int Button, int Shift, float X, float Y);
+    void imgRem_MouseUp(int Button, int Shift, float X, float Y);
+    void imgSelect_MouseDown(int Button, int Shift, float X, float Y);
+    void imgSelect_MouseMove(int Button, int Shift, float X, float Y);
+    void imgSelect_MouseUp(int Button, int Shift, float X, float Y);
+    void imgList_MouseDown(int Button, int Shift, float X, float Y);
+    void imgList_MouseMove(int Button, int Shift, float X, float Y);
+    void imgList_MouseUp(int Button, int Shift, float X, float Y);
+    void imgClose_MouseDown(int Button, int Shift, float X, float Y);
+    void imgClose_MouseMove(int Button, int Shift, float X, float Y);
+    void imgClose_MouseUp(int Button, int Shift, float X, float Y);
+    void imgClose_Click();
+    void imgSubdirs_Click();
+    void lvwList_DblClick();
+    void lvwList_ItemClick(int Index);
+    void lvwList_KeyDown(int KeyCode, int Shift);
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Scroll_Change();
 
 protected:
     // The window has no close box: a close request from the window system leaves it as it is.

@@ -1,0 +1,228 @@
+// Figures of the playlist on a long list: the memory of a record with its row, deleting half of
+// the rows, the five sorts and reverse, loading a playlist file from the list menu, and the
+// program's start-up with a long "current.playlist" against none.
+//
+//   bench_playlist [ROWS]   (default 10000)
+//
+// Runs headless (offscreen) in a program folder of its own with the real skins.
+
+#include "core/Globals.h"
+#include "core/frmMain.h"
+#include "playlist/PlaylistModel.h"
+#include "playlist/frmMenus.h"
+#include "playlist/frmPlaylist.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Records as a real collection gives them: paths of about 70 characters in artist and album
+// folders, tag texts, lengths of two to seven minutes.
+std::vector<PlaylistEntry> MakeRecords(int count)
+{
+    std::mt19937 random(7);
+    std::vector<PlaylistEntry> entries(1);
+    entries.reserve(size_t(count) + 1);
+    for (int i = 1; i <= count; ++i) {
+        const int artist = int(random() % 600), album = int(random() % 12);
+        PlaylistEntry r;
+        r.Artist = QString("Artist Number %1").arg(artist);
+        r.Album = QString("Album Name %1").arg(album);
+        r.Title = QString("Song Title %1 of the Set").arg(i);
+        r.Genre = QStringList{"Rock", "Jazz", "Pop", "Blues", "Classical"}.at(int(random() % 5));
+        r.Path = QString("/home/listener/Music/%1/%2/%3 - %4.mp3").arg(r.Artist, r.Album).arg(i % 20, 2, 10, QChar('0')).arg(r.Title);
+        r.Seconds = 120 + int(random() % 300);
+        entries.push_back(std::move(r));
+    }
+    return entries;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <class F>
+double Time(F&& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+// The child mode ("--start-up"): the program's own start-up in the program folder that
+// TAVPLAYER_HOME names, both windows drawn once, then "ready" and an exit without shut-down.
+int StartUpChild()
+{
+    // A message would wait for a user: it is answered at once and reported.
+    ui::FakeDialogService dialogs;
+    ui::ScopedDialogService scoped(dialogs);
+    frmMain form;
+    form.Form_Load();
+    if (form.Unloaded())
+        return 2;
+    form.show();
+    form.PlaylistForm->show();
+    form.repaint();
+    form.PlaylistForm->repaint();
+    QCoreApplication::processEvents();
+    for (const auto& message : dialogs.CallsOf(ui::FakeDialogService::Kind::MessageBox))
+        std::fprintf(stderr, "start-up message: %s\n", qPrintable(message.text));
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// One start-up as a process: from launch until the child has drawn its windows.
+double ProcessStartUp()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), {"--start-up"});
+    QByteArray out;
+    while (!out.contains("ready") && child.waitForReadyRead(60000))
+        out += child.readAllStandardOutput();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    child.waitForFinished(60000);
+    return out.contains("ready") ? elapsed : -1;
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--start-up")
+        return StartUpChild();
+    const int count = argc > 1 ? std::max(2, atoi(argv[1])) : 10000;
+
+    QTemporaryDir home;
+    qputenv("TAVPLAYER_HOME", home.path().toLocal8Bit());
+    if (!QFile::link(QStringLiteral(TAV_SOURCE_DIR "/skins"), home.path() + "/skins")) {
+        std::fprintf(stderr, "cannot link the skins\n");
+        return 1;
+    }
+    ui::FakeDialogService dialogs;
+    ui::ScopedDialogService scoped(dialogs);
+    CurrentSkin = "Platinum";
+
+    auto main = std::make_unique<frmMain>();
+    main->LoadSkin(CurrentSkin);
+    frmPlaylist& pl = *main->PlaylistForm;
+    pl.show();
+    QCoreApplication::processEvents();
+    frmMenus& menus = pl.Menus();
+
+    // The long list, written once as a playlist file.
+    const QString file = home.path() + "/long.playlist";
+    PlaylistEntries = MakeRecords(count);
+    BasePath = "/home/listener/Music/";
+    if (!menus.SavePlaylist(file)) {
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
+        return 1;
+    }
+    PlaylistEntries.assign(1, PlaylistEntry());
+    BasePath.clear();
+
+    // Memory of the records alone, and of the records with their rows as the list menu's load
+    // builds them, the list view's share included.
+    const size_t heapBefore = HeapInUse();
+    const double readOnly = Time([&] { menus.LoadPlaylist(file); });
+    const size_t heapRecords = HeapInUse();
+    PlaylistEntries.assign(1, PlaylistEntry());
+    PlaylistEntries.shrink_to_fit();
+    const size_t heapEmpty = HeapInUse();
+    dialogs.saveAnswers.push_back(file);
+    std::printf("rows                      %d\n", count);
+    std::printf("load %d-entry file     %8.1f ms\n", count, Time([&] { menus.menListLoad_Click(); pl.repaint(); }));
+    if (pl.lvwList->Count() != count || !dialogs.CallsOf(ui::FakeDialogService::Kind::MessageBox).empty()) {
+        std::fprintf(stderr, "the load failed\n");
+        return 1;
+    }
+    std::printf("  of which the file read  %8.1f ms (frmMenus::LoadPlaylist alone)\n", readOnly);
+    QCoreApplication::processEvents();
+    const size_t heapAfter = HeapInUse();
+    const double records = double(heapRecords - heapBefore) / count;
+    const double total = double(heapAfter - heapEmpty) / count;
+    std::printf("memory per row            %.0f bytes (goal at most 1024): record %.0f, list row %.0f\n", total,
+                records, total - records);
+
+    // Deleting half: every other row (scattered), then on a fresh list the first half (one run).
+    for (int row = 1; row <= count; row += 2)
+        pl.lvwList->SetRowSelected(row, true);
+    std::printf("delete every other row    %8.1f ms\n", Time([&] { menus.menDeleteFile_Click(); }));
+    pl.repaint();
+
+    // Loading the whole file again over the shortened list.
+    dialogs.saveAnswers.push_back(file);
+    std::printf("load over the half list   %8.1f ms\n", Time([&] { menus.menListLoad_Click(); pl.repaint(); }));
+
+    const auto sortTime = [&](const char* name, void (frmMenus::*command)()) {
+        std::printf("%-25s %8.1f ms\n", name, Time([&] { (menus.*command)(); pl.repaint(); }));
+    };
+
+    sortTime("sort by artist & title", &frmMenus::menSortArtistTitle_Click);
+    sortTime("sort by album", &frmMenus::menSortAlbum_Click);
+    sortTime("sort by genre", &frmMenus::menSortGenre_Click);
+    sortTime("sort by time", &frmMenus::menSortTime_Click);
+    sortTime("sort by filename", &frmMenus::menSortFilename_Click);
+    sortTime("reverse", &frmMenus::menReverse_Click);
+
+    for (int row = 1; row <= count / 2; ++row)
+        pl.lvwList->SetRowSelected(row, true);
+    std::printf("delete first half         %8.1f ms\n", Time([&] { menus.menDeleteFile_Click(); pl.repaint(); }));
+    std::printf("select all                %8.1f ms\n", Time([&] { menus.menSelectAll_Click(); QCoreApplication::processEvents(); }));
+    std::printf("crop (keep all)           %8.1f ms\n", Time([&] { menus.menCrop_Click(); }));
+    std::printf("select invert             %8.1f ms\n", Time([&] { menus.menSelectInvert_Click(); QCoreApplication::processEvents(); }));
+    pl.lvwList->SetSelectedItem(count / 4);
+    std::printf("play a row (bold pass)    %8.1f ms\n", Time([&] { pl.lvwList_DblClick(); }));
+    std::printf("delete all                %8.1f ms\n", Time([&] { menus.menDeleteAll_Click(); pl.repaint(); }));
+    // The settings of this run become those of the start-ups below.
+    main->SaveSettings();
+    main.reset();
+    frmMenus::Unload();
+
+    // The program's start-up with the long list as "current.playlist" against none, alternated.
+    qputenv("TAV_AUDIO_OUTPUT", "null");
+    const QString current = home.path() + "/current.playlist";
+    std::vector<double> withList, withoutList;
+    ProcessStartUp(); // warms the caches of fonts and pictures
+    for (int run = 0; run < 5; ++run) {
+        QFile::copy(file, current);
+        withList.push_back(ProcessStartUp());
+        QFile::remove(current);
+        withoutList.push_back(ProcessStartUp());
+    }
+    const double full = Median(withList), empty = Median(withoutList);
+    std::printf("start-up, %d entries   %8.1f ms\n", count, full);
+    std::printf("start-up, empty list      %8.1f ms\n", empty);
+    std::printf("start-up ratio            %8.2f (goal at most 1.5)\n", full / empty);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "playlist/ListViewRowTags.h"
+
+#include "playlist/frmMenus.h"
+#include "playlist/frmPlaylist.h"
+
+ListViewRowTags::~ListViewRowTags()
+{
+    frmMenus* menus = frmMenus::Loaded();
+    if (menus && menus->Playlist() == &owner_)
+        menus->AttachPlaylist(nullptr);
+}
+
+int32_t ListViewRowTags::RowCount() const
+{
+    return owner_.lvwList->Count();
+}
+
+int32_t ListViewRowTags::RowTag(int32_t row) const
+{
+    return owner_.lvwList->Row(row).Tag.toInt();
+}
+
+void ListViewRowTags::SetRowTag(int32_t row, int32_t tag)
+{
+    owner_.lvwList->SetRowTag(row, QString::number(tag));
+}

@@ -233,6 +233,11 @@ public slots:
     // the tray menu's Open); the right button's release opens the tray menu.
     void cTray_LButtonDblClk();
     void cTray_RButtonUp();
+    // Dropped files replace the playlist (playlist/Drops.cpp).
+    void imgDropdown_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
+    void imgDropdown2_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
+    void lblComments_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
+    void PicSpectrum1_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
 
 private:
     void BuildControls();

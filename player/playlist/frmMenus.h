@@ -66,6 +66,10 @@ public slots:
     void menListLoad_Click();
     void menListSave_Click();
 
+    // ---- Adding a folder and a file (frmMenus_Add.cpp) -----------------------------------------
+    void menAddDir_Click();
+    void menAddFile_Click();
+
 private:
     explicit frmMenus(QWidget* parent = nullptr);
 

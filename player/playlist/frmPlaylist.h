@@ -75,6 +75,9 @@ public:
 
 public slots:
     // --- Event handlers (declared by their owners; see the top of this file) --------------------
+    // Dropped files are appended to the playlist (playlist/Drops.cpp).
+    void imgDropdown_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
+    void lvwList_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
     // Window drag, buttons, subfolder toggle, list keys, row clicks, scroll bar
     // (frmPlaylist_Events.cpp).
     void Form_MouseDown(int Button, int Shift, float X, float Y);

@@ -18,6 +18,7 @@ namespace {
 
 // Key codes of the list's keys.
 constexpr int vbKeyReturn = 13;
+constexpr int vbKeyInsert = 45;
 constexpr int vbKeyDelete = 46;
 constexpr int vbKeyA = 65;
 constexpr int vbKeyI = 73;
@@ -164,6 +165,12 @@ void frmPlaylist::lvwList_KeyDown(int KeyCode, int Shift)
         break;
     case vbKeyReturn:
         lvwList_DblClick();
+        break;
+    case vbKeyInsert:
+        if (Shift == ui::vbShiftMask)
+            Menus().menAddDir_Click();
+        else if (Shift == 0)
+            Menus().menAddFile_Click();
         break;
     case vbKeyA:
         if (Shift == ui::vbCtrlMask)

@@ -366,6 +366,8 @@ void TestPlaylistWindow::listKeys_data()
         QTest::addRow("Delete %d", shift) << 46 << shift << "delete";
     for (int shift = 0; shift <= 7; ++shift)
         QTest::addRow("Enter %d", shift) << 13 << shift << "play";
+    for (int shift = 0; shift <= 7; ++shift)
+        QTest::addRow("Insert %d", shift) << 45 << shift << (shift == 0 ? "addfile" : shift == 1 ? "adddir" : "nothing");
     const struct {
         int key;
         const char* action;

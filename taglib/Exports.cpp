@@ -38,6 +38,23 @@ std::vector<ComRegistryValue> StoreValues(const std::vector<Registration::Entry>
     return values;
 }
 
+// Sets or removes this library's registration entries in one change of the store.
+HRESULT ChangeStore(HRESULT (*change)(const ComRegistryValue* values, UINT count))
+try
+{
+    std::string path;
+    if (!OwnPath(path))
+        return SELFREG_E_CLASS;
+    const auto entries = Registration::Entries(path);
+    const auto values = StoreValues(entries);
+    HRESULT hr = change(values.data(), static_cast<UINT>(values.size()));
+    return FAILED(hr) ? SELFREG_E_CLASS : S_OK;
+}
+catch (...)
+{
+    return SELFREG_E_CLASS;
+}
+
 } // namespace
 
 TAGLOOM_EXPORT HRESULT DllCanUnloadNow() { return ServerModule::CanUnload() ? S_OK : S_FALSE; }
@@ -55,34 +72,6 @@ TAGLOOM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** pp
     return hr;
 }
 
-TAGLOOM_EXPORT HRESULT DllRegisterServer()
-try
-{
-    std::string path;
-    if (!OwnPath(path))
-        return SELFREG_E_CLASS;
-    const auto entries = Registration::Entries(path);
-    const auto values = StoreValues(entries);
-    HRESULT hr = ComRegistrySetValues(values.data(), static_cast<UINT>(values.size()));
-    return FAILED(hr) ? SELFREG_E_CLASS : S_OK;
-}
-catch (...)
-{
-    return SELFREG_E_CLASS;
-}
+TAGLOOM_EXPORT HRESULT DllRegisterServer() { return ChangeStore(ComRegistrySetValues); }
 
-TAGLOOM_EXPORT HRESULT DllUnregisterServer()
-try
-{
-    std::string path;
-    if (!OwnPath(path))
-        return SELFREG_E_CLASS;
-    const auto entries = Registration::Entries(path);
-    const auto values = StoreValues(entries);
-    HRESULT hr = ComRegistryDeleteValues(values.data(), static_cast<UINT>(values.size()));
-    return FAILED(hr) ? SELFREG_E_CLASS : S_OK;
-}
-catch (...)
-{
-    return SELFREG_E_CLASS;
-}
+TAGLOOM_EXPORT HRESULT DllUnregisterServer() { return ChangeStore(ComRegistryDeleteValues); }

@@ -117,6 +117,27 @@ com::ComPtr<Frame> NewFrame()
     return com::ComPtr<Frame>::Attach(new Frame());
 }
 
+// Appends a new frame of the class read from a body, with the identifier and flags of its header.
+template <typename Frame>
+void AppendFrameFromBytes(clsFrames& frames, const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body)
+{
+    auto frame = NewFrame<Frame>();
+    frame->SetFrameID(FrameIDText(header.FrameID));
+    frame->SetFlags(header.Flags);
+    frame->ParseBytes(body);
+    frames.Add(com::ComPtr<FrameBase>(frame.Get()));
+}
+
+// Appends a new frame of the class holding the text; everything else keeps a new frame's values.
+template <typename Frame>
+void AppendFrameWithText(clsFrames& frames, std::u16string_view id, std::u16string_view text)
+{
+    auto frame = NewFrame<Frame>();
+    frame->SetFrameID(id);
+    frame->SetData(text);
+    frames.Add(com::ComPtr<FrameBase>(frame.Get()));
+}
+
 bool IgnoreReadOnly(const VARIANT_BOOL* flag) { return !flag || *flag != VARIANT_FALSE; }
 
 
@@ -387,38 +408,22 @@ clsID3v2::FrameKind clsID3v2::GetFrameKind(std::u16string_view id)
 
 void clsID3v2::AddTextFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body)
 {
-    auto frame = NewFrame<clsText_Frame>();
-    frame->SetFrameID(FrameIDText(header.FrameID));
-    frame->SetFlags(header.Flags);
-    frame->ParseBytes(body);
-    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+    AppendFrameFromBytes<clsText_Frame>(m_colFrames, header, body);
 }
 
 void clsID3v2::AddWebFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body)
 {
-    auto frame = NewFrame<clsWeb_Frame>();
-    frame->SetFrameID(FrameIDText(header.FrameID));
-    frame->SetFlags(header.Flags);
-    frame->ParseBytes(body);
-    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+    AppendFrameFromBytes<clsWeb_Frame>(m_colFrames, header, body);
 }
 
 void clsID3v2::AddCommentFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body)
 {
-    auto frame = NewFrame<clsComment_Frame>();
-    frame->SetFrameID(FrameIDText(header.FrameID));
-    frame->SetFlags(header.Flags);
-    frame->ParseBytes(body);
-    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+    AppendFrameFromBytes<clsComment_Frame>(m_colFrames, header, body);
 }
 
 void clsID3v2::AddUnknownFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body)
 {
-    auto frame = NewFrame<clsUnknown_Frame>();
-    frame->SetFrameID(FrameIDText(header.FrameID));
-    frame->SetFlags(header.Flags);
-    frame->ParseBytes(body);
-    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+    AppendFrameFromBytes<clsUnknown_Frame>(m_colFrames, header, body);
 }
 
 // ---- frame values -----------------------------------------------------------------------------------
@@ -473,26 +478,17 @@ void clsID3v2::SetValue(int32_t a_eFrameID, std::u16string_view a_sData)
 
 void clsID3v2::AddTextFrame(std::u16string_view id, std::u16string_view text)
 {
-    auto frame = NewFrame<clsText_Frame>();
-    frame->SetFrameID(id);
-    frame->SetData(text);
-    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+    AppendFrameWithText<clsText_Frame>(m_colFrames, id, text);
 }
 
 void clsID3v2::AddWebFrame(std::u16string_view id, std::u16string_view text)
 {
-    auto frame = NewFrame<clsWeb_Frame>();
-    frame->SetFrameID(id);
-    frame->SetData(text);
-    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+    AppendFrameWithText<clsWeb_Frame>(m_colFrames, id, text);
 }
 
 void clsID3v2::AddCommentFrame(std::u16string_view id, std::u16string_view text)
 {
-    auto frame = NewFrame<clsComment_Frame>();
-    frame->SetFrameID(id);
-    frame->SetData(text);
-    m_colFrames.Add(com::ComPtr<FrameBase>(frame.Get()));
+    AppendFrameWithText<clsComment_Frame>(m_colFrames, id, text);
 }
 
 void clsID3v2::CopyArray(std::span<const uint8_t> source, std::span<uint8_t> destination)

@@ -127,8 +127,7 @@ void DMC::stopThreads()
         std::lock_guard lock(m_mutex);
         m_quit = true;
     }
-    m_wake.notify_all();
-    m_wakeDecoder.notify_all();
+    wakeThreads();
     if (m_thread.joinable())
         m_thread.join();
     if (m_decodeThread.joinable())
@@ -254,6 +253,18 @@ void DMC::moveTo(int64_t frame)
     m_mixer.restart();
 }
 
+void DMC::restartAt(int64_t frame)
+{
+    discardOutput();
+    moveTo(frame);
+}
+
+void DMC::wakeThreads()
+{
+    m_wake.notify_all();
+    m_wakeDecoder.notify_all();
+}
+
 bool DMC::queueWantsMore() const
 {
     if (m_queue.ended())
@@ -318,8 +329,7 @@ void DMC::Play(bool loop)
             moveTo(0);
         m_state = State::Playing;
     }
-    m_wake.notify_all();
-    m_wakeDecoder.notify_all();
+    wakeThreads();
 }
 
 void DMC::Pause()
@@ -328,10 +338,8 @@ void DMC::Pause()
     std::lock_guard lock(m_mutex);
     if (m_state != State::Playing)
         return;
-    const int64_t at = positionLocked();
-    discardOutput();
     // What the device held and the queue are gone: go on from the frame heard last.
-    moveTo(at);
+    restartAt(positionLocked());
     m_state = State::Paused;
 }
 
@@ -343,8 +351,7 @@ void DMC::Resume()
             return;
         m_state = State::Playing;
     }
-    m_wake.notify_all();
-    m_wakeDecoder.notify_all();
+    wakeThreads();
 }
 
 void DMC::Stop()
@@ -353,8 +360,7 @@ void DMC::Stop()
     std::lock_guard lock(m_mutex);
     if (m_state == State::Empty)
         return;
-    discardOutput();
-    moveTo(0);
+    restartAt(0);
     m_state = State::Stopped;
 }
 
@@ -429,13 +435,11 @@ void DMC::setPosition(int64_t frame)
         if (m_state == State::Empty)
             return;
         frame = std::clamp<int64_t>(frame, 0, m_mixer.length());
-        discardOutput();
-        moveTo(frame);
+        restartAt(frame);
         if (m_state == State::Ended && frame < m_mixer.length())
             m_state = State::Stopped;
     }
-    m_wake.notify_all();
-    m_wakeDecoder.notify_all();
+    wakeThreads();
 }
 
 int32_t DMC::LengthSeconds() const

@@ -184,6 +184,10 @@ private:
     // Both locks held: the decoder, the queue and the mixer go to song frame
     // `frame`.
     void moveTo(int64_t frame);
+    // Both locks held: the output is discarded and everything goes to song frame `frame`.
+    void restartAt(int64_t frame);
+    // Both threads look at the state again.
+    void wakeThreads();
     // The queue has room for a chunk, and the song has more.
     bool queueWantsMore() const;
     // Both locks held (`lock` is m_mutex): decodes one chunk into the queue

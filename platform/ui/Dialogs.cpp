@@ -11,6 +11,28 @@ namespace {
 
 DialogService* g_service = nullptr;
 
+// A new call of the fake, recorded with what every kind has; the caller fills in the rest.
+FakeDialogService::Call& Record(std::vector<FakeDialogService::Call>& calls, FakeDialogService::Kind kind,
+                                QWidget* owner, const QString& title)
+{
+    FakeDialogService::Call& call = calls.emplace_back();
+    call.kind = kind;
+    call.owner = owner;
+    call.title = title;
+    return call;
+}
+
+// The fake's next queued answer, or `none` when the queue is empty.
+template <typename Answer>
+Answer NextAnswer(std::deque<Answer>& answers, Answer none)
+{
+    if (answers.empty())
+        return none;
+    Answer next = std::move(answers.front());
+    answers.pop_front();
+    return next;
+}
+
 struct ButtonSpec {
     QMessageBox::StandardButton button;
     MsgResult result;
@@ -167,70 +189,37 @@ void SetDialogService(DialogService* service)
 MsgResult FakeDialogService::MessageBox(QWidget* owner, const QString& text, const QString& title, MsgIcon icon,
                                         MsgButtons buttons)
 {
-    Call c;
-    c.kind = Kind::MessageBox;
-    c.owner = owner;
-    c.title = title;
+    Call& c = Record(calls, Kind::MessageBox, owner, title);
     c.text = text;
     c.icon = icon;
     c.buttons = buttons;
-    calls.push_back(c);
-    if (messageAnswers.empty())
-        return MsgResult::Ok;
-    const MsgResult r = messageAnswers.front();
-    messageAnswers.pop_front();
-    return r;
+    return NextAnswer(messageAnswers, MsgResult::Ok);
 }
 
 QStringList FakeDialogService::OpenFiles(QWidget* owner, const QString& title, const QStringList& nameFilters,
                                          const QString& initialDir, bool multi)
 {
-    Call c;
-    c.kind = Kind::OpenFiles;
-    c.owner = owner;
-    c.title = title;
+    Call& c = Record(calls, Kind::OpenFiles, owner, title);
     c.nameFilters = nameFilters;
     c.initialDir = initialDir;
     c.multi = multi;
-    calls.push_back(c);
-    if (openAnswers.empty())
-        return {};
-    const QStringList r = openAnswers.front();
-    openAnswers.pop_front();
-    return r;
+    return NextAnswer(openAnswers, QStringList());
 }
 
 QString FakeDialogService::SaveFile(QWidget* owner, const QString& title, const QStringList& nameFilters,
                                     const QString& initialDir, const QString& defaultSuffix)
 {
-    Call c;
-    c.kind = Kind::SaveFile;
-    c.owner = owner;
-    c.title = title;
+    Call& c = Record(calls, Kind::SaveFile, owner, title);
     c.nameFilters = nameFilters;
     c.initialDir = initialDir;
     c.defaultSuffix = defaultSuffix;
-    calls.push_back(c);
-    if (saveAnswers.empty())
-        return QString();
-    const QString r = saveAnswers.front();
-    saveAnswers.pop_front();
-    return r;
+    return NextAnswer(saveAnswers, QString());
 }
 
 QString FakeDialogService::BrowseFolder(QWidget* owner, const QString& title, const QString& rootDir)
 {
-    Call c;
-    c.kind = Kind::BrowseFolder;
-    c.owner = owner;
-    c.title = title;
-    c.initialDir = rootDir;
-    calls.push_back(c);
-    if (folderAnswers.empty())
-        return QString();
-    const QString r = folderAnswers.front();
-    folderAnswers.pop_front();
-    return r;
+    Record(calls, Kind::BrowseFolder, owner, title).initialDir = rootDir;
+    return NextAnswer(folderAnswers, QString());
 }
 
 std::vector<FakeDialogService::Call> FakeDialogService::CallsOf(Kind kind) const

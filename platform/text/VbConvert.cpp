@@ -206,4 +206,15 @@ QString SingleText(float value)
     return QString::fromLatin1(buf);
 }
 
+QString Trim(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
 } // namespace vb

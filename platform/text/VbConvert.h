@@ -1,7 +1,7 @@
 #pragma once
 // Conversions between texts and numbers with the rules the player's stored files were written
 // with: leading-number reading, rounding halves to even, "True"/"False" truth values, and the
-// shortest text of a single-precision number.
+// shortest text of a single-precision number; and the blank trimming those texts get.
 
 #include <QString>
 #include <cstdint>
@@ -32,5 +32,8 @@ QString SingleText(float value);
 
 // Nearest 32-bit integer, halves to even; clamped to the 32-bit range; NaN gives 0.
 int32_t RoundHalfEven(double value);
+
+// The text without the blanks (spaces only) at either end; tabs and other white space stay.
+QString Trim(const QString& text);
 
 } // namespace vb

@@ -17,6 +17,7 @@
 
 #include "platform/audio/DMC.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/VbConvert.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -27,24 +28,12 @@ const QString NoAlbum = QStringLiteral("Album N/A");
 const QString NoComment = QStringLiteral("Comments N/A");
 const QString NotAvailable = QStringLiteral("N/A");
 
-// The text without the blanks at either end.
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 // An ID3v1 text field as it is shown: trailing NULs removed, then the blanks at either end.
 QString CleanV1(const QString& field)
 {
     QString text = field;
     modMisc::StripTrailingNulls(text);
-    return TrimBlanks(text);
+    return vb::Trim(text);
 }
 
 // The character of a byte in the Windows-1252 code page.
@@ -185,7 +174,7 @@ void frmMain::Play()
                 modMisc::StripTrailingNulls(text);
                 text += Char1252(tag.Zero) + Char1252(tag.Track);
                 modMisc::StripTrailingNulls(text); // a NUL track byte ends the text, it is no character
-                comment = TrimBlanks(text);
+                comment = vb::Trim(text);
             }
         }
         const QString name = DMC.GenreName(tag.Genre);

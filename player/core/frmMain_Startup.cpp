@@ -14,6 +14,7 @@
 #include "playlist/frmPlaylist.h"
 
 #include "platform/audio/DMC.h"
+#include "platform/text/VbConvert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Screen.h"
 
@@ -28,18 +29,6 @@
 namespace {
 
 QString CurrentPlaylistFile() { return AppPath() + "/current.playlist"; }
-
-// The text without the blanks at either end (tabs and other white space stay).
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
 
 // The engine's answers as the device report writes them.
 QString YesNo(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -209,7 +198,7 @@ void frmMain::Form_Load()
         RebuildListFromRecords(*PlaylistForm);
 
     // 14. The command line: "-dev" alone writes the device report.
-    if (TrimBlanks(Command) == QLatin1String("-dev")) {
+    if (vb::Trim(Command) == QLatin1String("-dev")) {
         if (WriteDeviceReport(DMC, AppPath() + "/device.txt"))
             ui::Dialogs().MessageBox(this, "Device info for currently selected device written to device.txt",
                                      "Device info written", ui::MsgIcon::Information, ui::MsgButtons::Ok);

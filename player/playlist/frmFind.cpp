@@ -1,5 +1,6 @@
 #include "playlist/frmFind.h"
 
+#include "platform/ui/RedrawNow.h"
 #include "platform/ui/Screen.h"
 
 #include <QGuiApplication>
@@ -80,8 +81,32 @@ void frmFind::ShowOwned(QWidget* owner)
 
 void frmFind::Redraw()
 {
-    if (isVisible())
-        repaint();
+    if (!isVisible())
+        return;
+    if (lastDraw_.isValid() && lastDraw_.elapsed() < RedrawIntervalMs) {
+        drawPending_ = true;
+        return;
+    }
+    DrawNow();
+}
+
+void frmFind::DrawNow()
+{
+    drawPending_ = false;
+    ui::RedrawNow(this);
+    lastDraw_.start();
+}
+
+void frmFind::setVisible(bool visible)
+{
+    if (visible != isVisible()) {
+        // The last state of a run is drawn, however soon after the one before it.
+        if (!visible && drawPending_)
+            DrawNow();
+        drawPending_ = false;
+        lastDraw_.invalidate(); // the first Redraw of the next showing draws at once
+    }
+    QWidget::setVisible(visible);
 }
 
 void frmFind::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 // The progress window of folder adding: a small fixed window with the search state, the running
 // count, an info line and a progress bar.
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -24,14 +25,25 @@ public:
     // not a Qt child of it), centred on the screen the first time.
     void ShowOwned(QWidget* owner);
 
-    // Redraws the window at once (a shown window only), without running other events.
+    // Draws the window on screen at once (a shown window only), inside the running command and
+    // without running other events, even before the window system has reported it shown; at most
+    // once per RedrawIntervalMs, so that thousands of steps cost no more than their texts. A state
+    // not drawn is drawn by the next Redraw after the interval, or before the window hides.
     void Redraw();
+
+    static constexpr int RedrawIntervalMs = 15;
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void DrawNow();
+
     bool centred_ = false;
+    QElapsedTimer lastDraw_; // invalid until the first draw of a showing
+    bool drawPending_ = false;
 };
 
 // The one progress window, created (hidden) on first use.

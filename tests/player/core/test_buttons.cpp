@@ -6,8 +6,10 @@
 
 #include "platform/ui/Screen.h"
 #include "playlist/PlaylistModel.h"
+#include "skin/SkinFiles.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 
 using mainui::Fixture;
@@ -68,7 +70,7 @@ private:
     // The bytes of settings.ini, empty when there is none.
     QByteArray SettingsFile()
     {
-        QFile file(f.home.path() + "/settings.ini");
+        QFile file(f.home.Path() + "/settings.ini");
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -410,7 +412,7 @@ void TestButtons::transportKeys()
     std::vector<PlaylistModel::PlaylistRow> rows;
     for (int i = 1; i <= 3; ++i) {
         PlaylistEntry record;
-        record.Path = f.home.path() + "/gone" + QString::number(i) + ".mp3";
+        record.Path = f.home.Path() + "/gone" + QString::number(i) + ".mp3";
         PlaylistEntries.push_back(record);
         rows.push_back(PlaylistModel::RowOf(record, i, false));
     }

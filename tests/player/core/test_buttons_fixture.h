@@ -2,18 +2,15 @@
 // What the main window's button, drag, scope and tray tests share: a program folder of their own
 // with the real skins, the fake dialogs, and a main window with "Platinum" applied.
 
+#include "PlayerTestHome.h"
+
 #include "core/Globals.h"
 #include "core/frmMain.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/SkinFiles.h"
 
-#include "platform/ui/Dialogs.h"
-
-#include <QFile>
 #include <QImage>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -22,39 +19,20 @@ namespace mainui {
 
 class Fixture {
 public:
-    QTemporaryDir home;
-    ui::FakeDialogService dialogs;
-    std::unique_ptr<ui::ScopedDialogService> scopedDialogs;
+    testsupport::PlayerTestHome home;
     std::unique_ptr<frmMain> main;
 
     // Once per test program: the program folder with the skins.
-    bool Prepare()
-    {
-        if (!home.isValid())
-            return false;
-        qputenv("TAVPLAYER_HOME", home.path().toLocal8Bit());
-        if (!QFile::link(QStringLiteral(TAV_SOURCE_DIR "/skins"), home.path() + "/skins"))
-            return false;
-        scopedDialogs = std::make_unique<ui::ScopedDialogService>(dialogs);
-        return true;
-    }
+    bool Prepare() { return home.IsValid(); }
 
     // Before each test: settings at plain values and a fresh main window with "Platinum".
     void Start()
     {
-        dialogs.Clear();
-        PlaylistEntries.assign(1, PlaylistEntry());
-        CurrentIndex = 0;
-        RepeatEnabled = false;
-        ShuffleEnabled = false;
-        MinimizeTray = false;
-        AlwaysTray = false;
-        OnTop = false;
-        SnapEnabled = false;
+        home.Dialogs.Clear();
+        testsupport::ResetProgramState();
         SpectrumMode = 1;
         CurrentSkin = "Platinum";
-        main = std::make_unique<frmMain>();
-        main->LoadSkin(CurrentSkin);
+        main = testsupport::SkinnedMainWindow();
     }
 
     void Stop()
@@ -64,13 +42,7 @@ public:
     }
 
     // The picture that a key of the current skin's section "Images" names.
-    static QImage SkinImage(const QString& key)
-    {
-        QImage image;
-        if (!skin::LoadSkinImage(key, image))
-            qWarning("skin picture %s missing", qPrintable(key));
-        return image;
-    }
+    static QImage SkinImage(const QString& key) { return testsupport::SkinImage(key); }
 
     // The keys among `keys` whose picture is `picture`, joined by "|" ("" for none).
     static QString KeyOf(const QImage& picture, const QStringList& keys)

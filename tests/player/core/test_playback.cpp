@@ -4,11 +4,12 @@
 
 #include "test_playback_fixture.h"
 
+#include "PlaylistRecords.h"
+
 #include "core/Globals.h"
 #include "core/clsSysTray.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/SkinFiles.h"
 
 #include "platform/audio/DMC.h"
 
@@ -21,52 +22,23 @@ using namespace playertest;
 
 namespace {
 
-QImage SkinImage(const QString& key)
-{
-    QImage image;
-    skin::LoadSkinImage(key, image);
-    return image;
-}
-
-uint32_t SkinColorOf(const QString& key)
-{
-    uint32_t color = 0;
-    skin::SkinColor(key, color);
-    return color;
-}
-
 // A program folder with `count` songs song1.mp3 ... (2 s each) in the list, `playing` saved as
 // the current row.
-struct Player {
-    ProgramFolder home;
-    std::unique_ptr<frmMain> form;
+struct Player : PlayerWithSongs {
+    Player(int count, int playing, const QStringList& keys = {}) : PlayerWithSongs(SongNames(count), playing, keys) {}
 
-    Player(int count, int playing, const QStringList& keys = {})
+    static QStringList SongNames(int count)
     {
-        std::vector<ListEntry> entries;
-        for (int i = 1; i <= count; ++i) {
-            const QString name = QString("song%1.mp3").arg(i);
-            if (!MakeMp3(home.File(name)))
-                qFatal("lame failed");
-            entries.push_back({name, 0, "", "", "", ""});
-        }
-        home.Write("settings.ini", SettingsText(QStringList(keys) << "Playing=" + QString::number(playing)));
-        if (count > 0)
-            home.Write("current.playlist", PlaylistBytes(home.Path() + "/", entries));
-        form = LoadPlayer();
-    }
-    ~Player()
-    {
-        if (form)
-            form->close();
+        QStringList names;
+        for (int i = 1; i <= count; ++i)
+            names << QString("song%1.mp3").arg(i);
+        return names;
     }
     ui::ListView& List() { return *form->PlaylistForm->lvwList; }
     int BoldRow()
     {
-        for (int r = 1; r <= List().Count(); ++r)
-            if (List().Row(r).Bold)
-                return r;
-        return 0;
+        const QList<int> bold = testsupport::BoldRows(List());
+        return bold.isEmpty() ? 0 : bold.first();
     }
 };
 
@@ -103,10 +75,7 @@ private:
 void TestPlayback::initTestCase()
 {
 #ifdef TAGLOOM_LIBRARY
-    qputenv("TAV_COM_REGISTRY", QFile::encodeName(registry_.path() + "/registry.txt"));
-    QProcess comreg;
-    comreg.start(QStringLiteral(COMREG), {QStringLiteral(TAGLOOM_LIBRARY)});
-    tagLibrary_ = comreg.waitForFinished(20000) && comreg.exitCode() == 0;
+    tagLibrary_ = testsupport::RegisterTagloom(registry_.path() + "/registry.txt");
     QVERIFY(tagLibrary_);
 #else
     // Without the tag library every ID3v2 read fails and the ID3v1 rules apply.
@@ -159,7 +128,7 @@ void TestPlayback::labelsFromId3v1OrFileName()
     QFETCH(QStringList, labels);
     QFETCH(QStringList, record);
 
-    ProgramFolder home;
+    PlayerTestHome home;
     QVERIFY(MakeMp3(home.File(file)));
     if (!tag.isEmpty())
         QVERIFY(Append(home.File(file), tag));
@@ -217,7 +186,7 @@ void TestPlayback::labelsFromId3v2()
     QFETCH(QStringList, labels);
     QFETCH(QStringList, record);
 
-    ProgramFolder home;
+    PlayerTestHome home;
     const QString file = home.File("tagged.mp3");
     QVERIFY(MakeMp3(file));
     // An ID3v1 tag too: the ID3v2 tag comes first.
@@ -243,7 +212,7 @@ void TestPlayback::commentTipFollowsTheSong()
 {
     if (!tagLibrary_)
         QSKIP("the tag library is not built");
-    ProgramFolder home;
+    PlayerTestHome home;
     const QString longComment = QString("A comment far too long for its little label, ").repeated(3);
     QVERIFY(MakeMp3(home.File("long.mp3")));
     QVERIFY(MakeMp3(home.File("short.mp3")));
@@ -268,7 +237,7 @@ void TestPlayback::commentTipFollowsTheSong()
 
 void TestPlayback::brokenId3v2FallsBackToId3v1()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     const QString file = home.File("broken.mp3");
     QVERIFY(MakeMp3(home.File("audio.mp3")));
     QFile audio(home.File("audio.mp3"));
@@ -303,7 +272,7 @@ void TestPlayback::streamInformation()
     QFETCH(bool, mono);
     QFETCH(int, kbps);
     QFETCH(QString, info);
-    ProgramFolder home;
+    PlayerTestHome home;
     QVERIFY(MakeMp3(home.File("a.mp3"), rate, mono, kbps, 3.0));
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}}));
@@ -337,7 +306,7 @@ void TestPlayback::coloursAndPictures()
 
 void TestPlayback::noId3FillsTheRowAndCountsTheTotal()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     QVERIFY(MakeMp3(home.File("tagged.mp3")));
     QVERIFY(Append(home.File("tagged.mp3"), Id3v1Tag("Song", "Band", "", "", "", 0, 0, 17)));
     QVERIFY(MakeMp3(home.File("plain.mp3")));

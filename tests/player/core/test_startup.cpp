@@ -11,7 +11,6 @@
 #include "core/modMisc.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/SkinFiles.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/ui/Screen.h"
@@ -45,13 +44,6 @@ QStringList Titles(const std::vector<ui::FakeDialogService::Call>& calls)
     return titles;
 }
 
-uint32_t SkinColorOf(const QString& key)
-{
-    uint32_t color = 0;
-    skin::SkinColor(key, color);
-    return color;
-}
-
 } // namespace
 
 class TestStartup : public QObject {
@@ -81,7 +73,7 @@ private slots:
 
 void TestStartup::firstStartWithoutFiles()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     auto form = LoadPlayer();
     frmPlaylist& pl = *form->PlaylistForm;
 
@@ -129,7 +121,7 @@ void TestStartup::firstStartWithoutFiles()
 
 void TestStartup::stepsRunInOrder()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     WatchingDialogs dialogs;
     ui::ScopedDialogService scoped(dialogs);
     QVERIFY(MakeMp3(home.File("a.mp3")));
@@ -182,7 +174,7 @@ void TestStartup::lastRunPlaylistRebuildsTheList()
     QFETCH(QString, totalTime);
     QFETCH(int, scrollMax);
 
-    ProgramFolder home;
+    PlayerTestHome home;
     std::vector<ListEntry> entries;
     for (size_t i = 0; i < seconds.size(); ++i) {
         const QString name = QString("song%1.mp3").arg(i + 1);
@@ -250,7 +242,7 @@ void TestStartup::damagedPlaylistsLeaveAnEmptyListAndTheFile()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, totalTime);
-    ProgramFolder home;
+    PlayerTestHome home;
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", bytes);
 
@@ -284,7 +276,7 @@ void TestStartup::rowsThatCannotPlay()
     QFETCH(QString, content);
     QFETCH(int, playing);
     QFETCH(int, count);
-    ProgramFolder home;
+    PlayerTestHome home;
     if (content == "mp3")
         QVERIFY(MakeMp3(home.File("a.mp3")));
     else if (!content.isEmpty())
@@ -330,7 +322,7 @@ void TestStartup::commandLineSwitch()
 {
     QFETCH(QString, command);
     QFETCH(bool, report);
-    ProgramFolder home;
+    PlayerTestHome home;
     home.Write("settings.ini", SettingsText());
     auto form = LoadPlayer(command);
     QCOMPARE(QFile::exists(home.File("device.txt")), report);
@@ -347,7 +339,7 @@ void TestStartup::commandLineSwitch()
 
 void TestStartup::deviceReportByteForByte()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     home.Write("settings.ini", SettingsText({}, {"DeviceNum=-1"}));
     home.Write("device.txt", "an older report that is longer than the new one will be ..........................");
     auto form = LoadPlayer("-dev");
@@ -388,7 +380,7 @@ void TestStartup::deviceReportByteForByte()
 
 void TestStartup::deviceReportOfANumberedDevice()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     // A number no device has: the engine gives no name, and the rule is as long as the line.
     home.Write("settings.ini", SettingsText({}, {"DeviceNum=999"}));
     auto form = LoadPlayer("-dev");
@@ -400,7 +392,7 @@ void TestStartup::deviceReportOfANumberedDevice()
 
 void TestStartup::deviceReportThatCannotBeWrittenIsSkipped()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     QVERIFY(MakeMp3(home.File("a.mp3")));
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}}));
@@ -415,7 +407,7 @@ void TestStartup::deviceReportThatCannotBeWrittenIsSkipped()
 
 void TestStartup::defaultSkinFailingEndsStartUp()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     QFile::remove(home.File("skins")); // no skins at all
     QVERIFY(QDir(home.Path()).mkdir("skins"));
     QVERIFY(MakeMp3(home.File("a.mp3")));
@@ -439,7 +431,7 @@ void TestStartup::defaultSkinFailingEndsStartUp()
 
 void TestStartup::shutDownSavesListAndSettings()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     QVERIFY(MakeMp3(home.File("a.mp3")));
     QVERIFY(MakeMp3(home.File("b.mp3")));
     home.Write("settings.ini", SettingsText({"Playing=2", "TotalStart=9"}));
@@ -466,7 +458,7 @@ void TestStartup::shutDownSavesListAndSettings()
 
 void TestStartup::shutDownWithEmptyListKeepsTheLastSave()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     QVERIFY(MakeMp3(home.File("a.mp3")));
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     const QByteArray saved = PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}});
@@ -488,7 +480,7 @@ void TestStartup::shutDownWithEmptyListKeepsTheLastSave()
 
 void TestStartup::gotFocusGoesToTheKeyBox()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     home.Write("settings.ini", SettingsText());
     auto form = LoadPlayer();
     form->show();
@@ -502,7 +494,7 @@ void TestStartup::startInTrayOrOnTop()
     {
         // Without a tray (offscreen) the start in the tray goes to the taskbar; the playlist
         // window that was open is marked to come back with the main window.
-        ProgramFolder home;
+        PlayerTestHome home;
         home.Write("settings.ini", SettingsText({"StartInTray=True", "PlaylistOn=True", "OnTop=True"}));
         auto form = LoadPlayer();
         QVERIFY(form->isMinimized());
@@ -512,7 +504,7 @@ void TestStartup::startInTrayOrOnTop()
         form->close();
     }
     {
-        ProgramFolder home;
+        PlayerTestHome home;
         home.Write("settings.ini", SettingsText({"OnTop=True"}));
         auto form = LoadPlayer();
         QVERIFY(form->isVisible());
@@ -523,7 +515,7 @@ void TestStartup::startInTrayOrOnTop()
 
 void TestStartup::ddeRequestsReachTheCommands()
 {
-    ProgramFolder home;
+    PlayerTestHome home;
     for (const char* name : {"a.mp3", "b.mp3"})
         QVERIFY(MakeMp3(home.File(name)));
     home.Write("settings.ini", SettingsText({"Playing=1", "Repeat=False", "Shuffle=False"}));

@@ -6,7 +6,6 @@
 #include "core/Globals.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/SkinFiles.h"
 
 #include "platform/audio/DMC.h"
 
@@ -17,35 +16,9 @@ using namespace playertest;
 
 namespace {
 
-QImage SkinImage(const QString& key)
-{
-    QImage image;
-    skin::LoadSkinImage(key, image);
-    return image;
-}
-
-uint32_t SkinColorOf(const QString& key)
-{
-    uint32_t color = 0;
-    skin::SkinColor(key, color);
-    return color;
-}
-
 // Two songs of 2 s in the list, the first one playing.
-struct Player {
-    ProgramFolder home;
-    std::unique_ptr<frmMain> form;
-    explicit Player(const QStringList& keys = {})
-    {
-        for (const char* name : {"one.mp3", "two.mp3"})
-            if (!MakeMp3(home.File(name)))
-                qFatal("lame failed");
-        home.Write("settings.ini", SettingsText(QStringList(keys) << "Playing=1"));
-        home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"one.mp3", 0, "", "", "", ""},
-                                                                         {"two.mp3", 0, "", "", "", ""}}));
-        form = LoadPlayer();
-    }
-    ~Player() { form->close(); }
+struct Player : PlayerWithSongs {
+    explicit Player(const QStringList& keys = {}) : PlayerWithSongs({"one.mp3", "two.mp3"}, 1, keys) {}
 };
 
 // A press of the left button on a slider's track at `fraction` of its width.
@@ -194,7 +167,7 @@ void TestTransport::displayTickAcceptsMaxOnceTheValueFollows()
 {
     // A long song and then a short one: the first tick's Max is refused while the knob stands
     // beyond it; the knob then follows the new song and the next tick's Max is taken.
-    ProgramFolder home;
+    PlayerTestHome home;
     QVERIFY(MakeMp3(home.File("long.mp3"), 44100, false, 128, 4.0));
     QVERIFY(MakeMp3(home.File("short.mp3"), 44100, false, 128, 1.0));
     home.Write("settings.ini", SettingsText({"Playing=1"}));

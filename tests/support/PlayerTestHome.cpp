@@ -1,0 +1,94 @@
+#include "PlayerTestHome.h"
+
+#include "TestSongs.h"
+
+#include "core/frmMain.h"
+#include "skin/SkinFiles.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+PlayerTestHome::PlayerTestHome(Skins skins) : scoped_(Dialogs)
+{
+    qputenv("TAVPLAYER_HOME", QFile::encodeName(dir_.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    valid_ = dir_.isValid() && runtime_.isValid() &&
+             (skins == Skins::None || QFile::link(QStringLiteral(TAV_SOURCE_DIR "/skins"), File("skins")));
+}
+
+PlayerTestHome::~PlayerTestHome() = default;
+
+bool PlayerTestHome::Write(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(File(name));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray PlayerTestHome::Read(const QString& name) const
+{
+    QFile file(File(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<ui::FakeDialogService::Call> PlayerTestHome::Messages() const
+{
+    return Dialogs.CallsOf(ui::FakeDialogService::Kind::MessageBox);
+}
+
+void ResetProgramState()
+{
+    CurrentSkin.clear();
+    RepeatEnabled = ShuffleEnabled = SubdirsEnabled = false;
+    VolumeLevel = SpectrumMode = 0;
+    AlwaysTray = MinimizeTray = OnTop = false;
+    TrayIconIndex = 0;
+    NoID3 = StartInTray = SnapEnabled = false;
+    DeviceNum = 0;
+    Mixing44100 = MixingStereo = Mixing16bits = false;
+    BufferSeconds = 0;
+    Panning = 0;
+    for (HotkeyAction& slot : Hotkeys)
+        slot = HotkeyAction();
+    StartCount = PlayMinutes = RunSeconds = 0;
+    PlaylistEntries.assign(1, PlaylistEntry());
+    CurrentIndex = 0;
+    TotalSeconds = 0;
+    BasePath.clear();
+    WorkArea = WorkAreaRect();
+}
+
+QImage SkinImage(const QString& key)
+{
+    QImage image;
+    if (!skin::LoadSkinImage(key, image))
+        qWarning("skin picture %s missing", qPrintable(key));
+    return image;
+}
+
+uint32_t SkinColorOf(const QString& key)
+{
+    uint32_t color = 0;
+    if (!skin::SkinColor(key, color))
+        qWarning("skin colour %s missing", qPrintable(key));
+    return color;
+}
+
+std::unique_ptr<frmMain> SkinnedMainWindow()
+{
+    auto main = std::make_unique<frmMain>();
+    main->LoadSkin(CurrentSkin);
+    return main;
+}
+
+bool RegisterTagloom(const QString& registryFile)
+{
+    qputenv("TAV_COM_REGISTRY", QFile::encodeName(registryFile));
+#ifdef TAV_TAGLOOM_LIBRARY
+    return RunProgram(QStringLiteral(TAV_COMREG), {QStringLiteral(TAV_TAGLOOM_LIBRARY)}, 20000);
+#else
+    return false;
+#endif
+}
+
+} // namespace testsupport

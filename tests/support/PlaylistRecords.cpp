@@ -1,0 +1,45 @@
+#include "PlaylistRecords.h"
+
+#include "playlist/PlaylistModel.h"
+#include "playlist/frmPlaylist.h"
+
+#include "platform/ui/ListView.h"
+
+namespace testsupport {
+
+PlaylistEntry Record(const QString& path, int32_t seconds, const QString& title, const QString& artist,
+                     const QString& album, const QString& genre)
+{
+    PlaylistEntry r;
+    r.Path = path;
+    r.Seconds = seconds;
+    r.Title = title;
+    r.Artist = artist;
+    r.Album = album;
+    r.Genre = genre;
+    return r;
+}
+
+void AppendRecords(frmPlaylist& playlist, const std::vector<PlaylistEntry>& records)
+{
+    std::vector<PlaylistModel::PlaylistRow> rows;
+    for (const PlaylistEntry& record : records) {
+        BasePath = PlaylistModel::NarrowBasePath(BasePath, PlaylistModel::FolderOf(record.Path),
+                                                 playlist.lvwList->Count() + int(rows.size()) > 0);
+        PlaylistEntries.push_back(record);
+        TotalSeconds += record.Seconds;
+        rows.push_back(PlaylistModel::RowOf(record, PlaylistUpperBound(), false));
+    }
+    playlist.AppendRows(rows);
+}
+
+QList<int> BoldRows(const ui::ListView& list)
+{
+    QList<int> bold;
+    for (int row = 1; row <= list.Count(); ++row)
+        if (list.Row(row).Bold)
+            bold << row;
+    return bold;
+}
+
+} // namespace testsupport

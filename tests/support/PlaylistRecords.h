@@ -1,0 +1,31 @@
+#pragma once
+// Playlist records for the player's tests: one built from its fields, a list filled the way the
+// adders fill it, and the rows marked bold.
+
+#include "core/Globals.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class frmPlaylist;
+namespace ui {
+class ListView;
+}
+
+namespace testsupport {
+
+// A record of the playlist model with the given fields; the rest as a new record has them.
+PlaylistEntry Record(const QString& path, int32_t seconds, const QString& title = {}, const QString& artist = {},
+                     const QString& album = {}, const QString& genre = {});
+
+// Appends records and their rows as an adder does: the running total, BasePath narrowed by each
+// file's folder, one row each.
+void AppendRecords(frmPlaylist& playlist, const std::vector<PlaylistEntry>& records);
+
+// The rows of the list marked bold, in order.
+QList<int> BoldRows(const ui::ListView& list);
+
+} // namespace testsupport

@@ -4,6 +4,10 @@
 // window with "Platinum" applied, and songs made at test time by lame (and twolame) of 1, 3 and 5
 // seconds, copied into folders and tagged: ID3v2.3 tags written by mutagen, ID3v1 tags as bytes.
 
+#include "PlayerTestHome.h"
+#include "PlaylistRecords.h"
+#include "TestSongs.h"
+
 #include "core/Globals.h"
 #include "core/frmMain.h"
 #include "platform/audio/DMC.h"
@@ -13,8 +17,6 @@
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
 
-#include "platform/ui/Dialogs.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,10 +24,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 
 namespace adders {
@@ -60,57 +60,37 @@ for job in json.load(sys.stdin):
 
 class Fixture {
 public:
-    QTemporaryDir home;
-    ui::FakeDialogService dialogs;
-    std::unique_ptr<ui::ScopedDialogService> scopedDialogs;
+    testsupport::PlayerTestHome home;
+    ui::FakeDialogService& dialogs = home.Dialogs;
     std::unique_ptr<frmMain> main;
     QJsonArray pendingTags;
 
-    QString Home() const { return home.path(); }
-    QString Path(const QString& relative) const { return home.path() + u'/' + relative; }
+    QString Home() const { return home.Path(); }
+    QString Path(const QString& relative) const { return home.File(relative); }
     frmPlaylist& Pl() { return *main->PlaylistForm; }
     ui::ListView& List() { return *main->PlaylistForm->lvwList; }
 
     // Once per test program: the folder, the skins, the registration and the base songs.
     bool Prepare()
     {
-        if (!home.isValid())
+        if (!home.IsValid() || !testsupport::RegisterTagloom(Path("registry.txt")))
             return false;
-        qputenv("TAVPLAYER_HOME", QFile::encodeName(home.path()));
-        qputenv("TAV_COM_REGISTRY", QFile::encodeName(Path("registry.txt")));
-        if (!QFile::link(QStringLiteral(TAV_SOURCE_DIR "/skins"), Path("skins")))
-            return false;
-        if (!Run(QStringLiteral(TAV_BIN_DIR "/comreg"), {QStringLiteral(TAV_BIN_DIR "/Tagloom.so")}))
-            return false;
-        scopedDialogs = std::make_unique<ui::ScopedDialogService>(dialogs);
         QDir().mkpath(Path("bases"));
-        const QStringList raw{"--quiet", "-r", "-s", "44.1", "--bitwidth", "16", "-b", "128"};
-        for (int seconds : {1, 3, 5}) {
-            const QString pcm = Path("bases/%1.raw").arg(seconds);
-            if (!WriteTone(pcm, seconds) ||
-                !Run("lame", raw + QStringList{pcm, Path("bases/%1.mp3").arg(seconds)}))
+        for (int seconds : {1, 3, 5})
+            if (!testsupport::MakeMp3(Path("bases/%1.mp3").arg(seconds), 44100, false, 128, seconds))
                 return false;
-        }
-        return Run("twolame", {"--quiet", "-r", "-s", "44100", "-N", "2", "-b", "192", Path("bases/3.raw"),
-                               Path("bases/3.mp2")});
+        return testsupport::WriteTonePcm(Path("bases/3.raw"), 44100, false, 3) &&
+               testsupport::RunProgram("twolame", {"--quiet", "-r", "-s", "44100", "-N", "2", "-b", "192",
+                                                   Path("bases/3.raw"), Path("bases/3.mp2")});
     }
 
     // Before each test: a fresh main window with the default skin and an empty playlist.
     void Start()
     {
         dialogs.Clear();
-        PlaylistEntries.assign(1, PlaylistEntry());
-        TotalSeconds = 0;
-        BasePath.clear();
-        CurrentIndex = 0;
-        SubdirsEnabled = false;
-        ShuffleEnabled = false;
-        RepeatEnabled = false;
-        NoID3 = false;
-        OnTop = false;
+        testsupport::ResetProgramState();
         CurrentSkin = "Platinum";
-        main = std::make_unique<frmMain>();
-        main->LoadSkin(CurrentSkin);
+        main = testsupport::SkinnedMainWindow();
         // The null output, driven by hand: a started song stays at its start.
         main->DMC.setManualOutput(true);
         main->DMC.Init(0, 44100, false, false);
@@ -161,40 +141,17 @@ public:
     static void TagV1(const QString& path, const QByteArray& title, const QByteArray& artist,
                       const QByteArray& album, uint8_t genre)
     {
-        auto field = [](const QByteArray& text, int width) { return text.left(width).leftJustified(width, '\0'); };
-        QByteArray tag = "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + "2001" +
-                         field(QByteArray(), 28) + QByteArray(1, '\0') + QByteArray(1, '\1') +
-                         QByteArray(1, char(genre));
-        QFile f(path);
-        if (!f.open(QIODevice::Append) || f.write(tag) != 128)
+        if (!testsupport::Append(path, testsupport::Id3v1Tag(title, artist, album, "2001", {}, 0, 1, genre)))
             qFatal("cannot tag %s", qPrintable(path));
-    }
-
-    static bool Run(const QString& program, const QStringList& args)
-    {
-        QProcess p;
-        p.start(program, args);
-        const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        if (!ok)
-            qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
-        return ok;
     }
 
     // Fills the list with `count` songs as earlier adds left it: records, rows, total, BasePath.
     void Prefill(const QString& folder, int count)
     {
-        std::vector<PlaylistModel::PlaylistRow> rows;
-        for (int i = 1; i <= count; ++i) {
-            PlaylistEntry record;
-            record.Path = Song(folder + QStringLiteral("/old%1.mp3").arg(i), Base::One);
-            record.Seconds = 1;
-            BasePath = PlaylistModel::NarrowBasePath(BasePath, PlaylistModel::FolderOf(record.Path),
-                                                     List().Count() + int(rows.size()) > 0);
-            PlaylistEntries.push_back(record);
-            TotalSeconds += record.Seconds;
-            rows.push_back(PlaylistModel::RowOf(record, PlaylistUpperBound(), false));
-        }
-        Pl().AppendRows(rows);
+        std::vector<PlaylistEntry> records;
+        for (int i = 1; i <= count; ++i)
+            records.push_back(testsupport::Record(Song(folder + QStringLiteral("/old%1.mp3").arg(i), Base::One), 1));
+        testsupport::AppendRecords(Pl(), records);
     }
 
     // Row texts: "text|album|genre|length|filename|tag".
@@ -221,32 +178,7 @@ public:
     }
 
     // The rows marked bold.
-    QList<int> BoldRows()
-    {
-        QList<int> bold;
-        for (int row = 1; row <= List().Count(); ++row)
-            if (List().Row(row).Bold)
-                bold << row;
-        return bold;
-    }
-
-private:
-    // Raw 16-bit stereo PCM at 44.1 kHz: a tone of whole seconds.
-    static bool WriteTone(const QString& path, int seconds)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        const int frames = seconds * 44100;
-        QByteArray pcm(frames * 4, Qt::Uninitialized);
-        auto* s = reinterpret_cast<int16_t*>(pcm.data());
-        for (int i = 0; i < frames; ++i) {
-            const auto v = int16_t(6000 * std::sin(2 * M_PI * 440.0 * i / 44100.0));
-            s[2 * i] = v;
-            s[2 * i + 1] = v;
-        }
-        return f.write(pcm) == pcm.size();
-    }
+    QList<int> BoldRows() { return testsupport::BoldRows(List()); }
 };
 
 } // namespace adders

@@ -1,6 +1,8 @@
 // The playlist file: its bytes, round trips, damaged and foreign files, and saves that replace
 // the earlier file only when the new one is complete.
 
+#include "PlaylistRecords.h"
+
 #include "core/Globals.h"
 #include "playlist/clsDatafile.h"
 #include "playlist/frmMenus.h"
@@ -13,20 +15,9 @@
 
 #include <sys/stat.h>
 
-namespace {
+using testsupport::Record;
 
-PlaylistEntry record(const QString& path, int32_t seconds, const QString& title = {}, const QString& artist = {},
-                     const QString& album = {}, const QString& genre = {})
-{
-    PlaylistEntry r;
-    r.Path = path;
-    r.Seconds = seconds;
-    r.Title = title;
-    r.Artist = artist;
-    r.Album = album;
-    r.Genre = genre;
-    return r;
-}
+namespace {
 
 void setModel(const QString& basePath, const std::vector<PlaylistEntry>& records)
 {
@@ -122,23 +113,23 @@ void TestPlaylistFile::savedBytes_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("one record, base path taken off")
-        << "C:\\M\\" << QList<PlaylistEntry>{record("C:\\M\\a.mp3", 200, "T")}
+        << "C:\\M\\" << QList<PlaylistEntry>{Record("C:\\M\\a.mp3", 200, "T")}
         << QByteArray("SAMPEXT" "\x00\x00\x00\x01" "\x05" "C:\\M\\" "\x05" "a.mp3" "\x00\x00\x01\x48"
                       "\x01" "T" "\x00" "\x00" "\x00", 32);
     QTest::newRow("empty base stores paths whole")
-        << "" << QList<PlaylistEntry>{record("/m/a.mp3", 3600, "", "Art", "Alb", "Rock")}
+        << "" << QList<PlaylistEntry>{Record("/m/a.mp3", 3600, "", "Art", "Alb", "Rock")}
         << QByteArray("SAMPEXT") + number(1) + text("") + text("/m/a.mp3") + QByteArray("\x00\x00\x1C\x10", 4)
                + text("") + text("Art") + text("Alb") + text("Rock");
     QTest::newRow("path outside the base stored whole")
-        << "/m/" << QList<PlaylistEntry>{record("/m/x/a.mp3", 0), record("/other/b.mp3", 1)}
+        << "/m/" << QList<PlaylistEntry>{Record("/m/x/a.mp3", 0), Record("/other/b.mp3", 1)}
         << QByteArray("SAMPEXT") + number(2) + text("/m/") + text("x/a.mp3") + number(0) + text("") + text("")
                + text("") + text("") + text("/other/b.mp3") + number(1) + text("") + text("") + text("") + text("");
     QTest::newRow("largest and cut numbers")
-        << "" << QList<PlaylistEntry>{record("a", 268435455), record("b", 268435456 + 5)}
+        << "" << QList<PlaylistEntry>{Record("a", 268435455), Record("b", 268435456 + 5)}
         << QByteArray("SAMPEXT") + number(2) + text("") + text("a") + QByteArray("\x7F\x7F\x7F\x7F") + text("")
                + text("") + text("") + text("") + text("b") + number(5) + text("") + text("") + text("") + text("");
     QTest::newRow("length byte counts UTF-8 bytes")
-        << "/m/" << QList<PlaylistEntry>{record(QString::fromUtf8("/m/caf\xC3\xA9.mp3"), 1, QString::fromUtf8("\xE2\x82\xAC"))}
+        << "/m/" << QList<PlaylistEntry>{Record(QString::fromUtf8("/m/caf\xC3\xA9.mp3"), 1, QString::fromUtf8("\xE2\x82\xAC"))}
         << QByteArray("SAMPEXT") + number(1) + text("/m/") + text("caf\xC3\xA9.mp3") + number(1)
                + text("\xE2\x82\xAC") + text("") + text("") + text("");
     QTest::newRow("no records") << "" << QList<PlaylistEntry>{}
@@ -157,7 +148,7 @@ void TestPlaylistFile::savedBytes()
     QCOMPARE(filesInDir(), QStringList{"list.playlist"});
 
     // Reading it back gives the same records and base path.
-    setModel("/elsewhere/", {record("/elsewhere/z.mp3", 9)});
+    setModel("/elsewhere/", {Record("/elsewhere/z.mp3", 9)});
     QVERIFY(frmMenus::Instance().LoadPlaylist(path("list.playlist")));
     QCOMPARE(BasePath, base);
     QCOMPARE(PlaylistUpperBound(), int32_t(records.size()));
@@ -174,10 +165,10 @@ void TestPlaylistFile::roundTripInRecordOrder()
 {
     // Records in the order they were added; the rows may have been sorted, the file keeps this order.
     const std::vector<PlaylistEntry> records = {
-        record("/music/z/last.mp3", 61, "Zulu", "Zed", "Zeta", "Rock"),
-        record("/music/a/first.mp3", 0, QString::fromUtf8("T\xC3\xADtulo"), "", "", ""),
-        record("/music/m/mid.mp3", 7200, "", "Artist only", "", "Blues"),
-        record("/music/a/dup.mp3", 5, QString(255, 'x'), "", "", ""),
+        Record("/music/z/last.mp3", 61, "Zulu", "Zed", "Zeta", "Rock"),
+        Record("/music/a/first.mp3", 0, QString::fromUtf8("T\xC3\xADtulo"), "", "", ""),
+        Record("/music/m/mid.mp3", 7200, "", "Artist only", "", "Blues"),
+        Record("/music/a/dup.mp3", 5, QString(255, 'x'), "", "", ""),
     };
     setModel("/music/", records);
     QVERIFY(frmMenus::Instance().SavePlaylist(path("order.playlist")));
@@ -223,17 +214,17 @@ void TestPlaylistFile::truncatedFilesLoad_data()
                                             << QList<PlaylistEntry>{};
     QTest::newRow("count 3, ends after the second entry")
         << QByteArray("SAMPEXT") + number(3) + text("/m/") + one + two << "/m/"
-        << QList<PlaylistEntry>{record("/m/a.mp3", 200, "T", "A"), record("/m/b.mp3", 3, "", "", "Al", "G"),
-                                record("/m/", 0)};
+        << QList<PlaylistEntry>{Record("/m/a.mp3", 200, "T", "A"), Record("/m/b.mp3", 3, "", "", "Al", "G"),
+                                Record("/m/", 0)};
     QTest::newRow("cut inside a number")
         << QByteArray("SAMPEXT") + number(1) + text("/m/") + text("a.mp3") + QByteArray("\x00\x00\x01", 3) << "/m/"
-        << QList<PlaylistEntry>{record("/m/a.mp3", 128)};
+        << QList<PlaylistEntry>{Record("/m/a.mp3", 128)};
     QTest::newRow("cut inside a text")
         << QByteArray("SAMPEXT") + number(1) + text("/m/") + text("a.mp3") + number(9) + QByteArray("\x05Tit")
-        << "/m/" << QList<PlaylistEntry>{record("/m/a.mp3", 9, "Tit")};
+        << "/m/" << QList<PlaylistEntry>{Record("/m/a.mp3", 9, "Tit")};
     QTest::newRow("bytes after the last entry are ignored")
         << QByteArray("SAMPEXT") + number(1) + text("/m/") + one + "trailing junk" << "/m/"
-        << QList<PlaylistEntry>{record("/m/a.mp3", 200, "T", "A")};
+        << QList<PlaylistEntry>{Record("/m/a.mp3", 200, "T", "A")};
 }
 
 void TestPlaylistFile::truncatedFilesLoad()
@@ -243,7 +234,7 @@ void TestPlaylistFile::truncatedFilesLoad()
     QFETCH(QList<PlaylistEntry>, records);
 
     writeFile(path("cut.playlist"), bytes);
-    setModel("/old/", {record("/old/x.mp3", 1)});
+    setModel("/old/", {Record("/old/x.mp3", 1)});
     QVERIFY(frmMenus::Instance().LoadPlaylist(path("cut.playlist")));
     QCOMPARE(BasePath, base);
     QCOMPARE(PlaylistUpperBound(), int32_t(records.size()));
@@ -286,7 +277,7 @@ void TestPlaylistFile::refusedFilesChangeNothing()
         writeFile(path(name), bytes);
     const QStringList before = filesInDir();
 
-    const std::vector<PlaylistEntry> kept = {record("/keep/a.mp3", 10, "A"), record("/keep/b.mp3", 0)};
+    const std::vector<PlaylistEntry> kept = {Record("/keep/a.mp3", 10, "A"), Record("/keep/b.mp3", 0)};
     setModel("/keep/", kept);
     QVERIFY(!frmMenus::Instance().LoadPlaylist(path(name)));
     QCOMPARE(BasePath, QString("/keep/"));
@@ -324,7 +315,7 @@ void TestPlaylistFile::textLimitOnSave()
 
     const QByteArray old = QByteArray("SAMPEXT") + number(0) + text("/old/");
     writeFile(this->path("limit.playlist"), old);
-    setModel(base, {record(base + "first.mp3", 1), record(path, 2, title)});
+    setModel(base, {Record(base + "first.mp3", 1), Record(path, 2, title)});
     QCOMPARE(frmMenus::Instance().SavePlaylist(this->path("limit.playlist")), saved);
     QCOMPARE(filesInDir(), QStringList{"limit.playlist"}); // no half-written file left beside it
     if (saved) {
@@ -339,7 +330,7 @@ void TestPlaylistFile::textLimitOnSave()
 
 void TestPlaylistFile::failedSaveKeepsTheOldFile()
 {
-    setModel("/m/", {record("/m/a.mp3", 5, "A")});
+    setModel("/m/", {Record("/m/a.mp3", 5, "A")});
 
     // The name is a folder: nothing can take its place.
     QVERIFY(QDir(m_dir.path()).mkpath("taken.playlist/inside"));
@@ -356,7 +347,7 @@ void TestPlaylistFile::failedSaveKeepsTheOldFile()
     const QByteArray old = QByteArray("SAMPEXT") + number(1) + text("/m/") + text("old.mp3") + number(1) + text("")
                          + text("") + text("") + text("");
     writeFile(path("keep.playlist"), old);
-    setModel("/m/", {record("/m/a.mp3", 5, "A"), record("/m/b.mp3", 6, QString(300, 'y'))});
+    setModel("/m/", {Record("/m/a.mp3", 5, "A"), Record("/m/b.mp3", 6, QString(300, 'y'))});
     QVERIFY(!frmMenus::Instance().SavePlaylist(path("keep.playlist")));
     QCOMPARE(readAll(path("keep.playlist")), old);
     QCOMPARE(filesInDir(), (QStringList{"keep.playlist", "taken.playlist"}));
@@ -374,7 +365,7 @@ void TestPlaylistFile::saveReplacesByRename()
     struct stat before {};
     QVERIFY(::stat(QFile::encodeName(name).constData(), &before) == 0);
 
-    setModel("/m/", {record("/m/a.mp3", 5)});
+    setModel("/m/", {Record("/m/a.mp3", 5)});
     QVERIFY(frmMenus::Instance().SavePlaylist(name));
 
     struct stat after {};

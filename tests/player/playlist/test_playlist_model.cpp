@@ -1,6 +1,8 @@
 // The playlist model without its window: row texts, totals texts, BasePath narrowing, lengths
 // and TotalSeconds, and the compaction of the record array after rows were removed.
 
+#include "PlaylistRecords.h"
+
 #include "core/Globals.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmMenus.h"
@@ -11,20 +13,9 @@
 
 using namespace PlaylistModel;
 
-namespace {
+using testsupport::Record;
 
-PlaylistEntry record(const QString& path, int32_t seconds, const QString& title = {}, const QString& artist = {},
-                     const QString& album = {}, const QString& genre = {})
-{
-    PlaylistEntry r;
-    r.Path = path;
-    r.Seconds = seconds;
-    r.Title = title;
-    r.Artist = artist;
-    r.Album = album;
-    r.Genre = genre;
-    return r;
-}
+namespace {
 
 std::vector<PlaylistEntry> entriesOf(const std::vector<PlaylistEntry>& records)
 {
@@ -98,7 +89,7 @@ void TestPlaylistModel::rowLayout()
     QFETCH(QString, text);
     QFETCH(QString, length);
 
-    const PlaylistRow row = RowOf(record(path, seconds, title, artist, "Alb", "Gen"), 7, question);
+    const PlaylistRow row = RowOf(Record(path, seconds, title, artist, "Alb", "Gen"), 7, question);
     QCOMPARE(row.Text, text);
     QCOMPARE(row.Album, QString("Alb"));
     QCOMPARE(row.Genre, QString("Gen"));
@@ -130,7 +121,7 @@ void TestPlaylistModel::totalsTexts()
 
     std::vector<PlaylistEntry> entries(1);
     for (int s : lengths)
-        entries.push_back(record("/m/x.mp3", s));
+        entries.push_back(Record("/m/x.mp3", s));
     const LengthSum sum = SumLengths(entries);
     QCOMPARE(CountedTotalTimeText(sum), counted);
     QCOMPARE(RunningTotalTimeText(sum.Seconds), running);
@@ -152,8 +143,8 @@ void TestPlaylistModel::totalsTexts()
 
 void TestPlaylistModel::rebuildFromRecords()
 {
-    const auto entries = entriesOf({record("/m/z.mp3", 0, "Zed", "Zak"), record("/m/a.mp3", 120),
-                                    record("/n/b.mp3", 30, "", "", "Alb")});
+    const auto entries = entriesOf({Record("/m/z.mp3", 0, "Zed", "Zak"), Record("/m/a.mp3", 120),
+                                    Record("/n/b.mp3", 30, "", "", "Alb")});
     const Rebuild rebuild = RebuildFromRecords(entries);
     QCOMPARE(rebuild.Rows.size(), size_t(3));
     QCOMPARE(rebuild.Rows[0].Text, QString("Zak - Zed"));
@@ -251,7 +242,7 @@ void TestPlaylistModel::folderAndFileName()
 
 void TestPlaylistModel::storeSecondsKeepsTotal()
 {
-    auto entries = entriesOf({record("/m/a.mp3", 200), record("/m/b.mp3", 0), record("/m/c.mp3", 100)});
+    auto entries = entriesOf({Record("/m/a.mp3", 200), Record("/m/b.mp3", 0), Record("/m/c.mp3", 100)});
     int32_t total = 300;
     StoreSeconds(entries, total, 1, 180); // playback found a shorter length
     StoreSeconds(entries, total, 2, 45);  // and one where none was known
@@ -269,7 +260,7 @@ void TestPlaylistModel::storeSecondsKeepsTotal()
 
 void TestPlaylistModel::compactFirstAndLast()
 {
-    auto entries = entriesOf({record("/1", 1), record("/2", 2), record("/3", 3), record("/4", 4), record("/5", 5)});
+    auto entries = entriesOf({Record("/1", 1), Record("/2", 2), Record("/3", 3), Record("/4", 4), Record("/5", 5)});
     entries[1].Deleted = -1;
     entries[5].Deleted = -1;
     VectorRows rows({3, 2, 4}); // the rows left, in some play order
@@ -289,7 +280,7 @@ void TestPlaylistModel::compactFirstAndLast()
 
 void TestPlaylistModel::compactNothingAndEmpty()
 {
-    auto entries = entriesOf({record("/1", 1), record("/2", 2)});
+    auto entries = entriesOf({Record("/1", 1), Record("/2", 2)});
     VectorRows rows({2, 1});
     int32_t count = 0;
     CompactRecords(entries, count, &rows);
@@ -305,7 +296,7 @@ void TestPlaylistModel::compactNothingAndEmpty()
     QCOMPARE(empty.size(), size_t(1));
 
     // The last row removed: no rows left to renumber.
-    auto one = entriesOf({record("/1", 1)});
+    auto one = entriesOf({Record("/1", 1)});
     one[1].Deleted = -1;
     count = 1;
     VectorRows none({});
@@ -321,7 +312,7 @@ void TestPlaylistModel::compactKeepsRowsOnTheirFiles()
     const int n = 600;
     std::vector<PlaylistEntry> entries(1);
     for (int i = 1; i <= n; ++i)
-        entries.push_back(record("/m/" + QString::number(i) + ".mp3", i));
+        entries.push_back(Record("/m/" + QString::number(i) + ".mp3", i));
     std::vector<int32_t> tags;
     std::vector<QString> pathOfRow;
     int32_t count = 0;
@@ -358,7 +349,7 @@ void TestPlaylistModel::deleteSequenceKeepsTotal()
 {
     // Records added, a length stored by playback, two rows deleted as the delete command does:
     // the running total stays the sum of the records that remain.
-    auto entries = entriesOf({record("/a", 100), record("/b", 0), record("/c", 300), record("/d", 50)});
+    auto entries = entriesOf({Record("/a", 100), Record("/b", 0), Record("/c", 300), Record("/d", 50)});
     int32_t total = SumLengths(entries).Seconds;
     StoreSeconds(entries, total, 2, 70);
     for (int32_t index : {4, 2}) {
@@ -375,7 +366,7 @@ void TestPlaylistModel::deleteSequenceKeepsTotal()
 
 void TestPlaylistModel::cleanUpPlaylistUsesTheListRows()
 {
-    PlaylistEntries = entriesOf({record("/a", 1), record("/b", 2), record("/c", 3)});
+    PlaylistEntries = entriesOf({Record("/a", 1), Record("/b", 2), Record("/c", 3)});
     PlaylistEntries[2].Deleted = -1;
     VectorRows rows({3, 1});
     frmMenus& menus = frmMenus::Instance();

@@ -1,21 +1,20 @@
 #pragma once
 // What the playlist window's tests share: a program folder of their own with the real skins, the
-// main window with "Platinum" applied, the fake dialogs, a small MPEG file made by lame, and a list
+// main window with "Platinum" applied, the fake dialogs, a short MPEG file made by lame, and a list
 // filled the way the adders fill it (records appended, one row each, totals and BasePath kept).
+
+#include "PlayerTestHome.h"
+#include "PlaylistRecords.h"
+#include "TestSongs.h"
 
 #include "core/Globals.h"
 #include "core/frmMain.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/SkinFiles.h"
-
-#include "platform/ui/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -40,42 +39,27 @@ struct Song {
 
 class Fixture {
 public:
-    QTemporaryDir home;
-    ui::FakeDialogService dialogs;
-    std::unique_ptr<ui::ScopedDialogService> scopedDialogs;
+    testsupport::PlayerTestHome home;
+    ui::FakeDialogService& dialogs = home.Dialogs;
     std::unique_ptr<frmMain> main;
-    QByteArray mp3; // the bytes of a short silent MPEG layer III file
+    QByteArray mp3; // the bytes of a short MPEG layer III file
 
-    QString Home() const { return home.path(); }
-    QString Music() const { return home.path() + "/Music/"; }
+    QString Home() const { return home.Path(); }
+    QString Music() const { return home.Path() + "/Music/"; }
     frmPlaylist& Pl() { return *main->PlaylistForm; }
     ui::ListView& List() { return *main->PlaylistForm->lvwList; }
 
     // Once per test program: the folder, the skins and the MPEG file.
-    bool Prepare()
-    {
-        if (!home.isValid())
-            return false;
-        qputenv("TAVPLAYER_HOME", home.path().toLocal8Bit());
-        if (!QFile::link(QStringLiteral(TAV_SOURCE_DIR "/skins"), home.path() + "/skins"))
-            return false;
-        scopedDialogs = std::make_unique<ui::ScopedDialogService>(dialogs);
-        return MakeMp3();
-    }
+    bool Prepare() { return home.IsValid() && MakeMp3(); }
 
     // Before each test: a fresh main window with the default skin and an empty playlist.
     void Start()
     {
         dialogs.Clear();
-        PlaylistEntries.assign(1, PlaylistEntry());
-        TotalSeconds = 0;
-        BasePath.clear();
-        CurrentIndex = 0;
-        SubdirsEnabled = false;
+        testsupport::ResetProgramState();
         SnapEnabled = true;
         CurrentSkin = "Platinum";
-        main = std::make_unique<frmMain>();
-        main->LoadSkin(CurrentSkin);
+        main = testsupport::SkinnedMainWindow();
     }
 
     void Stop()
@@ -90,23 +74,13 @@ public:
     void Add(const std::vector<Song>& songs)
     {
         frmPlaylist& pl = Pl();
-        std::vector<PlaylistModel::PlaylistRow> rows;
+        std::vector<PlaylistEntry> records;
         for (const Song& song : songs) {
-            PlaylistEntry record;
-            record.Path = Music() + song.Name;
-            record.Seconds = song.Seconds;
-            record.Title = song.Title;
-            record.Artist = song.Artist;
-            record.Album = song.Album;
-            record.Genre = song.Genre;
-            WriteSong(record.Path);
-            BasePath = PlaylistModel::NarrowBasePath(BasePath, PlaylistModel::FolderOf(record.Path),
-                                                     pl.lvwList->Count() + int(rows.size()) > 0);
-            PlaylistEntries.push_back(record);
-            TotalSeconds += record.Seconds;
-            rows.push_back(PlaylistModel::RowOf(record, PlaylistUpperBound(), false));
+            records.push_back(
+                testsupport::Record(Music() + song.Name, song.Seconds, song.Title, song.Artist, song.Album, song.Genre));
+            WriteSong(records.back().Path);
         }
-        pl.AppendRows(rows);
+        testsupport::AppendRecords(pl, records);
         pl.ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::RunningTotalTimeText(TotalSeconds),
                                                   pl.lvwList->Count()));
         if (pl.lvwList->Count() >= 2)
@@ -153,14 +127,7 @@ public:
                 rows << row;
         return rows;
     }
-    QList<int> BoldRows()
-    {
-        QList<int> rows;
-        for (int row = 1; row <= List().Count(); ++row)
-            if (List().Row(row).Bold)
-                rows << row;
-        return rows;
-    }
+    QList<int> BoldRows() { return testsupport::BoldRows(List()); }
     void Select(const QList<int>& rows)
     {
         for (int row = 1; row <= List().Count(); ++row)
@@ -168,44 +135,20 @@ public:
     }
 
     // The colour value of a key of the current skin's section "Colors".
-    static uint32_t SkinColor(const char* key)
-    {
-        uint32_t color = 0;
-        if (!skin::SkinColor(QString::fromLatin1(key), color))
-            qWarning("skin colour %s missing", key);
-        return color;
-    }
+    static uint32_t SkinColor(const char* key) { return testsupport::SkinColorOf(QString::fromLatin1(key)); }
     // The picture that a key of the current skin's section "Images" names.
-    static QImage SkinImage(const QString& key)
-    {
-        QImage image;
-        if (!skin::LoadSkinImage(key, image))
-            qWarning("skin picture %s missing", qPrintable(key));
-        return image;
-    }
+    static QImage SkinImage(const QString& key) { return testsupport::SkinImage(key); }
 
-    std::vector<ui::FakeDialogService::Call> Messages() const
-    {
-        return dialogs.CallsOf(ui::FakeDialogService::Kind::MessageBox);
-    }
+    std::vector<ui::FakeDialogService::Call> Messages() const { return home.Messages(); }
 
 private:
     bool MakeMp3()
     {
-        const QString raw = home.path() + "/silence.raw";
-        const QString out = home.path() + "/silence.mp3";
-        QFile f(raw);
-        if (!f.open(QIODevice::WriteOnly))
+        const QString file = home.File("short.mp3");
+        if (!testsupport::MakeMp3(file, 44100, true, 64, 0.5))
             return false;
-        f.write(QByteArray(22050 * 2, '\0')); // half a second, 16-bit mono
-        f.close();
-        QProcess lame;
-        lame.setStandardOutputFile(QProcess::nullDevice());
-        lame.setStandardErrorFile(QProcess::nullDevice());
-        lame.start("lame", {"--silent", "-r", "-s", "44.1", "--bitwidth", "16", "-m", "m", "-b", "64", raw, out});
-        const int rc = lame.waitForFinished(20000) && lame.exitStatus() == QProcess::NormalExit ? lame.exitCode() : -1;
-        QFile m(out);
-        if (rc != 0 || !m.open(QIODevice::ReadOnly))
+        QFile m(file);
+        if (!m.open(QIODevice::ReadOnly))
             return false;
         mp3 = m.readAll();
         return !mp3.isEmpty();

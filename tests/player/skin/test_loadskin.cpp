@@ -1,6 +1,7 @@
 // The skin loader: a complete skin applied to both windows, the conversions of its values, the
 // pictures it reads, and the report and fall-back when a value cannot be applied.
 
+#include "PlayerTestHome.h"
 #include "TestSkin.h"
 
 #include "core/Globals.h"
@@ -8,14 +9,11 @@
 #include "playlist/frmPlaylist.h"
 #include "skin/SkinFiles.h"
 
-#include "platform/ui/Dialogs.h"
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -134,28 +132,32 @@ class TestLoadSkin : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir home_;
-    ui::FakeDialogService dialogs_;
-    std::unique_ptr<ui::ScopedDialogService> scoped_;
+    // The skins are the tests' own, written into the folder.
+    testsupport::PlayerTestHome home_{testsupport::PlayerTestHome::Skins::None};
     std::unique_ptr<frmMain> main_;
 
-    QString Home() const { return home_.path(); }
-    std::vector<ui::FakeDialogService::Call> Messages() const
-    {
-        return dialogs_.CallsOf(ui::FakeDialogService::Kind::MessageBox);
-    }
+    QString Home() const { return home_.Path(); }
+    std::vector<ui::FakeDialogService::Call> Messages() const { return home_.Messages(); }
     void Load(const QString& skin)
     {
         CurrentSkin = skin;
         main_->LoadSkin(CurrentSkin);
     }
+    // Writes the skin "Blue" with one value set, or removed where the value is "<none>".
+    void WriteBlueWith(const QString& section, const QString& key, const QString& value)
+    {
+        TestSkin blue("Blue");
+        if (value == "<none>")
+            blue.Remove(section, key);
+        else
+            blue.Set(section, key, value);
+        blue.Write(Home());
+    }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(home_.isValid());
-        qputenv("TAVPLAYER_HOME", home_.path().toLocal8Bit());
-        scoped_ = std::make_unique<ui::ScopedDialogService>(dialogs_);
+        QVERIFY(home_.IsValid());
     }
 
     void init()
@@ -164,7 +166,7 @@ private slots:
         TestSkin platinum("Platinum");
         platinum.Set("Dimensions", "MainHeight", "130"); // tells the default skin's windows apart
         platinum.Write(Home());
-        dialogs_.Clear();
+        home_.Dialogs.Clear();
         SpectrumMode = 1;
         RepeatEnabled = ShuffleEnabled = SubdirsEnabled = false;
         main_ = std::make_unique<frmMain>();
@@ -311,12 +313,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, what);
         QFETCH(QString, expected);
-        TestSkin blue("Blue");
-        if (value == "<none>")
-            blue.Remove(section, key);
-        else
-            blue.Set(section, key, value);
-        blue.Write(Home());
+        WriteBlueWith(section, key, value);
         Load("Blue");
         QCOMPARE(Messages().size(), size_t(0));
         frmMain& m = *main_;
@@ -416,12 +413,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, reported);
-        TestSkin blue("Blue");
-        if (value == "<none>")
-            blue.Remove(section, key);
-        else
-            blue.Set(section, key, value);
-        blue.Write(Home());
+        WriteBlueWith(section, key, value);
         WriteFile(Home() + "/skins/Blue/readme.txt", "A skin of the tests.\n");
         QByteArray png = Encoded(QImage(20, 20, QImage::Format_RGB32), "png");
         WriteFile(Home() + "/skins/Blue/truncated.png", png.left(png.size() / 2));

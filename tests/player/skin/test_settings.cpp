@@ -1,33 +1,16 @@
 // The settings file: every key written in its order and form and read back, the defaults and the
 // message when the file is missing or a value cannot be read, and the values' edge cases.
 
+#include "PlayerTestHome.h"
+
 #include "core/Globals.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 
-#include "platform/ui/Dialogs.h"
-
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-void ResetSettings()
-{
-    CurrentSkin.clear();
-    RepeatEnabled = ShuffleEnabled = SubdirsEnabled = false;
-    VolumeLevel = SpectrumMode = 0;
-    AlwaysTray = MinimizeTray = OnTop = NoID3 = StartInTray = SnapEnabled = false;
-    TrayIconIndex = 0;
-    CurrentIndex = StartCount = PlayMinutes = RunSeconds = 0;
-    DeviceNum = 0;
-    Mixing44100 = MixingStereo = Mixing16bits = false;
-    BufferSeconds = 0;
-    Panning = 0;
-    for (HotkeyAction& h : Hotkeys)
-        h = HotkeyAction();
-}
 
 // A complete settings file in the writer's order, as key=value lines per section.
 struct SettingsFile {
@@ -99,19 +82,14 @@ QStringList FileLines(const QString& path)
 class TestSettings : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home_;
-    ui::FakeDialogService dialogs_;
-    std::unique_ptr<ui::ScopedDialogService> scoped_;
+    testsupport::PlayerTestHome home_{testsupport::PlayerTestHome::Skins::None};
     std::unique_ptr<frmMain> main_;
 
-    QString File() const { return home_.path() + "/settings.ini"; }
-    std::vector<ui::FakeDialogService::Call> Messages() const
-    {
-        return dialogs_.CallsOf(ui::FakeDialogService::Kind::MessageBox);
-    }
+    QString File() const { return home_.File("settings.ini"); }
+    std::vector<ui::FakeDialogService::Call> Messages() const { return home_.Messages(); }
     QString LoadErrorText() const
     {
-        return "There was an error when trying to load settings from " + home_.path() +
+        return "There was an error when trying to load settings from " + home_.Path() +
                "/settings.ini. Default will be used.";
     }
     void CheckDefaultsTaken()
@@ -130,16 +108,14 @@ class TestSettings : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(home_.isValid());
-        qputenv("TAVPLAYER_HOME", home_.path().toLocal8Bit());
-        scoped_ = std::make_unique<ui::ScopedDialogService>(dialogs_);
+        QVERIFY(home_.IsValid());
     }
 
     void init()
     {
         QFile::remove(File());
-        ResetSettings();
-        dialogs_.Clear();
+        testsupport::ResetProgramState();
+        home_.Dialogs.Clear();
         main_ = std::make_unique<frmMain>();
     }
 
@@ -170,7 +146,7 @@ private slots:
         QCOMPARE(RunSeconds, 239);
         QCOMPARE(PlayMinutes, 97);
 
-        ResetSettings();
+        testsupport::ResetProgramState();
         main_->move(0, 0);
         main_->PlaylistForm->move(0, 0);
         main_->LoadSettings();

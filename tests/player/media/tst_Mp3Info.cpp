@@ -2,16 +2,19 @@
 // arithmetic, VBR headers, tags around the audio, bad input and state that must
 // not carry over from one file to the next.
 
+#include "ScratchFiles.h"
+
 #include "media/Mp3Info.h"
 
 #include "MpegFrameWriter.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace mpegfixture;
+
+using testsupport::ScratchFiles;
 
 namespace {
 
@@ -39,17 +42,7 @@ class tst_Mp3Info : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_counter = 0;
-
-    QString write(const QByteArray &content, const QString &name = QString())
-    {
-        const QString path = m_dir.filePath(name.isEmpty() ? QString("f%1.mp3").arg(++m_counter) : name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    ScratchFiles m_files;
 
     static void verifyNoHeader(const Mp3Info &info)
     {
@@ -66,7 +59,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(m_files.IsValid()); }
 
     void newInstanceIsEmpty()
     {
@@ -127,7 +120,7 @@ private slots:
     {
         QFETCH(QByteArray, head);
         QFETCH(qint64, size);
-        const QString path = write(padded(head, size));
+        const QString path = m_files.Write(padded(head, size));
         Mp3Info info;
         info.setFilename(path);
         QCOMPARE(info.Filename(), path);
@@ -162,10 +155,10 @@ private slots:
     void versionTexts()
     {
         Mp3Info info;
-        info.setFilename(write(padded(bytes({0xFF, 0xE3, 0x50, 0xC0}), 1000)));
+        info.setFilename(m_files.Write(padded(bytes({0xFF, 0xE3, 0x50, 0xC0}), 1000)));
         QCOMPARE(info.Version(), QString("2.5"));
         QCOMPARE(info.Layer(), QString("3"));
-        info.setFilename(write(padded(bytes({0xFF, 0xF3, 0x50, 0xC4}), 1000)));
+        info.setFilename(m_files.Write(padded(bytes({0xFF, 0xF3, 0x50, 0xC4}), 1000)));
         QCOMPARE(info.Version(), QString("2"));
     }
 
@@ -186,12 +179,12 @@ private slots:
     {
         QFETCH(QByteArray, bad);
         Mp3Info info;
-        info.setFilename(write(padded(bad, 1000)));
+        info.setFilename(m_files.Write(padded(bad, 1000)));
         verifyNoHeader(info);
         QCOMPARE(info.FileSize(), QString("1000"));
 
         QByteArray content = padded(bad, 100) + bytes({0xFF, 0xFB, 0x90, 0x00});
-        info.setFilename(write(padded(content, 100 + 128000)));
+        info.setFilename(m_files.Write(padded(content, 100 + 128000)));
         QCOMPARE(info.Header(), QString("101"));
         QCOMPARE(info.Seconds(), 8);
     }
@@ -200,7 +193,7 @@ private slots:
     void freeFormat()
     {
         Mp3Info info;
-        info.setFilename(write(padded(bytes({0xFF, 0xFB, 0x00, 0x00}), 100000)));
+        info.setFilename(m_files.Write(padded(bytes({0xFF, 0xFB, 0x00, 0x00}), 100000)));
         QCOMPARE(info.Header(), QString("1"));
         QCOMPARE(info.VersionLayer(), QString("MPEG 1.0 Layer 3"));
         QCOMPARE(info.Frequency(), 44100);
@@ -251,7 +244,7 @@ private slots:
         content.insert(content.end(), audio.begin(), audio.end());
 
         Mp3Info info;
-        info.setFilename(write(toQt(content)));
+        info.setFilename(m_files.Write(toQt(content)));
         QCOMPARE(info.Header(), QString("1"));
         QCOMPARE(info.Frames(), frames);
         QTEST(info.Seconds(), "seconds");
@@ -266,7 +259,7 @@ private slots:
         content[4 + 32 + 7] = 0; // clear the flags: no counts present
         content.resize(128000 * 3, 0);
         Mp3Info info;
-        info.setFilename(write(toQt(content)));
+        info.setFilename(m_files.Write(toQt(content)));
         QCOMPARE(info.Seconds(), 24);
     }
 
@@ -284,7 +277,7 @@ private slots:
         content.insert(content.end(), v1.begin(), v1.end());
 
         Mp3Info info;
-        info.setFilename(write(toQt(content)));
+        info.setFilename(m_files.Write(toQt(content)));
         QCOMPARE(info.Header(), QString::number(tag.size() + 1));
         // 417,959 audio bytes in frames of 418 on average; the ID3v1 tag would
         // make it 1000.
@@ -315,31 +308,31 @@ private slots:
         QString expectedName;
         qint64 expectedSize = 0;
         if (kind == "empty") {
-            path = expectedName = write(QByteArray());
+            path = expectedName = m_files.Write(QByteArray());
         } else if (kind == "short") {
-            path = expectedName = write(bytes({0xFF, 0xFB, 0x90}));
+            path = expectedName = m_files.Write(bytes({0xFF, 0xFB, 0x90}));
             expectedSize = 3;
         } else if (kind == "cut") {
-            path = expectedName = write(padded(QByteArray(), 997) + bytes({0xFF, 0xFB, 0x90}));
+            path = expectedName = m_files.Write(padded(QByteArray(), 997) + bytes({0xFF, 0xFB, 0x90}));
             expectedSize = 1000;
         } else if (kind == "hugeTag") {
-            path = expectedName = write(padded(bytes({'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F}), 100)
+            path = expectedName = m_files.Write(padded(bytes({'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F}), 100)
                                         + padded(bytes({0xFF, 0xFB, 0x90, 0x00}), 900));
             expectedSize = 1000;
         } else if (kind == "zeros") {
-            path = expectedName = write(QByteArray(300000, '\0'));
+            path = expectedName = m_files.Write(QByteArray(300000, '\0'));
             expectedSize = 300000;
         } else if (kind == "missing") {
-            path = m_dir.filePath("does-not-exist.mp3");
+            path = m_files.FilePath("does-not-exist.mp3");
         } else if (kind == "folder") {
-            path = m_dir.path();
+            path = m_files.Path();
         } else if (kind == "hidden") {
-            path = write(padded(bytes({0xFF, 0xFB, 0x90, 0x00}), 100000), ".hidden.mp3");
+            path = m_files.Write(padded(bytes({0xFF, 0xFB, 0x90, 0x00}), 100000), ".hidden.mp3");
         }
 
         // An instance that analysed a good file first.
         Mp3Info info;
-        info.setFilename(write(padded(bytes({0xFF, 0xFB, 0x90, 0x00}), 4000000)));
+        info.setFilename(m_files.Write(padded(bytes({0xFF, 0xFB, 0x90, 0x00}), 4000000)));
         QCOMPARE(info.Seconds(), 250);
 
         info.setFilename(path);
@@ -354,7 +347,7 @@ private slots:
     void headerInTheLastBytes()
     {
         Mp3Info info;
-        info.setFilename(write(padded(QByteArray(), 996) + bytes({0xFF, 0xFB, 0x90, 0x00})));
+        info.setFilename(m_files.Write(padded(QByteArray(), 996) + bytes({0xFF, 0xFB, 0x90, 0x00})));
         QCOMPARE(info.Header(), QString("997"));
         QCOMPARE(info.Seconds(), 0);
         QCOMPARE(info.Frames(), 0);
@@ -366,12 +359,12 @@ private slots:
     {
         QRandomGenerator random(20240601);
         Mp3Info used;
-        used.setFilename(write(padded(bytes({0xFF, 0xFB, 0x90, 0x00}), 4000000)));
+        used.setFilename(m_files.Write(padded(bytes({0xFF, 0xFB, 0x90, 0x00}), 4000000)));
         for (int i = 0; i < 20; ++i) {
             QByteArray content(qsizetype(random.bounded(1, 20000)), '\0');
             for (char &c : content)
                 c = char(random.bounded(256));
-            const QString path = write(content);
+            const QString path = m_files.Write(content);
             Mp3Info fresh;
             fresh.setFilename(path);
             used.setFilename(path);
@@ -387,7 +380,7 @@ private slots:
     // Sizes, frame counts and lengths beyond 16 and 31 bits.
     void largeFile()
     {
-        const QString path = write(padded(bytes({0xFF, 0xFB, 0x10, 0x00}), 4)); // 32 kbit/s
+        const QString path = m_files.Write(padded(bytes({0xFF, 0xFB, 0x10, 0x00}), 4)); // 32 kbit/s
         QFile f(path);
         QVERIFY(f.resize(3000000000LL)); // sparse
         Mp3Info info;

@@ -1,14 +1,17 @@
 // modID3v1: the tag test, reading into TagV1, writing in place or appending,
 // removal through a new file, and Windows-1252 texts.
 
+#include "ScratchFiles.h"
+
 #include "media/modID3v1.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+
+using testsupport::ScratchFiles;
 
 namespace {
 
@@ -50,23 +53,7 @@ class tst_modID3v1 : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_counter = 0;
-
-    QString write(const QByteArray &content, const QString &name = QString())
-    {
-        const QString path = m_dir.filePath(name.isEmpty() ? QString("f%1.mp3").arg(++m_counter) : name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
-
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    ScratchFiles m_files;
 
     static void verifyCleared()
     {
@@ -81,7 +68,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(m_files.IsValid()); }
 
     void fixedWidthFields()
     {
@@ -112,20 +99,20 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, hasTag);
-        const QString path = write(content);
+        const QString path = m_files.Write(content);
         QCOMPARE(modID3v1::HasID3v1(path), hasTag);
 
         TagV1 = recordOfSomeOtherFile();
         QCOMPARE(modID3v1::ReadID3v1(path), hasTag);
         if (!hasTag)
             verifyCleared();
-        QCOMPARE(read(path), content); // reading changes nothing
+        QCOMPARE(ScratchFiles::Read(path), content); // reading changes nothing
     }
 
     // The fields come back exactly as stored: fill, NULs and code page included.
     void readKeepsTheBytes()
     {
-        QVERIFY(modID3v1::ReadID3v1(write(someBytes(64) + sampleTag())));
+        QVERIFY(modID3v1::ReadID3v1(m_files.Write(someBytes(64) + sampleTag())));
         QCOMPARE(TagV1.Title.text(), QString::fromUtf8("Café € Song") + QString(19, QChar(0)));
         QCOMPARE(TagV1.Artist.text(), QString("Artist") + QString(24, ' '));
         QCOMPARE(TagV1.Album.text(), QString("Alb") + QChar(0) + QString("um") + QString(24, QChar(0)));
@@ -140,16 +127,16 @@ private slots:
     void roundTrip()
     {
         const QByteArray tag = sampleTag();
-        QVERIFY(modID3v1::ReadID3v1(write(tag)));
+        QVERIFY(modID3v1::ReadID3v1(m_files.Write(tag)));
         const ID3v1Record copy = TagV1;
 
-        const QString tagged = write(someBytes(2000) + "TAG" + QByteArray(125, 'x'));
+        const QString tagged = m_files.Write(someBytes(2000) + "TAG" + QByteArray(125, 'x'));
         QVERIFY(modID3v1::WriteID3v1(tagged, copy));
-        QCOMPARE(read(tagged), someBytes(2000) + tag);
+        QCOMPARE(ScratchFiles::Read(tagged), someBytes(2000) + tag);
 
-        const QString plain = write(someBytes(777));
+        const QString plain = m_files.Write(someBytes(777));
         QVERIFY(modID3v1::WriteID3v1(plain, copy));
-        QCOMPARE(read(plain), someBytes(777) + tag);
+        QCOMPARE(ScratchFiles::Read(plain), someBytes(777) + tag);
 
         QVERIFY(modID3v1::ReadID3v1(plain));
         QVERIFY(TagV1 == copy);
@@ -167,9 +154,9 @@ private slots:
         r.Zero = 0;
         r.Track = 12;
         r.Genre = 147;
-        const QString path = write(someBytes(1000));
+        const QString path = m_files.Write(someBytes(1000));
         QVERIFY(modID3v1::WriteID3v1(path, r));
-        const QByteArray content = read(path);
+        const QByteArray content = ScratchFiles::Read(path);
         QCOMPARE(content.size(), 1128);
         QCOMPARE(content.left(1000), someBytes(1000));
         QCOMPARE(content.mid(1000),
@@ -180,11 +167,11 @@ private slots:
     void writeInPlaceChangesOnlyTheBody()
     {
         const QByteArray before = someBytes(3000) + sampleTag();
-        const QString path = write(before);
+        const QString path = m_files.Write(before);
         ID3v1Record r;
         r.Title = "New";
         QVERIFY(modID3v1::WriteID3v1(path, r));
-        const QByteArray after = read(path);
+        const QByteArray after = ScratchFiles::Read(path);
         QCOMPARE(after.size(), before.size());
         QCOMPARE(after.left(before.size() - 125), before.left(before.size() - 125));
         QCOMPARE(after.mid(after.size() - 125, 30), field("New", 30));
@@ -203,9 +190,9 @@ private slots:
     void remove()
     {
         QFETCH(QByteArray, content);
-        const QString path = write(content);
+        const QString path = m_files.Write(content);
         QVERIFY(modID3v1::RemoveID3v1(path));
-        QTEST(read(path), "expected");
+        QTEST(ScratchFiles::Read(path), "expected");
         QVERIFY(!modID3v1::HasID3v1(path));
     }
 
@@ -213,13 +200,13 @@ private slots:
     // ".temp", and the song keeps its permissions.
     void removeLeavesNeighboursAndMode()
     {
-        const QString path = write(someBytes(4000) + sampleTag(), "song.mp3");
+        const QString path = m_files.Write(someBytes(4000) + sampleTag(), "song.mp3");
         const QByteArray neighbour = someBytes(9000);
-        write(neighbour, "song.mp3.temp");
+        m_files.Write(neighbour, "song.mp3.temp");
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         QVERIFY(modID3v1::RemoveID3v1(path));
-        QCOMPARE(read(path), someBytes(4000));
-        QCOMPARE(read(path + ".temp"), neighbour);
+        QCOMPARE(ScratchFiles::Read(path), someBytes(4000));
+        QCOMPARE(ScratchFiles::Read(path + ".temp"), neighbour);
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0640);
@@ -236,7 +223,7 @@ private slots:
     void pathsWithoutAFile()
     {
         QFETCH(QString, path);
-        const QString full = path.isEmpty() ? m_dir.path() : m_dir.filePath(path);
+        const QString full = path.isEmpty() ? m_files.Path() : m_files.FilePath(path);
         TagV1 = recordOfSomeOtherFile();
         QVERIFY(!modID3v1::ReadID3v1(full));
         verifyCleared();
@@ -258,7 +245,7 @@ private slots:
         r.Comment = "Comment";
         r.Track = 5;
         r.Genre = 17;
-        const QString path = write(someBytes(300));
+        const QString path = m_files.Write(someBytes(300));
         QVERIFY(modID3v1::WriteID3v1(path, r));
 
         QProcess python;

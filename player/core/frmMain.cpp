@@ -1,9 +1,7 @@
 #include "core/frmMain.h"
 
+#include "core/clsSysTray.h"
 #include "playlist/frmPlaylist.h"
-
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -16,31 +14,6 @@ Control* Make(QWidget* parent, const char* name, const QRect& place)
     return control;
 }
 
-// Tray icon picture n of 18: a round badge with a note, in a hue of its own.
-QIcon TrayPicture(int n)
-{
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor face = QColor::fromHsv((n - 1) * 20 % 360, 150, 210);
-    p.setPen(QPen(face.darker(170), 1.5));
-    p.setBrush(face);
-    p.drawEllipse(QRectF(1.5, 1.5, 29, 29));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(9, 19, 8, 6));
-    p.drawRect(QRectF(15, 8, 2, 14));
-    QPainterPath flag;
-    flag.moveTo(17, 8);
-    flag.cubicTo(21, 9, 24, 12, 22, 16);
-    flag.cubicTo(22, 13, 20, 12, 17, 12);
-    flag.closeSubpath();
-    p.drawPath(flag);
-    p.end();
-    return QIcon(QPixmap::fromImage(image));
-}
-
 } // namespace
 
 frmMain::frmMain(QWidget* parent)
@@ -50,8 +23,8 @@ frmMain::frmMain(QWidget* parent)
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
     BuildControls();
 
-    for (int n = 1; n <= 18; ++n)
-        imlIcons.append(TrayPicture(n));
+    for (int n = 1; n <= TrayIconCount; ++n)
+        imlIcons.append(TrayIcon(n));
 
     tmrMain = new QTimer(this);
     tmrMain->setObjectName("tmrMain");

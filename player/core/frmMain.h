@@ -85,7 +85,7 @@ public:
     QTimer* tmrMain;                  // 10 ms
     QTimer* tmrCounter;               // 1000 ms
 
-    // --- Tray icon pictures: imlIcons[0] is picture 1 of 18 ----------------------------------
+    // --- Tray icon pictures: imlIcons[0] is TrayIcon(1), picture 1 of 18 ----------------------
     QList<QIcon> imlIcons;
     // Picture index (1-based) of imlIcons; picture 1 for an index outside 1..18.
     QIcon TrayIconPicture(int index) const;

@@ -55,10 +55,11 @@ PlaylistLayout standardPlaylistLayout()
     p.list = QRect(8, 38, 370, 224);
     p.scroll = QRect(380, 22, 12, 240);
     p.scrollKnob = QSize(12, 26);
-    p.columnArtistTitle = 160;
+    // Length holds a bold "1:02:05" in the list's 9 pt font; Artist & Title gives up what it needs.
+    p.columnArtistTitle = 148;
     p.columnAlbum = 88;
     p.columnGenre = 60;
-    p.columnTime = 46;
+    p.columnTime = 58;
 
     const int row = 272, h = 18;
     p.add = QRect(8, row, 44, h);

@@ -91,6 +91,43 @@ std::string FilePath(std::u16string_view path) { return com::Utf16ToUtf8(path); 
 
 [[noreturn]] void RaiseSubscript() { ErrConsts::RaiseRuntime(ErrConsts::ErrSubscript, kRuntimeSource); }
 
+// Whether a write or removal may replace the file: "file not found" unless it exists, "read-only"
+// unless that is given up. True when the file is read-only.
+bool CheckReplaceable(const std::string& path, std::u16string_view source, std::u16string_view file,
+                      bool ignoreReadOnly)
+{
+    if (!FileFunctions::FileExists(path))
+        RaiseWithFile(ErrConsts::ErrFileNotFound, source, file);
+    const bool readOnly = FileFunctions::IsFileReadOnly(path, file);
+    if (readOnly && !ignoreReadOnly)
+        RaiseWithFile(ErrConsts::ErrFileReadOnly, source, file);
+    return readOnly;
+}
+
+// The audio after a tag of tagSize bytes: "invalid file size" when the file is shorter than the
+// tag, the subscript error when nothing follows it.
+void CheckAudioAfter(const OpenFile& file, int64_t tagSize, std::u16string_view source, std::u16string_view name)
+{
+    if (file.Size() < tagSize)
+        RaiseWithFile(ErrConsts::ErrInvalidFileSize, source, name);
+    if (file.Size() == tagSize)
+        RaiseSubscript();
+}
+
+// Replaces the file that path names (the target of a link) by a new one of the given mode: `tag`,
+// then the old file's bytes after its first oldTag bytes.
+void ReplaceTag(const FileOps& ops, const OpenFile& file, const std::string& path, mode_t mode,
+                std::span<const uint8_t> tag, int64_t oldTag)
+{
+    const std::string target = FileFunctions::ResolvedPath(path);
+    ReplacementFile replacement(ops, kRuntimeSource);
+    replacement.Create(FileFunctions::MakeTempFileName(target), mode);
+    if (!tag.empty())
+        replacement.Append(tag);
+    replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
+    replacement.Commit(target);
+}
+
 bool IsFrameIDChar(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Undoes tag-level unsynchronisation: every 0xFF 0x00 pair loses its 0x00.
@@ -540,32 +577,19 @@ std::vector<uint8_t> clsID3v2::BuildTag() const
 
 void clsID3v2::Write(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
 {
-    constexpr std::u16string_view source = u"clsID3v2::WriteTag";
     const std::string path = FilePath(a_sfile);
-    if (!FileFunctions::FileExists(path))
-        RaiseWithFile(ErrConsts::ErrFileNotFound, source, a_sfile);
-    const bool readOnly = FileFunctions::IsFileReadOnly(path, a_sfile);
-    if (readOnly && !a_bIgnoreReadOnly)
-        RaiseWithFile(ErrConsts::ErrFileReadOnly, source, a_sfile);
+    const bool readOnly = CheckReplaceable(path, u"clsID3v2::WriteTag", a_sfile, a_bIgnoreReadOnly);
 
     OpenFile file(path);
     const ID3v2Enums::TagHeader header = file.ReadHeader();
     const int64_t oldTag =
         ID3v2Enums::IsTagID(header.ID) ? ID3v2Enums::kHeaderSize + int64_t{ID3v2Enums::ByteToLong(header.Size)} : 0;
-    if (file.Size() < oldTag)
-        RaiseWithFile(ErrConsts::ErrInvalidFileSize, u"ID3v2::WriteTag", a_sfile);
-    if (file.Size() == oldTag)
-        RaiseSubscript(); // no audio part
+    CheckAudioAfter(file, oldTag, u"ID3v2::WriteTag", a_sfile);
     const std::vector<uint8_t> tag = BuildTag();
 
     // A read-only file given up for writing is replaced by a writable one.
     const mode_t mode = readOnly ? (file.Mode() | S_IWUSR) : file.Mode();
-    const std::string target = FileFunctions::ResolvedPath(path);
-    ReplacementFile replacement(m_ops, kRuntimeSource);
-    replacement.Create(FileFunctions::MakeTempFileName(target), mode);
-    replacement.Append(tag);
-    replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
-    replacement.Commit(target);
+    ReplaceTag(m_ops, file, path, mode, tag, oldTag);
     m_bHasTag = true;
 }
 
@@ -573,11 +597,7 @@ void clsID3v2::Remove(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
 {
     constexpr std::u16string_view source = u"clsID3v2::RemoveTag";
     const std::string path = FilePath(a_sfile);
-    if (!FileFunctions::FileExists(path))
-        RaiseWithFile(ErrConsts::ErrFileNotFound, source, a_sfile);
-    const bool readOnly = FileFunctions::IsFileReadOnly(path, a_sfile);
-    if (readOnly && !a_bIgnoreReadOnly)
-        RaiseWithFile(ErrConsts::ErrFileReadOnly, source, a_sfile);
+    const bool readOnly = CheckReplaceable(path, source, a_sfile, a_bIgnoreReadOnly);
 
     OpenFile file(path);
     const ID3v2Enums::TagHeader header = file.ReadHeader();
@@ -589,16 +609,8 @@ void clsID3v2::Remove(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
         return;
     }
     const int64_t oldTag = ID3v2Enums::kHeaderSize + int64_t{ID3v2Enums::ByteToLong(header.Size)};
-    if (file.Size() < oldTag)
-        RaiseWithFile(ErrConsts::ErrInvalidFileSize, source, a_sfile);
-    if (file.Size() == oldTag)
-        RaiseSubscript(); // nothing follows the tag
-
-    const std::string target = FileFunctions::ResolvedPath(path);
-    ReplacementFile replacement(m_ops, kRuntimeSource);
-    replacement.Create(FileFunctions::MakeTempFileName(target), mode);
-    replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
-    replacement.Commit(target);
+    CheckAudioAfter(file, oldTag, source, a_sfile);
+    ReplaceTag(m_ops, file, path, mode, {}, oldTag);
     m_colFrames.Clear();
     m_bHasTag = false;
 }

@@ -497,23 +497,11 @@ void DMC::GetWaveData(int16_t *buffer, int32_t count) const
     }
 }
 
-int32_t DMC::LevelA() const
-{
-    std::lock_guard lock(m_mutex);
-    if (m_state != State::Playing)
-        return 0;
-    m_scratch.resize(WaveFrames * 2);
-    m_mixer.timeline().recent(heardFrame(), WaveFrames, m_scratch.data());
-    const bool stereo = m_mixer.fileChannels() == 2;
-    int32_t peak = 0;
-    for (size_t i = 0; i < WaveFrames; ++i) {
-        const int32_t v = stereo ? m_scratch[i * 2] : (m_scratch[i * 2] + m_scratch[i * 2 + 1]) / 2;
-        peak = std::max(peak, std::abs(v));
-    }
-    return peak >> 8;
-}
+int32_t DMC::LevelA() const { return peakLevel(0); }
 
-int32_t DMC::LevelB() const
+int32_t DMC::LevelB() const { return peakLevel(1); }
+
+int32_t DMC::peakLevel(int channel) const
 {
     std::lock_guard lock(m_mutex);
     if (m_state != State::Playing)
@@ -523,8 +511,7 @@ int32_t DMC::LevelB() const
     const bool stereo = m_mixer.fileChannels() == 2;
     int32_t peak = 0;
     for (size_t i = 0; i < WaveFrames; ++i) {
-        const int32_t v =
-            stereo ? m_scratch[i * 2 + 1] : (m_scratch[i * 2] + m_scratch[i * 2 + 1]) / 2;
+        const int32_t v = stereo ? m_scratch[i * 2 + channel] : (m_scratch[i * 2] + m_scratch[i * 2 + 1]) / 2;
         peak = std::max(peak, std::abs(v));
     }
     return peak >> 8;

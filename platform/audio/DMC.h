@@ -196,6 +196,8 @@ private:
     bool decodeChunk(std::unique_lock<std::mutex> &lock);
     int64_t heardFrame() const;
     int64_t positionLocked() const;
+    // LevelA (channel 0) or LevelB (channel 1); a mono song's two channels are averaged.
+    int32_t peakLevel(int channel) const;
     size_t historyFrames() const;
     void useNullOutput();
     void endSong(std::unique_lock<std::mutex> &lock);

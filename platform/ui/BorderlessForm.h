@@ -14,6 +14,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
+#include <QString>
 
 namespace ui {
 
@@ -52,6 +54,16 @@ signals:
     void Unload();
 
 protected:
+    // A new control of the window at its design place, named so that ConnectEventHandlers finds it.
+    template <class Control>
+    Control* MakeControl(const char* name, const QRect& place)
+    {
+        auto* control = new Control(this);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(place);
+        return control;
+    }
+
     // Connects the handler slots by name (see above). Call once, at the end of the constructor of
     // the most derived window.
     void ConnectEventHandlers();

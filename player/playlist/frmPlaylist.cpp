@@ -2,19 +2,6 @@
 
 #include <QCloseEvent>
 
-namespace {
-
-template <class Control>
-Control* Make(QWidget* parent, const char* name, const QRect& place)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(place);
-    return control;
-}
-
-} // namespace
-
 frmPlaylist::frmPlaylist(frmMain& owner) : ui::BorderlessForm(true, nullptr), MainForm(owner)
 {
     setObjectName("frmPlaylist");
@@ -29,18 +16,18 @@ frmPlaylist::~frmPlaylist() = default;
 void frmPlaylist::BuildControls()
 {
     // Design places in pixels; the skin moves and sizes every control.
-    imgDropdown = Make<ui::ImageControl>(this, "imgDropdown", QRect(0, 0, 350, 300));
-    lvwList = Make<ui::ListView>(this, "lvwList", QRect(8, 40, 316, 220));
-    Scroll = Make<PicVScroll>(this, "Scroll", QRect(328, 40, 14, 220));
-    imgColumns = Make<ui::ImageControl>(this, "imgColumns", QRect(8, 26, 316, 14));
-    imgAdd = Make<ui::ImageControl>(this, "imgAdd", QRect(8, 268, 40, 20));
-    imgRem = Make<ui::ImageControl>(this, "imgRem", QRect(52, 268, 40, 20));
-    imgSelect = Make<ui::ImageControl>(this, "imgSelect", QRect(96, 268, 40, 20));
-    imgList = Make<ui::ImageControl>(this, "imgList", QRect(140, 268, 40, 20));
-    imgClose = Make<ui::ImageControl>(this, "imgClose", QRect(326, 6, 16, 16));
-    imgSubdirs = Make<ui::ImageControl>(this, "imgSubdirs", QRect(184, 268, 40, 20));
-    lblTotalNum = Make<ui::SkinLabel>(this, "lblTotalNum", QRect(232, 268, 110, 14));
-    lblTotalTime = Make<ui::SkinLabel>(this, "lblTotalTime", QRect(232, 282, 110, 14));
+    imgDropdown = MakeControl<ui::ImageControl>("imgDropdown", QRect(0, 0, 350, 300));
+    lvwList = MakeControl<ui::ListView>("lvwList", QRect(8, 40, 316, 220));
+    Scroll = MakeControl<PicVScroll>("Scroll", QRect(328, 40, 14, 220));
+    imgColumns = MakeControl<ui::ImageControl>("imgColumns", QRect(8, 26, 316, 14));
+    imgAdd = MakeControl<ui::ImageControl>("imgAdd", QRect(8, 268, 40, 20));
+    imgRem = MakeControl<ui::ImageControl>("imgRem", QRect(52, 268, 40, 20));
+    imgSelect = MakeControl<ui::ImageControl>("imgSelect", QRect(96, 268, 40, 20));
+    imgList = MakeControl<ui::ImageControl>("imgList", QRect(140, 268, 40, 20));
+    imgClose = MakeControl<ui::ImageControl>("imgClose", QRect(326, 6, 16, 16));
+    imgSubdirs = MakeControl<ui::ImageControl>("imgSubdirs", QRect(184, 268, 40, 20));
+    lblTotalNum = MakeControl<ui::SkinLabel>("lblTotalNum", QRect(232, 268, 110, 14));
+    lblTotalTime = MakeControl<ui::SkinLabel>("lblTotalTime", QRect(232, 282, 110, 14));
 
     lvwList->SetColumnHeaders({"Artist & Title", "Album", "Genre", "Length", "Filename"});
     lvwList->SetColumnAlignment(4, 1);

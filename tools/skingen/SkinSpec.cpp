@@ -89,25 +89,32 @@ void standardText(SkinSpec& s)
     s.playlistTime = {f, 8, true, false, 1};
 }
 
-}  // namespace
-
-SkinSpec platinumSkin()
+// What both skins share: the author, the fonts, both windows' layouts and the text styles.
+SkinSpec standardSkin(const QString& name, const QString& readme)
 {
     SkinSpec s;
-    s.name = "Platinum";
-    s.displayName = "Platinum";
+    s.name = name;
+    s.displayName = name;
     s.author = "Tav Player developers";
-    s.readme =
-        "Platinum - the default skin of Tav Player.\n"
-        "\n"
-        "Light brushed metal with a dark inset display for the song, the times\n"
-        "and the scope; bevelled buttons, thin grooved sliders and a light playlist.\n"
-        "Drawn by tools/skingen from its parameter table.\n";
+    s.readme = readme;
     s.fontFamily = "DejaVu Sans";
     s.listFont = "DejaVu Sans";
     s.main = standardMainLayout();
     s.playlist = standardPlaylistLayout();
     standardText(s);
+    return s;
+}
+
+}  // namespace
+
+SkinSpec platinumSkin()
+{
+    SkinSpec s = standardSkin("Platinum",
+                              "Platinum - the default skin of Tav Player.\n"
+                              "\n"
+                              "Light brushed metal with a dark inset display for the song, the times\n"
+                              "and the scope; bevelled buttons, thin grooved sliders and a light playlist.\n"
+                              "Drawn by tools/skingen from its parameter table.\n");
 
     Palette& c = s.palette;
     c.metalTop = hex("EEF0F3");
@@ -199,21 +206,12 @@ SkinSpec platinumSkin()
 
 SkinSpec midnightSkin()
 {
-    SkinSpec s;
-    s.name = "Midnight";
-    s.displayName = "Midnight";
-    s.author = "Tav Player developers";
-    s.readme =
-        "Midnight - a dark skin for Tav Player.\n"
-        "\n"
-        "Deep blue-black panels with cyan accents: glowing display text and scope,\n"
-        "dark bevelled buttons whose toggles light up in cyan, and a dark playlist.\n"
-        "Drawn by tools/skingen from its parameter table.\n";
-    s.fontFamily = "DejaVu Sans";
-    s.listFont = "DejaVu Sans";
-    s.main = standardMainLayout();
-    s.playlist = standardPlaylistLayout();
-    standardText(s);
+    SkinSpec s = standardSkin("Midnight",
+                              "Midnight - a dark skin for Tav Player.\n"
+                              "\n"
+                              "Deep blue-black panels with cyan accents: glowing display text and scope,\n"
+                              "dark bevelled buttons whose toggles light up in cyan, and a dark playlist.\n"
+                              "Drawn by tools/skingen from its parameter table.\n");
     s.shape.plateRadius = 4;
     s.shape.panelRadius = 5;
     s.shape.grooveHeight = 3;

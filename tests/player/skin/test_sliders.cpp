@@ -39,6 +39,14 @@ void Dress(SkinSlider& s, QSize track, QSize knob, QSize fill)
         s.PaintPicture3(f, 0, 0, std::nullopt, std::nullopt, 0, 0, fill.width() * Twips, fill.height() * Twips);
 }
 
+// A vertical slider (the playlist's scroll bar) or a horizontal one.
+std::unique_ptr<SkinSlider> NewSlider(bool vertical)
+{
+    if (vertical)
+        return std::make_unique<PicVScroll>();
+    return std::make_unique<PicScroll>();
+}
+
 } // namespace
 
 class TestSliders : public QObject {
@@ -84,11 +92,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, barPos);
         for (int vertical = 0; vertical < 2; ++vertical) {
-            std::unique_ptr<SkinSlider> s;
-            if (vertical)
-                s = std::make_unique<PicVScroll>();
-            else
-                s = std::make_unique<PicScroll>();
+            const std::unique_ptr<SkinSlider> s = NewSlider(vertical);
             s->ReadProperties({QImage(), QImage(), QImage(), SkinSlider::ButtonFace, min, max, min});
             if (vertical)
                 Dress(*s, QSize(10, track), QSize(10, knob), QSize(10, track));
@@ -136,11 +140,7 @@ private slots:
     void rightPressRaisesLeftClickOnly()
     {
         for (int vertical = 0; vertical < 2; ++vertical) {
-            std::unique_ptr<SkinSlider> s;
-            if (vertical)
-                s = std::make_unique<PicVScroll>();
-            else
-                s = std::make_unique<PicScroll>();
+            const std::unique_ptr<SkinSlider> s = NewSlider(vertical);
             QSignalSpy changes(s.get(), &SkinSlider::Change);
             QSignalSpy downs(s.get(), &SkinSlider::MouseDown);
             QSignalSpy lefts(s.get(), &SkinSlider::LeftClick);

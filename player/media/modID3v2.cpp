@@ -105,13 +105,11 @@ bool WriteID3v2(const QString &path)
         return false;
     const com::BStr file = toBStr(path);
     // Start from the file's own frames so that the ones outside the twelve
-    // survive; a tag that cannot be read is replaced by the twelve alone.
+    // (pictures, lyrics, ...) survive. A tag that cannot be read is left as it
+    // is: writing the twelve alone would lose the rest without a word.
     bool hasTag = false;
-    if (!readTag(tag, file, hasTag)) {
-        tag = createTagObject();
-        if (!tag)
-            return false;
-    }
+    if (!readTag(tag, file, hasTag))
+        return false;
     for (eID3FrameIDs id : kVisitOrder) {
         const com::BStr value = toBStr(field(TagV2, id));
         if (FAILED(tag->SetFrameValue(&id, value.Get())))

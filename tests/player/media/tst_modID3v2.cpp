@@ -7,6 +7,7 @@
 
 #include "MpegFrameWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -42,6 +43,10 @@ extra = [APIC(encoding=0, mime='image/png', type=3, desc='', data=b'\x89PNG pict
          USLT(encoding=0, lang='eng', desc='', text='Some lyrics')]
 tagged('full.mp3', full + extra, genre='(13)Pop')
 tagged('v24.mp3', [TIT2(encoding=3, text='A 2.4 tag')], version=4)
+# A comment longer than the library reads (32,767 bytes a frame) beside a picture.
+tagged('longcomment.mp3', [TIT2(encoding=0, text='Long'),
+                           APIC(encoding=0, mime='image/png', type=3, desc='', data=bytes(range(256)) * 20),
+                           COMM(encoding=0, lang='eng', desc='', text='c' * 33000)])
 )";
 
 // Prints the texts mutagen finds, one "ID=text" a line; "none" without a tag.
@@ -161,6 +166,13 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(m_audio) == m_audio.size());
         f.close();
 
+        // A version-3 tag whose title frame claims more bytes than the tag holds.
+        QByteArray damaged("ID3\x03\x00\x00\x00\x00\x00\x20", 10);
+        damaged += QByteArray("TIT2\x00\x00\x03\xE8\x00\x00", 10) + QByteArray(22, 'x');
+        QFile d(path("damaged.mp3"));
+        QVERIFY(d.open(QIODevice::WriteOnly) && d.write(damaged + m_audio) == damaged.size() + m_audio.size());
+        d.close();
+
         QProcess python;
         python.start("/usr/bin/python3", {"-c", kTagScript, m_dir.path()});
         QVERIFY(python.waitForFinished(20000));
@@ -235,13 +247,24 @@ private slots:
         QVERIFY(TagV2 == someRecord());
     }
 
-    void writeToAFileWithoutTag()
+    // A file without a tag, or with a tag of another version, gets the new
+    // version-3 tag in front of its audio.
+    void writeWhereNoTagIsRead_data()
     {
-        const QString target = copy("none.mp3");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no tag") << "none.mp3";
+        QTest::newRow("ID3v2.4 tag") << "v24.mp3";
+    }
+
+    void writeWhereNoTagIsRead()
+    {
+        QFETCH(QString, file);
+        const QString target = copy(file);
         TagV2 = someRecord();
         QVERIFY(modID3v2::WriteID3v2(target));
         QVERIFY(modID3v2::HasID3v2(target));
         QCOMPARE(afterTag(fileBytes(target)), m_audio);
+        QVERIFY(mutagenDump(target).contains("version=2.3"));
         TagV2 = ID3v2Record();
         QVERIFY(modID3v2::ReadID3v2(target));
         QVERIFY(TagV2 == someRecord());
@@ -257,23 +280,28 @@ private slots:
         QVERIFY(TagV2 == ID3v2Record());
     }
 
-    // A tag the library cannot read (a frame larger than the tag) is replaced
-    // by the twelve texts rather than left in place.
-    void writeOverADamagedTag()
+    // A version-3 tag the library cannot read is not replaced by the twelve
+    // texts: its picture and other frames would be lost. The write says False
+    // and leaves the file as it was, with no new file beside it.
+    void writeOverAnUnreadableTag_data()
     {
-        QByteArray tag("ID3\x03\x00\x00\x00\x00\x00\x20", 10);
-        tag += QByteArray("TIT2\x00\x00\x03\xE8\x00\x00", 10) + QByteArray(22, 'x');
-        const QString target = path("damaged.mp3");
-        QFile f(target);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(tag + m_audio) == tag.size() + m_audio.size());
-        f.close();
+        QTest::addColumn<QString>("file");
+        QTest::newRow("frame larger than the tag") << "damaged.mp3";
+        QTest::newRow("comment too long to read") << "longcomment.mp3";
+    }
+
+    void writeOverAnUnreadableTag()
+    {
+        QFETCH(QString, file);
+        const QString target = copy(file);
+        const QByteArray before = fileBytes(target);
+        const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
 
         QVERIFY(!modID3v2::ReadID3v2(target));
         TagV2 = someRecord();
-        QVERIFY(modID3v2::WriteID3v2(target));
-        QCOMPARE(afterTag(fileBytes(target)), m_audio);
-        TagV2 = ID3v2Record();
-        QVERIFY(modID3v2::ReadID3v2(target));
+        QVERIFY(!modID3v2::WriteID3v2(target));
+        QCOMPARE(fileBytes(target), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
         QVERIFY(TagV2 == someRecord());
     }
 

@@ -38,7 +38,9 @@ uint32_t bigEndian32(const unsigned char *p)
 }
 
 // Total size of an ID3v2 tag at the start of the file (header, body and
-// footer), or 0 when the first bytes are no ID3v2 header.
+// footer), or 0 when the first bytes are no ID3v2 header. A tag that claims
+// more bytes than the file holds is no tag: the audio is looked for from the
+// start rather than past the end.
 int64_t leadingId3v2Size(QFile &file)
 {
     unsigned char h[10];
@@ -50,7 +52,8 @@ int64_t leadingId3v2Size(QFile &file)
         return 0;
     const int64_t body = int64_t(h[6]) << 21 | int64_t(h[7]) << 14 | int64_t(h[8]) << 7 | h[9];
     const bool footer = h[3] >= 4 && (h[5] & 0x10);
-    return 10 + body + (footer ? 10 : 0);
+    const int64_t total = 10 + body + (footer ? 10 : 0);
+    return total <= file.size() ? total : 0;
 }
 
 // Offset of the first valid frame header at or after `start`, or -1.

@@ -7,8 +7,9 @@
 // bitrate and sampling frequency of the first frame header, and the frame count
 // and length of the stream.
 //
-// Every analysis starts from a clean state, skips a leading ID3v2 tag and takes
-// the first valid MPEG 1, 2 or 2.5 header of layer I, II or III. The length comes
+// Every analysis starts from a clean state, skips a leading ID3v2 tag (one that
+// claims more bytes than the file holds counts as none) and takes the first
+// valid MPEG 1, 2 or 2.5 header of layer I, II or III. The length comes
 // from a Xing, Info or VBRI header when the first frame carries one, else from
 // the audio bytes (the file without its ID3v2 and ID3v1 tags) and the first
 // frame's bitrate. When no header is found every number is 0 and every text

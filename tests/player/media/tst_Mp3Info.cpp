@@ -287,6 +287,38 @@ private slots:
         QCOMPARE(info.FileSize(), QString::number(content.size()));
     }
 
+    // A leading tag that claims more bytes than the file holds is no tag: the
+    // audio right after its header is found and measured.
+    void tagThatDoesNotFit_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<qint64>("overrun"); // bytes the tag claims past the end
+        QTest::newRow("largest size") << 3 << 0 << qint64(-1);
+        QTest::newRow("one byte past the end") << 3 << 0 << qint64(1);
+        QTest::newRow("footer past the end") << 4 << 0x10 << qint64(5);
+    }
+
+    void tagThatDoesNotFit()
+    {
+        QFETCH(int, version);
+        QFETCH(int, flags);
+        QFETCH(qint64, overrun);
+        FrameFormat f;
+        f.bitrateIndex = 9; // 128 kbit/s
+        const QByteArray audio = toQt(stream(f, 1000));
+        const qint64 footer = flags & 0x10 ? 10 : 0;
+        const qint64 body = overrun < 0 ? 0x0FFFFFFF : audio.size() + overrun - footer;
+        const QByteArray header = bytes({'I', 'D', '3', version, 0, flags, int(body >> 21 & 0x7F),
+                                         int(body >> 14 & 0x7F), int(body >> 7 & 0x7F), int(body & 0x7F)});
+        Mp3Info info;
+        info.setFilename(m_files.Write(header + audio));
+        QCOMPARE(info.Header(), QString("11"));
+        QCOMPARE(int(info.BitRate()), 128);
+        QCOMPARE(info.Frames(), 999);
+        QCOMPARE(info.Seconds(), 26);
+    }
+
     // Files and paths without audio: defined values, no crash.
     void badInput_data()
     {
@@ -294,7 +326,6 @@ private slots:
         QTest::newRow("empty file") << "empty";
         QTest::newRow("three bytes") << "short";
         QTest::newRow("header cut at the end") << "cut";
-        QTest::newRow("tag larger than the file") << "hugeTag";
         QTest::newRow("zeros") << "zeros";
         QTest::newRow("missing path") << "missing";
         QTest::newRow("folder") << "folder";
@@ -314,10 +345,6 @@ private slots:
             expectedSize = 3;
         } else if (kind == "cut") {
             path = expectedName = m_files.Write(padded(QByteArray(), 997) + bytes({0xFF, 0xFB, 0x90}));
-            expectedSize = 1000;
-        } else if (kind == "hugeTag") {
-            path = expectedName = m_files.Write(padded(bytes({'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F}), 100)
-                                        + padded(bytes({0xFF, 0xFB, 0x90, 0x00}), 900));
             expectedSize = 1000;
         } else if (kind == "zeros") {
             path = expectedName = m_files.Write(QByteArray(300000, '\0'));

@@ -4,20 +4,42 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringBuilder>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
-QString decodeText(const QByteArray& bytes)
+// Bytes read from the file at a time, and bytes collected before they go to a replacement.
+constexpr int64_t ReadBlock = 64 * 1024;
+constexpr int64_t WriteBlock = 64 * 1024;
+
+bool isAscii(QByteArrayView bytes)
 {
+    for (const char c : bytes)
+        if (uint8_t(c) >= 0x80)
+            return false;
+    return true;
+}
+
+QString decodeText(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     // Not codepage::DecodeText: a leading U+FEFF is part of a stored text, not a byte-order mark.
-    return codepage::IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : codepage::FromWindows1252(bytes);
+    const QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
+    return codepage::IsValidUtf8(raw) ? QString::fromUtf8(raw) : codepage::FromWindows1252(raw);
 }
 
 } // namespace
 
 clsDatafile::clsDatafile() = default;
 
-// Destroying the file closes it; a QSaveFile that was not committed removes its new file.
+// Destroying the file closes it; a QSaveFile that was not committed removes its new file, and
+// what was still collected for it is dropped with it.
 clsDatafile::~clsDatafile() = default;
 
 QFileDevice& clsDatafile::file() const
@@ -27,41 +49,82 @@ QFileDevice& clsDatafile::file() const
     return *m_file;
 }
 
-QByteArray clsDatafile::readAt(int64_t count)
+void clsDatafile::opened(std::unique_ptr<QFileDevice> file, bool replacing)
+{
+    m_size = file->size();
+    m_file = std::move(file);
+    m_replacing = replacing;
+    m_block.clear();
+    m_blockOffset = 0;
+    m_pending.clear();
+    m_pendingOffset = 0;
+}
+
+const char* clsDatafile::bytesAt(int64_t at, int64_t& count)
 {
     QFileDevice& f = file();
     if (count < 0)
         throw DatafileError("negative length");
-    const int64_t offset = int64_t(m_position) - 1;
-    QByteArray bytes;
-    if (count > 0 && offset < f.size()) {
-        if (!f.seek(offset))
-            throw DatafileError("cannot seek in " + m_filename.toStdString());
-        bytes.resize(count);
-        const int64_t got = f.read(bytes.data(), count);
-        if (got < 0)
-            throw DatafileError("cannot read " + m_filename.toStdString());
-        bytes.truncate(got);
+    // Never more than the file holds, whatever a damaged length says.
+    count = std::clamp<int64_t>(m_size - at, 0, count);
+    if (count == 0)
+        return nullptr;
+    if (at >= m_blockOffset && at + count <= m_blockOffset + m_block.size())
+        return m_block.constData() + (at - m_blockOffset);
+
+    flushWrites();
+    const int64_t wanted = std::min(std::max(count, ReadBlock), m_size - at);
+    m_block.resize(qsizetype(wanted));
+    m_blockOffset = at;
+    const int64_t got = f.pos() == at || f.seek(at) ? f.read(m_block.data(), wanted) : -1;
+    if (got < 0) {
+        m_block.clear();
+        throw DatafileError("cannot read " + m_filename.toStdString());
     }
-    m_position = int32_t(offset + count + 1);
-    return bytes;
+    m_block.truncate(qsizetype(got)); // the file was shortened since it was opened
+    count = std::min(count, got);
+    return m_block.constData();
 }
 
-void clsDatafile::writeAt(const QByteArray& bytes)
+void clsDatafile::writeAt(const char* data, int64_t count)
 {
     QFileDevice& f = file();
-    const int64_t offset = int64_t(m_position) - 1;
-    if (!f.seek(offset) || f.write(bytes) != bytes.size())
+    const int64_t at = offset();
+    if (m_replacing) {
+        if (!m_pending.isEmpty() && at != m_pendingOffset + m_pending.size())
+            flushWrites();
+        if (m_pending.isEmpty())
+            m_pendingOffset = at;
+        m_pending.append(data, qsizetype(count));
+        if (m_pending.size() >= WriteBlock)
+            flushWrites();
+    } else if ((f.pos() != at && !f.seek(at)) || f.write(data, count) != count) {
         throw DatafileError("cannot write " + m_filename.toStdString());
-    m_position = int32_t(offset + bytes.size() + 1);
+    }
+    // Bytes read ahead that this write changes are read again when needed.
+    if (at < m_blockOffset + m_block.size() && at + count > m_blockOffset)
+        m_block.clear();
+    m_size = std::max(m_size, at + count);
+    advance(count);
+}
+
+void clsDatafile::flushWrites()
+{
+    if (m_pending.isEmpty())
+        return;
+    QFileDevice& f = file();
+    if ((f.pos() != m_pendingOffset && !f.seek(m_pendingOffset)) || f.write(m_pending) != m_pending.size())
+        throw DatafileError("cannot write " + m_filename.toStdString());
+    m_pending.truncate(0);
 }
 
 int32_t clsDatafile::ReadLong()
 {
     uint8_t buffer[4] = {0, 0, 0, 0};
-    const QByteArray bytes = readAt(4);
-    for (int i = 0; i < bytes.size(); ++i)
-        buffer[i] = uint8_t(bytes[i]);
+    int64_t present = 4;
+    if (const char* bytes = bytesAt(offset(), present))
+        std::memcpy(buffer, bytes, size_t(present));
+    advance(4);
     return DecodeLong(buffer);
 }
 
@@ -71,15 +134,57 @@ QString clsDatafile::ReadStr()
     return ReadStrFixed(n);
 }
 
+QByteArrayView clsDatafile::readStrBytes()
+{
+    const int64_t n = ReadByte();
+    int64_t present = n;
+    const char* bytes = bytesAt(offset(), present);
+    advance(n);
+    return QByteArrayView(bytes, qsizetype(present));
+}
+
+QString clsDatafile::ReadSharedStr(SharedTexts& shared)
+{
+    const QByteArrayView bytes = readStrBytes();
+    if (bytes.isEmpty())
+        return QString();
+    // Looked up without copying the bytes; only a new text is kept with a copy of them.
+    const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+    auto known = shared.m_texts.constFind(key);
+    if (known == shared.m_texts.cend())
+        known = shared.m_texts.insert(QByteArray(bytes.data(), bytes.size()), decodeText(bytes));
+    return known.value();
+}
+
+QString clsDatafile::ReadStrAfter(const QString& prefix)
+{
+    const QByteArrayView bytes = readStrBytes();
+    if (!isAscii(bytes))
+        return prefix % decodeText(bytes);
+    QString text(prefix.size() + bytes.size(), Qt::Uninitialized);
+    QChar* out = std::copy(prefix.cbegin(), prefix.cend(), text.begin());
+    for (const char c : bytes)
+        *out++ = QLatin1Char(c);
+    return text;
+}
+
 QString clsDatafile::ReadStrFixed(int32_t& n)
 {
-    return decodeText(readAt(n));
+    int64_t present = n;
+    const char* bytes = bytesAt(offset(), present);
+    QString text = decodeText(QByteArrayView(bytes, qsizetype(present)));
+    advance(n);
+    return text;
 }
 
 uint8_t clsDatafile::ReadByte()
 {
-    const QByteArray bytes = readAt(1);
-    return bytes.isEmpty() ? 0 : uint8_t(bytes[0]);
+    uint8_t value = 0;
+    int64_t present = 1;
+    if (const char* bytes = bytesAt(offset(), present))
+        value = uint8_t(bytes[0]);
+    advance(1);
+    return value;
 }
 
 void clsDatafile::WriteStr(const QString& text)
@@ -88,40 +193,42 @@ void clsDatafile::WriteStr(const QString& text)
     if (bytes.size() > 255)
         throw DatafileError("text longer than 255 bytes");
     WriteByte(uint8_t(bytes.size()));
-    writeAt(bytes);
+    writeAt(bytes.constData(), bytes.size());
 }
 
 void clsDatafile::WriteStrFixed(const QString& text)
 {
-    writeAt(text.toUtf8());
+    const QByteArray bytes = text.toUtf8();
+    writeAt(bytes.constData(), bytes.size());
 }
 
 void clsDatafile::WriteByte(uint8_t value)
 {
-    writeAt(QByteArray(1, char(value)));
+    const char byte = char(value);
+    writeAt(&byte, 1);
 }
 
 void clsDatafile::WriteLong(const int32_t& value)
 {
-    writeAt(EncodeLong(value));
+    const QByteArray bytes = EncodeLong(value);
+    writeAt(bytes.constData(), bytes.size());
 }
 
 void clsDatafile::OpenFile()
 {
+    // Unbuffered: the object reads ahead itself, and a failed write is reported by that write.
     auto f = std::make_unique<QFile>(m_filename);
-    if (!f->open(QIODevice::ReadWrite))
+    if (!f->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw DatafileError("cannot open " + m_filename.toStdString());
-    m_file = std::move(f);
-    m_replacing = false;
+    opened(std::move(f), false);
 }
 
 void clsDatafile::OpenForReading()
 {
     auto f = std::make_unique<QFile>(m_filename);
-    if (!f->open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    if (!f->open(QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         throw DatafileError("cannot open " + m_filename.toStdString());
-    m_file = std::move(f);
-    m_replacing = false;
+    opened(std::move(f), false);
 }
 
 void clsDatafile::CreateReplacement()
@@ -131,8 +238,7 @@ void clsDatafile::CreateReplacement()
     auto f = std::make_unique<QSaveFile>(m_filename);
     if (!f->open(QIODevice::WriteOnly))
         throw DatafileError("cannot create a file beside " + m_filename.toStdString());
-    m_file = std::move(f);
-    m_replacing = true;
+    opened(std::move(f), true);
 }
 
 void clsDatafile::CommitReplacement()
@@ -140,13 +246,15 @@ void clsDatafile::CommitReplacement()
     auto* f = m_replacing ? static_cast<QSaveFile*>(m_file.get()) : nullptr;
     if (!f || !f->isOpen())
         throw DatafileError("no replacement is open");
+    flushWrites();
     if (!f->commit())
         throw DatafileError("cannot replace " + m_filename.toStdString());
 }
 
 int64_t clsDatafile::BytesLeft() const
 {
-    const int64_t left = file().size() - (int64_t(m_position) - 1);
+    file(); // throws when no file is open
+    const int64_t left = m_size - offset();
     return left > 0 ? left : 0;
 }
 

@@ -9,8 +9,15 @@
 // Reads beyond the end of the file are no error: the bytes that are not there read as 0, and a
 // text cut by the end holds the bytes that are there. Errors (opening, reading, writing, a text
 // too long for its length byte) throw DatafileError.
+//
+// The file's size is taken once when it is opened and then kept by the object's own writes.
+// Reads come from a block of the file held in memory, so a load of many small fields costs a few
+// large reads; writes to a replacement collect in memory and go out in large blocks, at the
+// latest when the replacement is committed. Writes to a file opened by OpenFile go out at once.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -25,6 +32,12 @@ public:
 
 class clsDatafile {
 public:
+    // Equal texts read through one SharedTexts share one copy of their characters.
+    class SharedTexts {
+        friend class clsDatafile;
+        QHash<QByteArray, QString> m_texts; // by the bytes in the file
+    };
+
     clsDatafile();
     ~clsDatafile(); // closes the file; a replacement that was not committed is removed
     clsDatafile(const clsDatafile&) = delete;
@@ -32,6 +45,11 @@ public:
 
     int32_t ReadLong();
     QString ReadStr();
+    // ReadStr for texts that many entries repeat (an artist, an album): the text is the one read
+    // before through `shared` from the same bytes, when there was one.
+    QString ReadSharedStr(SharedTexts& shared);
+    // `prefix` followed by the text that ReadStr reads, made at its size in one step.
+    QString ReadStrAfter(const QString& prefix);
     QString ReadStrFixed(int32_t& n);
     uint8_t ReadByte();
 
@@ -64,12 +82,26 @@ private:
     static QByteArray EncodeLong(int32_t value);
     static int32_t DecodeLong(const uint8_t buffer[4]);
 
-    QByteArray readAt(int64_t count);
-    void writeAt(const QByteArray& bytes);
+    int64_t offset() const { return int64_t(m_position) - 1; }
+    void advance(int64_t count) { m_position = int32_t(offset() + count + 1); }
+    // The bytes of the file from `at` on, at most `count` of them: `count` is lowered to the
+    // number present. Valid until the next access. Null when none is present.
+    const char* bytesAt(int64_t at, int64_t& count);
+    // The bytes of the text whose length byte is at Position, as far as the file holds them;
+    // valid until the next access. Position moves past the text.
+    QByteArrayView readStrBytes();
+    void writeAt(const char* data, int64_t count);
+    void flushWrites();
+    void opened(std::unique_ptr<QFileDevice> file, bool replacing);
     QFileDevice& file() const;
 
     QString m_filename;
     std::unique_ptr<QFileDevice> m_file;
     bool m_replacing = false;
     int32_t m_position = 1;
+    int64_t m_size = 0;        // the file's size: taken at opening, kept by the writes since
+    QByteArray m_block;        // bytes of the file read ahead, from m_blockOffset on
+    int64_t m_blockOffset = 0;
+    QByteArray m_pending;      // bytes for the replacement not written yet, from m_pendingOffset on
+    int64_t m_pendingOffset = 0;
 };

@@ -86,15 +86,19 @@ bool frmMenus::LoadPlaylist(const QString& name)
         if (count > file.BytesLeft())
             return false;
         // Read aside, so that a failure keeps the list as it was.
-        std::vector<PlaylistEntry> records(size_t(count) + 1);
+        std::vector<PlaylistEntry> records;
+        records.reserve(size_t(count) + 1);
+        records.emplace_back();
+        // Songs of one artist or album repeat its texts: the records share one copy of each.
+        clsDatafile::SharedTexts shared;
         for (int32_t i = 1; i <= count; ++i) {
-            PlaylistEntry& record = records[size_t(i)];
-            record.Path = basePath + file.ReadStr();
+            PlaylistEntry& record = records.emplace_back();
+            record.Path = file.ReadStrAfter(basePath);
             record.Seconds = file.ReadLong();
             record.Title = file.ReadStr();
-            record.Artist = file.ReadStr();
-            record.Album = file.ReadStr();
-            record.Genre = file.ReadStr();
+            record.Artist = file.ReadSharedStr(shared);
+            record.Album = file.ReadSharedStr(shared);
+            record.Genre = file.ReadSharedStr(shared);
         }
         PlaylistEntries.swap(records);
         BasePath = basePath;

@@ -74,6 +74,7 @@ private slots:
     void savedBytes_data();
     void savedBytes();
     void roundTripInRecordOrder();
+    void longPlaylistRoundTrip();
     void readsNumbersAndForeignTexts();
     void truncatedFilesLoad_data();
     void truncatedFilesLoad();
@@ -84,6 +85,7 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void saveReplacesByRename();
     void datafilePositions();
+    void datafileReadsAheadAndSeesItsWrites();
 
 private:
     QString path(const QString& name) const { return m_dir.path() + "/" + name; }
@@ -184,6 +186,46 @@ void TestPlaylistFile::roundTripInRecordOrder()
     // Saving what was loaded writes the same bytes again.
     QVERIFY(frmMenus::Instance().SavePlaylist(path("order.playlist")));
     QCOMPARE(readAll(path("order.playlist")), first);
+}
+
+void TestPlaylistFile::longPlaylistRoundTrip()
+{
+    // Far more bytes than the reader fetches and the writer collects at a time, with texts of
+    // every length up to 255 bytes, some of two-byte characters, lying across those blocks.
+    const QString base = "/music/";
+    const QString e = QString::fromUtf8("\xC3\xA9");
+    std::vector<PlaylistEntry> records;
+    QByteArray expected = QByteArray("SAMPEXT") + number(3000) + text(base.toUtf8());
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QString::number(i) + (i % 3 ? QString(i % 240, 'n') : e.repeated(i % 120)) + ".mp3";
+        const QString title = QString("Title %1 ").arg(i) + QString(i % 200, 't');
+        const QString artist = QString("Artist %1").arg(i % 7);
+        const QString album = i % 5 ? QString("Album %1").arg(i % 11) : QString();
+        const QString genre = QStringList{"Rock", "Jazz", e + "lectro"}.at(i % 3);
+        records.push_back(Record(base + name, i * 61, title, artist, album, genre));
+        expected += text(name.toUtf8()) + number(i * 61) + text(title.toUtf8()) + text(artist.toUtf8())
+                  + text(album.toUtf8()) + text(genre.toUtf8());
+    }
+    QVERIFY(expected.size() > 4 * 65536);
+    setModel(base, records);
+    QVERIFY(frmMenus::Instance().SavePlaylist(path("long.playlist")));
+    QCOMPARE(readAll(path("long.playlist")), expected);
+
+    setModel("", {});
+    QVERIFY(frmMenus::Instance().LoadPlaylist(path("long.playlist")));
+    QCOMPARE(BasePath, base);
+    QCOMPARE(PlaylistUpperBound(), 3000);
+    for (size_t i = 0; i < records.size(); ++i)
+        QVERIFY2(sameRecord(PlaylistEntries[i + 1], records[i]), qPrintable(records[i].Path));
+
+    // Equal artist, album and genre texts of a load are one copy; other texts are not merged.
+    const PlaylistEntry& a = PlaylistEntries[1 + 22];
+    const PlaylistEntry& b = PlaylistEntries[1 + 22 + 7 * 11 * 3];
+    QCOMPARE(a.Album, b.Album);
+    QCOMPARE(a.Artist.constData(), b.Artist.constData());
+    QCOMPARE(a.Album.constData(), b.Album.constData());
+    QCOMPARE(a.Genre.constData(), b.Genre.constData());
+    QVERIFY(a.Title.constData() != b.Title.constData());
 }
 
 void TestPlaylistFile::readsNumbersAndForeignTexts()
@@ -413,6 +455,55 @@ void TestPlaylistFile::datafilePositions()
     reader.setFilename(path("absent.bin"));
     QVERIFY_THROWS_EXCEPTION(DatafileError, reader.OpenForReading());
     QVERIFY(!QFile::exists(path("absent.bin")));
+}
+
+void TestPlaylistFile::datafileReadsAheadAndSeesItsWrites()
+{
+    const QString name = path("ahead.bin");
+    clsDatafile file;
+    file.setFilename(name);
+    file.OpenFile();
+    file.WriteStrFixed(QString(65534, 'f'));
+    file.WriteStr("across the block"); // from byte 65535 on, over the 64 KiB mark
+    int32_t value = 123456;
+    file.WriteLong(value);
+    const int32_t end = file.Position();
+
+    // Bytes already read are written over: the next read gives the new ones.
+    int32_t four = 4;
+    file.setPosition(1);
+    QCOMPARE(file.ReadStrFixed(four), QString("ffff"));
+    file.setPosition(2);
+    file.WriteStrFixed("XY");
+    file.setPosition(1);
+    QCOMPARE(file.ReadStrFixed(four), QString("fXYf"));
+    file.setPosition(65535);
+    QCOMPARE(file.ReadStr(), QString("across the block"));
+    QCOMPARE(file.ReadLong(), 123456);
+    QCOMPARE(file.Position(), end);
+    file.setPosition(65536);
+    file.WriteByte('A');
+    file.setPosition(65535);
+    QCOMPARE(file.ReadStr(), QString("Across the block"));
+
+    // A length far beyond the end reads the bytes there are and moves Position by all of it.
+    int32_t far = 1000000;
+    file.setPosition(end - 4);
+    QCOMPARE(file.ReadStrFixed(far), QString::fromLatin1("\x00\x07\x44\x40", 4));
+    QCOMPARE(file.Position(), end - 4 + far);
+
+    // A replacement collects what is written and puts each byte where Position said, at commit.
+    clsDatafile replacement;
+    replacement.setFilename(name);
+    replacement.CreateReplacement();
+    replacement.WriteStrFixed("abcdef");
+    replacement.setPosition(2);
+    replacement.WriteStrFixed("XY");
+    replacement.setPosition(7);
+    replacement.WriteByte('!');
+    QVERIFY(readAll(name).startsWith("fXYf"));
+    replacement.CommitReplacement();
+    QCOMPARE(readAll(name), QByteArray("aXYdef!"));
 }
 
 QTEST_MAIN(TestPlaylistFile)

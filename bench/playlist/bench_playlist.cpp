@@ -148,7 +148,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
         return 1;
     }
+    // Emptied to its one element, so that the array of the saved records does not count as
+    // memory the load gives back.
     PlaylistEntries.assign(1, PlaylistEntry());
+    PlaylistEntries.shrink_to_fit();
     BasePath.clear();
 
     // Memory of the records alone, and of the records with their rows as the list menu's load

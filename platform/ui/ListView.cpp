@@ -101,6 +101,57 @@ private:
     ListView* view_;
 };
 
+// --- ListTag ----------------------------------------------------------------------------------
+
+ListTag::ListTag(const ListTag& other)
+    : text_(other.text_ ? std::make_unique<QString>(*other.text_) : nullptr), number_(other.number_),
+      isNumber_(other.isNumber_)
+{
+}
+
+ListTag& ListTag::operator=(const ListTag& other)
+{
+    if (this != &other)
+        *this = ListTag(other);
+    return *this;
+}
+
+void ListTag::Assign(const QString& text)
+{
+    bool ok = false;
+    const int32_t number = text.toInt(&ok);
+    // Only the one text that QString::number gives back is kept as a number ("+5", "05" and
+    // " 5" stay texts), so that the tag always reads as it was written.
+    isNumber_ = ok && QString::number(number) == text;
+    number_ = isNumber_ ? number : 0;
+    if (isNumber_ || text.isEmpty())
+        text_.reset();
+    else
+        text_ = std::make_unique<QString>(text);
+}
+
+QString ListTag::toString() const
+{
+    return isNumber_ ? QString::number(number_) : text_ ? *text_ : QString();
+}
+
+int ListTag::toInt(bool* ok, int base) const
+{
+    if (isNumber_ && base == 10) {
+        if (ok)
+            *ok = true;
+        return number_;
+    }
+    return toString().toInt(ok, base);
+}
+
+bool operator==(const ListTag& a, const ListTag& b)
+{
+    if (a.isNumber_ || b.isNumber_)
+        return a.isNumber_ == b.isNumber_ && a.number_ == b.number_;
+    return (a.text_ ? *a.text_ : QString()) == (b.text_ ? *b.text_ : QString());
+}
+
 // --- ListItem ---------------------------------------------------------------------------------
 
 QString ListItem::Text() const { return list_->Row(index_).Text; }
@@ -114,7 +165,7 @@ void ListItem::SetSubItems(int column, const QString& text)
     if (column >= 1 && column <= 4)
         list_->SetRowText(index_, column, text);
 }
-QString ListItem::Tag() const { return list_->Row(index_).Tag; }
+QString ListItem::Tag() const { return list_->Row(index_).Tag.toString(); }
 void ListItem::SetTag(const QString& tag) { list_->SetRowTag(index_, tag); }
 bool ListItem::Selected() const { return list_->Row(index_).Selected; }
 void ListItem::SetSelected(bool on) { list_->SetRowSelected(index_, on); }
@@ -168,8 +219,17 @@ int ListView::ColumnWidth(int column) const { return header()->sectionSize(colum
 
 void ListView::SetColumnWidth(int column, int pixels)
 {
-    if (column >= 1 && column <= ColumnCount())
-        header()->resizeSection(column - 1, std::max(0, pixels));
+    if (column < 1 || column > ColumnCount())
+        return;
+    // A column of width 0 shows nothing; hidden, it is also neither measured nor drawn (the
+    // playlist's full paths).
+    const int section = column - 1;
+    if (pixels <= 0) {
+        header()->setSectionHidden(section, true);
+        return;
+    }
+    header()->setSectionHidden(section, false);
+    header()->resizeSection(section, pixels);
 }
 
 void ListView::SetColumnAlignment(int column, int alignment)
@@ -203,7 +263,10 @@ void ListView::AddRows(std::vector<ListRow> rows)
     const int n = Count();
     const bool anySelected = std::any_of(rows.begin(), rows.end(), [](const ListRow& r) { return r.Selected; });
     model_->BeginInsert(n, n + static_cast<int>(rows.size()) - 1);
-    model_->rows.insert(model_->rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (model_->rows.empty())
+        model_->rows = std::move(rows);
+    else
+        model_->rows.insert(model_->rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     model_->EndInsert();
     if (anySelected)
         ScheduleSelectionSync();

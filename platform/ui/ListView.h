@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,11 +25,60 @@ namespace ui {
 class ListView;
 class ListViewModel;
 
+// A row's Tag: a text. A tag that is a 32-bit number in plain decimal form (the usual one, such
+// as "12" or "-3") is kept as that number; any other text is kept as text.
+class ListTag {
+public:
+    ListTag() = default;
+    ListTag(const QString& text) { Assign(text); }
+    ListTag(const char* text) { Assign(QString::fromUtf8(text)); }
+    explicit ListTag(int32_t number) : number_(number), isNumber_(true) {}
+    ListTag(const ListTag& other);
+    ListTag& operator=(const ListTag& other);
+    ListTag(ListTag&&) noexcept = default;
+    ListTag& operator=(ListTag&&) noexcept = default;
+    ListTag& operator=(const QString& text)
+    {
+        Assign(text);
+        return *this;
+    }
+
+    QString toString() const;
+    operator QString() const { return toString(); }
+    // As QString::toInt of the text.
+    int toInt(bool* ok = nullptr, int base = 10) const;
+
+    friend bool operator==(const ListTag& a, const ListTag& b);
+    friend bool operator==(const ListTag& a, const QString& b) { return a == ListTag(b); }
+
+private:
+    void Assign(const QString& text);
+
+    std::unique_ptr<QString> text_; // the text of a tag that is no such number; null for ""
+    int32_t number_ = 0;
+    bool isNumber_ = false;
+};
+
+// Sub-items 1 to 4, numbered as the columns after the first.
+class ListSubItems {
+public:
+    QString& operator[](int column) { return texts_[Slot(column)]; }
+    const QString& operator[](int column) const { return texts_[Slot(column)]; }
+
+private:
+    static size_t Slot(int column)
+    {
+        Q_ASSERT(column >= 1 && column <= 4);
+        return static_cast<size_t>(column - 1);
+    }
+    QString texts_[4];
+};
+
 // One row's data.
 struct ListRow {
     QString Text;
-    QString SubItems[5]; // 1..4 used; [0] unused
-    QString Tag;
+    ListSubItems SubItems; // 1..4
+    ListTag Tag;
     bool Selected = false;
     bool Bold = false;
 };
@@ -83,7 +133,7 @@ public:
     const ListRow& Row(int index) const;
     // Appends a row and returns its index.
     int Add(const ListRow& row);
-    // Appends rows in one step.
+    // Appends rows in one step (into an empty list the vector itself is taken over).
     void AddRows(std::vector<ListRow> rows);
     void Remove(int index);
     // Removes every row for which drop(row) is true, in one step; returns how many went.

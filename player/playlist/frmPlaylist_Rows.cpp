@@ -15,26 +15,24 @@ frmMenus& frmPlaylist::Menus()
     return menus;
 }
 
-// Rows of a long list share what they can: the album, genre and path texts with their records,
-// and equal length texts with each other; the row text is kept without spare room.
+// Rows of a long list share what they can: the texts with the rows they are made from (so the
+// album, genre and path with their records), and equal length texts with each other.
 void frmPlaylist::AppendRows(const std::vector<PlaylistModel::PlaylistRow>& rows)
 {
     std::vector<ui::ListRow> listRows;
     listRows.reserve(rows.size());
     QHash<QString, QString> lengths;
     for (const PlaylistModel::PlaylistRow& row : rows) {
-        ui::ListRow listRow;
+        ui::ListRow& listRow = listRows.emplace_back();
         listRow.Text = row.Text;
-        listRow.Text.squeeze();
         listRow.SubItems[1] = row.Album;
         listRow.SubItems[2] = row.Genre;
-        auto length = lengths.find(row.Length);
-        if (length == lengths.end())
+        auto length = lengths.constFind(row.Length);
+        if (length == lengths.cend())
             length = lengths.insert(row.Length, row.Length);
         listRow.SubItems[3] = length.value();
         listRow.SubItems[4] = row.Filename;
-        listRow.Tag = QString::number(row.Tag);
-        listRows.push_back(std::move(listRow));
+        listRow.Tag = ui::ListTag(row.Tag);
     }
     lvwList->AddRows(std::move(listRows));
 }

@@ -81,6 +81,54 @@ private slots:
         QCOMPARE(list->Count(), 0);
     }
 
+    void tagsReadAsTheyWereWritten_data()
+    {
+        QTest::addColumn<QString>("tag");
+        // Numbers in their plain decimal form, and texts that only look like numbers.
+        for (const char* tag : {"1", "0", "-3", "9999", "2147483647", "-2147483648", "2147483648", "007", "+5",
+                                " 5", "5 ", "-0", "1e3", "x", "", "Record 12"})
+            QTest::newRow(tag[0] ? tag : "empty") << QString(tag);
+    }
+
+    void tagsReadAsTheyWereWritten()
+    {
+        QFETCH(QString, tag);
+        auto list = MakeList();
+        list->Add(Row("a", "", 1));
+        list->ListItems(1).SetTag(tag);
+        QCOMPARE(list->ListItems(1).Tag(), tag);
+        QCOMPARE(QString(list->Row(1).Tag), tag);
+        bool ok = false, expectedOk = false;
+        QCOMPARE(list->Row(1).Tag.toInt(&ok), tag.toInt(&expectedOk));
+        QCOMPARE(ok, expectedOk);
+        QVERIFY(list->Row(1).Tag == tag);
+        QCOMPARE(list->Row(1).Tag == QString("1"), tag == "1");
+        // A copied row keeps its tag.
+        list->Add(list->Row(1));
+        QCOMPARE(list->ListItems(2).Tag(), tag);
+    }
+
+    void zeroWidthColumnKeepsItsTexts()
+    {
+        auto list = MakeList(); // the fifth column at width 0
+        list->Add(Row("a", "x", 1));
+        list->show();
+        QCOMPARE(list->ColumnWidth(5), 0);
+        QCOMPARE(list->ListItems(1).SubItems(4), QString("/music/a.mp3"));
+        QCOMPARE(list->model()->index(0, 4).data().toString(), QString("/music/a.mp3"));
+        list->SetColumnWidth(5, 70);
+        QCOMPARE(list->ColumnWidth(5), 70);
+        list->SetColumnWidth(5, 0);
+        QCOMPARE(list->ColumnWidth(5), 0);
+        list->SetColumnWidth(5, 45);
+        QCOMPARE(list->ColumnWidth(5), 45);
+        // Sorting by it still works on its texts.
+        list->Add(Row("0", "y", 2));
+        list->SetSortKey(4);
+        list->SetSorted(true);
+        QCOMPARE(Tags(*list), (QStringList{"2", "1"}));
+    }
+
     void tenThousandRowsStayQuick()
     {
         auto list = MakeList();

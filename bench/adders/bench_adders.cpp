@@ -344,7 +344,7 @@ int main(int argc, char** argv)
     Line("search, progress window hidden", searchHidden, n);
     Line("search, progress window shown (count, redraws)", searchShown, n);
     Line("progress window: 2 passes of text + repaint", redraws, n);
-    std::printf("    (%d paints: a window shown inside the command is not exposed yet, so nothing is drawn)\n",
+    std::printf("    (%d paints: at most one redraw every 15 ms reaches the screen)\n",
                 paintsUnexposed);
     Line("  the same on an exposed window", redrawsExposed, n);
     std::printf("    (%d paints)\n", paintsExposed);

@@ -17,6 +17,9 @@ public:
     const com::ComPtr<FrameBase>& Item(int32_t a_Index) const;
     int32_t Count() const { return static_cast<int32_t>(m_frames.size()); }
     void Remove(int32_t a_Index);
+    // Puts the frame in the place of the one at a position counted from 1 (subscript error 9
+    // outside 1 to Count, 103 for an empty reference).
+    void Replace(int32_t a_Index, const com::ComPtr<FrameBase>& a_objFrame);
     // Removes the first frame until none is left.
     void Clear();
 

@@ -165,14 +165,14 @@ void AppendFrameFromBytes(clsFrames& frames, const ID3v2Enums::FrameHeader& head
     frames.Add(com::ComPtr<FrameBase>(frame.Get()));
 }
 
-// Appends a new frame of the class holding the text; everything else keeps a new frame's values.
+// A new frame of the class holding the text; everything else keeps a new frame's values.
 template <typename Frame>
-void AppendFrameWithText(clsFrames& frames, std::u16string_view id, std::u16string_view text)
+com::ComPtr<FrameBase> FrameWithText(std::u16string_view id, std::u16string_view text)
 {
     auto frame = NewFrame<Frame>();
     frame->SetFrameID(id);
     frame->SetData(text);
-    frames.Add(com::ComPtr<FrameBase>(frame.Get()));
+    return com::ComPtr<FrameBase>(frame.Get());
 }
 
 bool IgnoreReadOnly(const VARIANT_BOOL* flag) { return !flag || *flag != VARIANT_FALSE; }
@@ -492,11 +492,26 @@ std::u16string clsID3v2::FrameValue(int32_t a_eFrameID) const
 void clsID3v2::SetValue(int32_t a_eFrameID, std::u16string_view a_sData)
 {
     const std::u16string id = LookupFrameID(a_eFrameID);
+    // Position (from 1) of the first frame of the identifier kept as read (compressed,
+    // encrypted or grouped), whose value cannot be changed.
+    int32_t opaque = 0;
+    int32_t position = 0;
     for (const auto& frame : m_colFrames) {
-        if (frame->HoldsValue() && frame->FrameID() == id) {
+        ++position;
+        if (frame->FrameID() != id)
+            continue;
+        if (frame->HoldsValue()) {
             frame->SetData(a_sData);
             return;
         }
+        if (opaque == 0)
+            opaque = position;
+    }
+    if (opaque != 0) {
+        // The new value takes the place of the frame it stands for, so the tag does not
+        // end up with two frames of the identifier.
+        m_colFrames.Replace(opaque, NewValueFrame(id, a_sData));
+        return;
     }
     switch (GetFrameKind(id)) {
     case KindText:
@@ -513,19 +528,34 @@ void clsID3v2::SetValue(int32_t a_eFrameID, std::u16string_view a_sData)
     }
 }
 
+com::ComPtr<FrameBase> clsID3v2::NewValueFrame(std::u16string_view id, std::u16string_view text)
+{
+    switch (GetFrameKind(id)) {
+    case KindText:
+        return FrameWithText<clsText_Frame>(id, text);
+    case KindWeb:
+        return FrameWithText<clsWeb_Frame>(id, text);
+    case KindComment:
+        return FrameWithText<clsComment_Frame>(id, text);
+    case KindOther:
+        break;
+    }
+    return nullptr;
+}
+
 void clsID3v2::AddTextFrame(std::u16string_view id, std::u16string_view text)
 {
-    AppendFrameWithText<clsText_Frame>(m_colFrames, id, text);
+    m_colFrames.Add(FrameWithText<clsText_Frame>(id, text));
 }
 
 void clsID3v2::AddWebFrame(std::u16string_view id, std::u16string_view text)
 {
-    AppendFrameWithText<clsWeb_Frame>(m_colFrames, id, text);
+    m_colFrames.Add(FrameWithText<clsWeb_Frame>(id, text));
 }
 
 void clsID3v2::AddCommentFrame(std::u16string_view id, std::u16string_view text)
 {
-    AppendFrameWithText<clsComment_Frame>(m_colFrames, id, text);
+    m_colFrames.Add(FrameWithText<clsComment_Frame>(id, text));
 }
 
 void clsID3v2::CopyArray(std::span<const uint8_t> source, std::span<uint8_t> destination)

@@ -2,7 +2,9 @@
 // The tag object: the frames of one ID3v2.3 tag and whether a tag was found. It reads a tag
 // from a file, gives and sets the texts of the twelve frames it understands by selector, and
 // writes or removes the tag through a new file that replaces the old one. Frames it does not
-// understand are kept as read and written back unchanged. The object is bound to no file.
+// understand are kept as read and written back unchanged, except that a value set for a frame
+// held only in a compressed, encrypted or grouped form replaces that frame. The object is bound
+// to no file.
 
 #include "platform/com/Dispatch.h"
 #include "taglib/FileOps.h"
@@ -61,6 +63,8 @@ private:
     void AddTextFrame(std::u16string_view id, std::u16string_view text);
     void AddWebFrame(std::u16string_view id, std::u16string_view text);
     void AddCommentFrame(std::u16string_view id, std::u16string_view text);
+    // A new frame of the class that holds the identifier's value (null for other identifiers).
+    static com::ComPtr<FrameBase> NewValueFrame(std::u16string_view id, std::u16string_view text);
     // Raises 113 unless the arrays have the same size, then copies source into destination.
     static void CopyArray(std::span<const uint8_t> source, std::span<uint8_t> destination);
 

@@ -354,6 +354,57 @@ TEST_F(TagFiles, FramesOutsideTheTwelveAreWrittenBackUnchanged)
     EXPECT_TRUE(edited < p && p < u && u < c && c < s); // file order kept
 }
 
+// The identifiers of the frames of a written tag, in file order (plain frame sizes).
+std::vector<std::string> FrameIDsWritten(const Bytes& file)
+{
+    std::vector<std::string> ids;
+    const std::size_t end = 10 + static_cast<std::size_t>((file[6] << 21) | (file[7] << 14) | (file[8] << 7) | file[9]);
+    for (std::size_t p = 10; p + 10 <= end && file[p] != 0;) {
+        ids.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(p), file.begin() + static_cast<std::ptrdiff_t>(p + 4));
+        p += 10 + (static_cast<std::size_t>(file[p + 4]) << 24 | static_cast<std::size_t>(file[p + 5]) << 16 |
+                   static_cast<std::size_t>(file[p + 6]) << 8 | file[p + 7]);
+    }
+    return ids;
+}
+
+// A value whose only frame is kept opaque (compressed, encrypted or grouped) is set in a new
+// frame that takes the opaque frame's place: the tag never holds two frames of one identifier.
+TEST_F(TagFiles, SettingAValueHeldOnlyInAnOpaqueFrame)
+{
+    struct Case {
+        const char* name;
+        const char* id;
+        int selector;
+        uint8_t flag1;
+    };
+    const Case cases[] = {
+        {"compressed title", "TIT2", eTitle, 0x80},
+        {"encrypted comment", "COMM", eComment, 0x40},
+        {"grouped link", "WXXX", eURL, 0x20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes opaque = Frame(c.id, {0, 0, 0, 9, 0x78, 0x9C, 1, 2, 3}, false, 0, c.flag1);
+        const std::string path = Make(Concat(
+            {Tag(Concat({Frame("TPE1", TextBody("Band")), opaque, Frame("TALB", TextBody("Album"))}), 3, 30),
+             Audio(300)}));
+        auto tag = NewTag();
+        ASSERT_EQ(ReadTag(tag.Get(), path).hr, S_OK);
+        EXPECT_EQ(GetValue(tag.Get(), c.selector), u"");
+        ASSERT_EQ(SetValue(tag.Get(), c.selector, u"New").hr, S_OK);
+        EXPECT_EQ(GetValue(tag.Get(), c.selector), u"New");
+        ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK);
+
+        const Bytes written = ReadFile(path);
+        EXPECT_EQ(FrameIDsWritten(written), (std::vector<std::string>{"TPE1", c.id, "TALB"}));
+        EXPECT_EQ(Find(written, opaque), std::string::npos);
+        auto reader = NewTag();
+        ASSERT_EQ(ReadTag(reader.Get(), path).hr, S_OK);
+        EXPECT_EQ(Values(reader.Get()),
+                  (std::map<int, std::u16string>{{eArtist, u"Band"}, {eAlbum, u"Album"}, {c.selector, u"New"}}));
+    }
+}
+
 TEST_F(TagFiles, WritingRefusalsLeaveTheFileAlone)
 {
     const Bytes tagged = Concat({Tag(Frame("TIT2", TextBody("Keep")), 3, 20), Audio(200)});

@@ -177,6 +177,16 @@ com::ComPtr<FrameBase> FrameWithText(std::u16string_view id, std::u16string_view
 
 bool IgnoreReadOnly(const VARIANT_BOOL* flag) { return !flag || *flag != VARIANT_FALSE; }
 
+// The bytes an "ID3" tag at the start of a file takes: header and body, and the footer that a
+// tag of version 4 or later carries after its body when its flags say so.
+int64_t OldTagLength(const ID3v2Enums::TagHeader& header)
+{
+    constexpr uint8_t kFlagFooter = 0x10;
+    const bool footer = header.Version >= 4 && (header.Flags & kFlagFooter) != 0;
+    return ID3v2Enums::kHeaderSize + int64_t{ID3v2Enums::ByteToLong(header.Size)} +
+           (footer ? ID3v2Enums::kHeaderSize : 0);
+}
+
 
 // Where a frame size makes the next frame begin, as evidence for one reading of the size.
 enum class Landing { None, Padding, End, Frame };
@@ -612,8 +622,7 @@ void clsID3v2::Write(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
 
     OpenFile file(path);
     const ID3v2Enums::TagHeader header = file.ReadHeader();
-    const int64_t oldTag =
-        ID3v2Enums::IsTagID(header.ID) ? ID3v2Enums::kHeaderSize + int64_t{ID3v2Enums::ByteToLong(header.Size)} : 0;
+    const int64_t oldTag = ID3v2Enums::IsTagID(header.ID) ? OldTagLength(header) : 0;
     CheckAudioAfter(file, oldTag, u"ID3v2::WriteTag", a_sfile);
     const std::vector<uint8_t> tag = BuildTag();
 
@@ -638,7 +647,7 @@ void clsID3v2::Remove(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
             ErrConsts::RaiseFromErrno(errno, kRuntimeSource);
         return;
     }
-    const int64_t oldTag = ID3v2Enums::kHeaderSize + int64_t{ID3v2Enums::ByteToLong(header.Size)};
+    const int64_t oldTag = OldTagLength(header);
     CheckAudioAfter(file, oldTag, source, a_sfile);
     ReplaceTag(m_ops, file, path, mode, {}, oldTag);
     m_colFrames.Clear();

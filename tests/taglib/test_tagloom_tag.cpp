@@ -36,6 +36,13 @@ ComPtr<_clsID3v2> NewTag(const FileOps& ops = FileOps::Posix())
 }
 
 Bytes TextBody(const std::string& text) { return Concat({{0x00}, FromText(text), {0x00}}); }
+
+// A version-4 tag with the footer flag, followed by its footer: "3DI" and the header's other bytes.
+Bytes TagWithFooter(const Bytes& frames, std::size_t padding)
+{
+    Bytes tag = Tag(frames, 4, padding, 0x10);
+    return Concat({tag, FromText("3DI"), Bytes(tag.begin() + 3, tag.begin() + 10)});
+}
 Bytes Picture() { return Concat({{0x00}, FromText("image/png"), {0x00, 0x03, 0x00}, Audio(3000)}); }
 
 // The tag-level unsynchronisation of the standard: 0x00 after every 0xFF that a byte of
@@ -264,6 +271,8 @@ TEST_F(TagFiles, WritingReplacesTheTagAndKeepsTheAudio)
         {"file without a tag", audio, 0},
         {"version-3 tag", Concat({oldTag, audio}), oldTag.size()},
         {"version-4 tag", Concat({Tag(Frame("TIT2", TextBody("Old")), 4, 7), audio}), oldTag.size() - 50 + 7},
+        {"version-4 tag with a footer", Concat({TagWithFooter(Frame("TIT2", TextBody("Old")), 7), audio}),
+         oldTag.size() - 50 + 7 + 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,6 +534,9 @@ TEST_F(TagFiles, RemovingTags)
     const Case cases[] = {
         {"version-3 tag", Concat({Tag(Frame("TIT2", TextBody("x")), 3, 33), audio}), S_OK, audio},
         {"version-4 tag", Concat({Tag(Frame("TIT2", TextBody("x")), 4, 3), audio}), S_OK, audio},
+        {"version-4 tag with a footer", Concat({TagWithFooter(Frame("TIT2", TextBody("x")), 3), audio}), S_OK, audio},
+        {"footer flag of a version-3 tag", Concat({Tag(Frame("TIT2", TextBody("x")), 3, 3, 0x10), audio}), S_OK, audio},
+        {"footer past the end", Concat({Tag(Frame("TIT2", TextBody("x")), 4, 3, 0x10), Audio(5)}), kBadSize, {}},
         {"no tag", audio, S_OK, {}},
         {"tag larger than the file", Concat({Tag(Frame("TIT2", TextBody("x")), 3, 0, 0, 900), audio}), kBadSize, {}},
         {"file holding only a tag", Tag(Frame("TIT2", TextBody("x")), 3, 10), kSubscript, {}},

@@ -83,7 +83,7 @@ const char* clsDatafile::bytesAt(int64_t at, int64_t& count)
     }
     m_block.truncate(qsizetype(got)); // the file was shortened since it was opened
     count = std::min(count, got);
-    return m_block.constData();
+    return count > 0 ? m_block.constData() : nullptr;
 }
 
 void clsDatafile::writeAt(const char* data, int64_t count)

@@ -492,6 +492,17 @@ void TestPlaylistFile::datafileReadsAheadAndSeesItsWrites()
     QCOMPARE(file.ReadStrFixed(far), QString::fromLatin1("\x00\x07\x44\x40", 4));
     QCOMPARE(file.Position(), end - 4 + far);
 
+    // The file shortened by another program after it was opened: what is gone reads as 0.
+    writeFile(path("short.bin"), QByteArray("\x05hello\x00\x00\x01\x48", 10));
+    clsDatafile reader;
+    reader.setFilename(path("short.bin"));
+    reader.OpenForReading();
+    QVERIFY(QFile::resize(path("short.bin"), 3));
+    QCOMPARE(reader.ReadStr(), QString("he"));
+    QCOMPARE(reader.ReadByte(), uint8_t(0));
+    QCOMPARE(reader.ReadLong(), 0);
+    QCOMPARE(reader.Position(), 12);
+
     // A replacement collects what is written and puts each byte where Position said, at commit.
     clsDatafile replacement;
     replacement.setFilename(name);

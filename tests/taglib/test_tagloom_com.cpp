@@ -431,6 +431,45 @@ TEST_F(TagloomServer, RemovalLeavesTheAudio)
 
 // ---- unloading and unregistration -------------------------------------------------------------------
 
+// The entry points called straight from the library's file, as the runtime calls them.
+TEST(TagloomEntryPoints, ClassObjectsAndUnloading)
+{
+    void* library = dlopen(kLibrary.c_str(), RTLD_NOW);
+    ASSERT_TRUE(library) << dlerror();
+    using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
+    using CanUnloadNow = HRESULT (*)();
+    auto getClassObject = reinterpret_cast<GetClassObject>(dlsym(library, "DllGetClassObject"));
+    auto canUnloadNow = reinterpret_cast<CanUnloadNow>(dlsym(library, "DllCanUnloadNow"));
+    ASSERT_TRUE(getClassObject && canUnloadNow);
+    EXPECT_EQ(canUnloadNow(), S_OK);
+
+    // Only the five classes have a factory: not the type library, an interface or any other class.
+    const CLSID madeUp = {0x1C0FFEE0, 0x1234, 0x4567, {0x89, 0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45, 0x67}};
+    for (const CLSID* clsid : {&madeUp, &GUID_NULL, &LIBID_Tagloom, &IID__clsID3v2}) {
+        void* out = &out;
+        EXPECT_EQ(getClassObject(*clsid, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
+        EXPECT_EQ(out, nullptr);
+    }
+    EXPECT_EQ(canUnloadNow(), S_OK);
+
+    // A locked factory keeps the library in use after every object and factory is gone.
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(getClassObject(CLSID_clsID3v2, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    IUnknown* object = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
+    EXPECT_EQ(factory->LockServer(BOOL{1}), S_OK);
+    factory->Release();
+    object->Release();
+    EXPECT_EQ(canUnloadNow(), S_FALSE);
+
+    ASSERT_EQ(getClassObject(CLSID_clsText_Frame, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    EXPECT_EQ(factory->LockServer(BOOL{0}), S_OK);
+    EXPECT_EQ(canUnloadNow(), S_FALSE); // the factory itself is still alive
+    factory->Release();
+    EXPECT_EQ(canUnloadNow(), S_OK);
+    dlclose(library);
+}
+
 TEST_F(TagloomServer, UnloadedOnlyWhenNoObjectLives)
 {
     {

@@ -407,12 +407,46 @@ TEST(NumberedErrors, PlaceholdersAreReplacedOnce)
     EXPECT_EQ(e.source, u"RaiseError");
     EXPECT_EQ(e.description, u"The replace array size does not match the with array");
 
-    // Texts exactly as the string table holds them, blanks and missing stops included.
-    EXPECT_EQ(ErrConsts::MessageText(105), u"The data supplied does not make a valid text frame");
-    EXPECT_EQ(ErrConsts::MessageText(108), u"An unknown frame ID (%FRAMEID%)  was supplied.");
-    EXPECT_EQ(ErrConsts::MessageText(111), u"The file %FILE%, is read only");
-    for (int n = 101; n <= 113; ++n)
-        EXPECT_FALSE(ErrConsts::MessageText(n).empty()) << n;
+}
+
+// Every message as the caller reads it, word for word, blanks and missing stops included.
+TEST(NumberedErrors, TheThirteenMessages)
+{
+    struct Case {
+        int32_t n;
+        const char16_t* placeholder; // null: raised without replacement
+        const char16_t* description;
+    };
+    const Case cases[] = {
+        {101, u"%ID%", u"The field ID, TXX, supplied is invalid."},
+        {102, u"%ID%", u"The frame ID, TXX, supplied is invalid."},
+        {103, nullptr, u"The frame object supplied is invalid."},
+        {104, nullptr, u"The data supplied does not make a valid comment frame."},
+        {105, nullptr, u"The data supplied does not make a valid text frame"},
+        {106, nullptr, u"The data supplied does not make a valid web frame."},
+        {107, nullptr, u"The flag data supplied is either invalid or out of an acceptable range."},
+        {108, u"%FRAMEID%", u"An unknown frame ID (TXX)  was supplied."},
+        {109, u"%FILE%", u"The file, TXX, was not found."},
+        {110, nullptr, u"The frame header data is of an incorrect size."},
+        {111, u"%FILE%", u"The file TXX, is read only"},
+        {112, u"%FILE%", u"The file TXX has an invalid file size."},
+        {113, nullptr, u"The source array and destination array are not the same size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        try {
+            if (c.placeholder)
+                ErrConsts::RaiseError(c.n, u"Some::Source", {c.placeholder}, {u"TXX"});
+            else
+                ErrConsts::RaiseError(c.n, u"Some::Source");
+        } catch (const TagError& e) {
+            EXPECT_EQ(e.number, static_cast<HRESULT>(0x80040000u + static_cast<uint32_t>(c.n)));
+            EXPECT_EQ(e.source, u"Some::Source");
+            EXPECT_EQ(e.description, c.description);
+            continue;
+        }
+        ADD_FAILURE() << "nothing raised";
+    }
 }
 
 } // namespace

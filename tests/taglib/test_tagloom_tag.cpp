@@ -498,22 +498,35 @@ TEST_F(TagFiles, ReadOnlyFilesAndModes)
         {0640, false, S_OK, 0640}, // the mode is copied to the new file
         {0604, std::nullopt, S_OK, 0604},
     };
+    // A removal from a file without "ID3" at its start changes nothing but the read-only mark,
+    // and the tag object keeps its frames.
+    enum Operation { Write, Removal, RemovalWithoutTag };
+    const char* const names[] = {" write", " removal", " removal without a tag"};
     for (const Case& c : cases) {
-        for (bool removal : {false, true}) {
-            SCOPED_TRACE(std::to_string(c.mode) + (removal ? " removal" : " write"));
-            const Bytes original = Concat({Tag(Frame("TIT2", TextBody("x"))), Audio(100)});
+        for (Operation op : {Write, Removal, RemovalWithoutTag}) {
+            SCOPED_TRACE(std::to_string(c.mode) + names[op]);
+            const Bytes original = op == RemovalWithoutTag ? Audio(100)
+                                                           : Concat({Tag(Frame("TIT2", TextBody("x"))), Audio(100)});
             const std::string path = Make(original);
             ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
             auto tag = NewTag();
             SetValue(tag.Get(), eTitle, u"y");
-            Outcome o = removal ? RemoveTag(tag.Get(), path, c.ignoreReadOnly) : WriteTag(tag.Get(), path, c.ignoreReadOnly);
+            Outcome o = op == Write ? WriteTag(tag.Get(), path, c.ignoreReadOnly)
+                                    : RemoveTag(tag.Get(), path, c.ignoreReadOnly);
             EXPECT_EQ(o.hr, c.hr);
             EXPECT_EQ(Mode(path), c.modeAfter);
             if (FAILED(c.hr)) {
-                EXPECT_EQ(o.source, removal ? u"clsID3v2::RemoveTag" : u"clsID3v2::WriteTag");
+                EXPECT_EQ(o.source, op == Write ? u"clsID3v2::WriteTag" : u"clsID3v2::RemoveTag");
                 EXPECT_EQ(o.description, U("The file " + path + ", is read only"));
+            }
+            if (FAILED(c.hr) || op == RemovalWithoutTag) {
                 EXPECT_EQ(ReadFile(path), original);
             }
+            if (op == RemovalWithoutTag) {
+                EXPECT_FALSE(HasTag(tag.Get()));
+                EXPECT_EQ(GetValue(tag.Get(), eTitle), u"y");
+            }
+            EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"song.mp3"});
             chmod(path.c_str(), 0644);
             unlink(path.c_str());
         }

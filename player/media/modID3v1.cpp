@@ -87,8 +87,10 @@ bool ReadID3v1(const QString &path)
 
 bool WriteID3v1(const QString &path, const ID3v1Record &record)
 {
+    // Unbuffered: a failed write leaves no bytes behind in a buffer that a later
+    // flush (the one on closing) would still put after the cut-back end.
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return false;
     const qint64 size = file.size();
     const QByteArray body = recordBytes(record);

@@ -5,10 +5,13 @@
 
 #include "media/modID3v1.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using testsupport::ScratchFiles;
@@ -46,6 +49,36 @@ ID3v1Record recordOfSomeOtherFile()
     r.Track = 9;
     return r;
 }
+
+// While it lives, no file this process writes can grow past the cap, as on a full disk; the
+// tests run as root, which permissions would not stop. SIGXFSZ is ignored so that a write
+// past the cap fails with EFBIG instead of ending the program.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        if (getrlimit(RLIMIT_FSIZE, &m_before) != 0)
+            return;
+        rlimit cap = m_before;
+        cap.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &cap) == 0;
+    }
+    ~FileSizeCap()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeCap(const FileSizeCap &) = delete;
+    FileSizeCap &operator=(const FileSizeCap &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -210,6 +243,35 @@ private slots:
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0640);
+    }
+
+    // A removal whose new file cannot be written in full fails and leaves the
+    // song as it was, with no new file beside it.
+    void failedRemovalLeavesTheFile()
+    {
+        const QByteArray content = someBytes(200000) + sampleTag();
+        const QString path = m_files.Write(content, "capped-removal.mp3");
+        const QStringList entries = QDir(m_files.Path()).entryList(QDir::Files | QDir::Hidden);
+        {
+            FileSizeCap cap(4096);
+            QVERIFY(cap.isSet());
+            QVERIFY(!modID3v1::RemoveID3v1(path));
+        }
+        QCOMPARE(ScratchFiles::Read(path), content);
+        QCOMPARE(QDir(m_files.Path()).entryList(QDir::Files | QDir::Hidden), entries);
+    }
+
+    // An append that stops partway is cut back to the file's old length.
+    void failedAppendIsTakenBack()
+    {
+        const QByteArray content = someBytes(1000);
+        const QString path = m_files.Write(content, "capped-append.mp3");
+        {
+            FileSizeCap cap(1000 + 50);
+            QVERIFY(cap.isSet());
+            QVERIFY(!modID3v1::WriteID3v1(path, recordOfSomeOtherFile()));
+        }
+        QCOMPARE(ScratchFiles::Read(path), content);
     }
 
     // Paths that name no file: nothing read, nothing created.

@@ -1,10 +1,12 @@
 #include "platform/text/VbConvert.h"
 
-#include <cfloat>
+#include <QLocale>
+
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <string>
 
 namespace vb {
@@ -13,6 +15,15 @@ namespace {
 bool IsBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// A Qt program runs with the user's C library locale (QCoreApplication sets it from the
+// environment), whose decimal separator may be a comma: numbers of the stored files are always
+// read with the point.
+double CLocaleStrtod(const char* text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(text, nullptr, cLocale);
 }
 
 int DigitValue(QChar c, int radix)
@@ -95,7 +106,7 @@ bool ReadNumber(const QString& text, qsizetype& pos, double& value, bool& overfl
         }
     }
     pos = i;
-    value = std::strtod(ascii.c_str(), nullptr);
+    value = CLocaleStrtod(ascii.c_str());
     if (!std::isfinite(value)) {
         overflow = true;
         value = 0.0;
@@ -193,6 +204,18 @@ bool CSng(const QString& text, float& out)
     return true;
 }
 
+bool CSng(const QString& text, const QLocale& locale, float& out)
+{
+    QLocale strict = locale;
+    strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const float f = strict.toFloat(text, &ok); // false also beyond the single-precision range
+    if (!ok || !std::isfinite(f))
+        return false;
+    out = f;
+    return true;
+}
+
 QString SingleText(float value)
 {
     if (value == 0.0f)
@@ -201,9 +224,17 @@ QString SingleText(float value)
         return std::isnan(value) ? QStringLiteral("NaN") : (value > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf"));
     char buf[32];
     // Seven significant digits, trailing zeros dropped; scientific from 1E7 up and below 1E-4,
-    // with a two-digit exponent ("E+07").
-    std::snprintf(buf, sizeof buf, "%.7G", double(value));
-    return QString::fromLatin1(buf);
+    // with a two-digit exponent ("E+07"): printf's "%.7G", but always with the point.
+    const std::to_chars_result end = std::to_chars(buf, buf + sizeof buf, double(value), std::chars_format::general, 7);
+    return QString::fromLatin1(buf, end.ptr - buf).toUpper();
+}
+
+QString SingleText(float value, const QLocale& locale)
+{
+    QString text = SingleText(value);
+    if (std::isfinite(value))
+        text.replace(u'.', locale.decimalPoint());
+    return text;
 }
 
 QString Trim(const QString& text)

@@ -10,6 +10,8 @@
 #include "platform/text/VbConvert.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -50,6 +52,18 @@ int32_t ReadWhole(const QString& section, const QString& key)
 double ReadEdge(const QString& section, const QString& key)
 {
     return static_cast<float>(vb::Val(ReadText(section, key)));
+}
+
+// "Buffer" holds the user's decimal separator. A text that the user's locale does not read as a
+// number is read with the point, so that a file written under another locale (or by hand with a
+// point) still loads.
+float ReadBuffer()
+{
+    const QString text = ReadText(DeviceSection, "Buffer");
+    float value = 0;
+    if (!vb::CSng(text, QLocale::system(), value) && !vb::CSng(text, value))
+        throw SettingRefused();
+    return value;
 }
 
 void WriteText(const QString& section, const QString& key, const QString& value)
@@ -117,10 +131,7 @@ void frmMain::LoadSettings()
         Mixing44100 = ReadBoolean(DeviceSection, "Mixing44100");
         MixingStereo = ReadBoolean(DeviceSection, "MixingStereo");
         Mixing16bits = ReadBoolean(DeviceSection, "Mixing16bits");
-        float buffer = 0;
-        if (!vb::CSng(ReadText(DeviceSection, "Buffer"), buffer))
-            throw SettingRefused();
-        BufferSeconds = buffer;
+        BufferSeconds = ReadBuffer();
         Panning = ReadWhole(DeviceSection, "Panning");
 
         if (BufferSeconds > 2.0f || BufferSeconds < 0.3f)
@@ -181,6 +192,6 @@ void frmMain::SaveSettings()
     WriteBoolean(DeviceSection, "Mixing44100", Mixing44100);
     WriteBoolean(DeviceSection, "MixingStereo", MixingStereo);
     WriteBoolean(DeviceSection, "Mixing16bits", Mixing16bits);
-    WriteText(DeviceSection, "Buffer", vb::SingleText(BufferSeconds));
+    WriteText(DeviceSection, "Buffer", vb::SingleText(BufferSeconds, QLocale::system()));
     WriteWhole(DeviceSection, "Panning", Panning);
 }

@@ -3,9 +3,35 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/VbConvert.h"
 
+#include <QLocale>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+
+namespace {
+
+bool NumericLocaleHasComma() { return *std::localeconv()->decimal_point == ','; }
+
+// Sets the C library's LC_NUMERIC to a locale with a decimal comma, as a Qt program of a German
+// user runs with: an installed one, else one compiled by localedef into `dir` (through LOCPATH).
+// False when neither can be had.
+bool SetCommaNumericLocale(const QString& dir)
+{
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+        if (std::setlocale(LC_NUMERIC, name) && NumericLocaleHasComma())
+            return true;
+    const QByteArray command = "localedef -c -i de_DE -f UTF-8 '" + dir.toLocal8Bit() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.constData()) == -1)
+        return false;
+    qputenv("LOCPATH", dir.toLocal8Bit());
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && NumericLocaleHasComma();
+}
+
+} // namespace
 
 class TestTextConversions : public QObject {
     Q_OBJECT
@@ -29,6 +55,11 @@ private slots:
     void singleText();
     void roundHalfEven_data();
     void roundHalfEven();
+    void localeNumbers_data();
+    void localeNumbers();
+    void localeSingleText_data();
+    void localeSingleText();
+    void numbersIgnoreTheCLibraryLocale();
 };
 
 void TestTextConversions::windows1252RoundTripsEveryByte()
@@ -277,6 +308,87 @@ void TestTextConversions::roundHalfEven()
     QFETCH(double, value);
     QFETCH(int, rounded);
     QCOMPARE(vb::RoundHalfEven(value), rounded);
+}
+
+void TestTextConversions::localeNumbers_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<float>("value");
+    QTest::newRow("comma") << "de_DE" << QStringLiteral("0,5") << true << 0.5f;
+    QTest::newRow("comma, blanks around") << "de_DE" << QStringLiteral(" 2,25 ") << true << 2.25f;
+    QTest::newRow("comma, sign and exponent") << "de_DE" << QStringLiteral("-1,5E+07") << true << -1.5e7f;
+    QTest::newRow("comma, whole") << "de_DE" << QStringLiteral("2") << true << 2.0f;
+    QTest::newRow("point under a comma locale") << "de_DE" << QStringLiteral("0.5") << false << 0.0f;
+    QTest::newRow("no group separators") << "de_DE" << QStringLiteral("1.500") << false << 0.0f;
+    QTest::newRow("comma, word") << "de_DE" << QStringLiteral("lang") << false << 0.0f;
+    QTest::newRow("comma, empty") << "de_DE" << QString() << false << 0.0f;
+    QTest::newRow("comma, beyond single") << "de_DE" << QStringLiteral("1E+39") << false << 0.0f;
+    QTest::newRow("Swedish minus sign") << "sv_SE" << QStringLiteral("\u22120,5") << true << -0.5f;
+    QTest::newRow("point") << "en_US" << QStringLiteral("0.5") << true << 0.5f;
+    QTest::newRow("comma under a point locale") << "en_US" << QStringLiteral("1,5") << false << 0.0f;
+}
+
+void TestTextConversions::localeNumbers()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(float, value);
+    float out = -7;
+    QCOMPARE(vb::CSng(text, QLocale(locale), out), ok);
+    QCOMPARE(out, ok ? value : -7.0f);
+}
+
+void TestTextConversions::localeSingleText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("comma") << "de_DE" << 0.5f << QStringLiteral("0,5");
+    QTest::newRow("comma, not exact") << "de_DE" << (0.1f + 0.2f) << QStringLiteral("0,3");
+    QTest::newRow("comma, third") << "de_DE" << (1.0f / 3.0f) << QStringLiteral("0,3333333");
+    QTest::newRow("comma, no group separator") << "de_DE" << 1200.0f << QStringLiteral("1200");
+    QTest::newRow("comma, exponent") << "de_DE" << 12345678.0f << QStringLiteral("1,234568E+07");
+    QTest::newRow("comma, negative") << "de_DE" << -2.5f << QStringLiteral("-2,5");
+    QTest::newRow("Arabic separator") << "ar_EG" << 1.5f << QStringLiteral("1\u066B5");
+    QTest::newRow("point") << "en_US" << 0.5f << QStringLiteral("0.5");
+}
+
+void TestTextConversions::localeSingleText()
+{
+    QFETCH(QString, locale);
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QCOMPARE(vb::SingleText(value, QLocale(locale)), text);
+    // What is written under a locale reads back under it.
+    float back = 0;
+    QVERIFY(vb::CSng(text, QLocale(locale), back));
+    QCOMPARE(vb::SingleText(back, QLocale(locale)), text);
+}
+
+void TestTextConversions::numbersIgnoreTheCLibraryLocale()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto restore = qScopeGuard([] {
+        std::setlocale(LC_NUMERIC, "C");
+        qunsetenv("LOCPATH");
+    });
+    if (!SetCommaNumericLocale(dir.path()))
+        QSKIP("no C library locale with a decimal comma is installed, and localedef cannot make one");
+    QCOMPARE(vb::Val(QStringLiteral("10.5")), 10.5);
+    QCOMPARE(vb::Val(QStringLiteral("-3.5e2")), -350.0);
+    float single = 0;
+    QVERIFY(vb::CSng(QStringLiteral("0.3"), single));
+    QCOMPARE(single, 0.3f);
+    QVERIFY(!vb::CSng(QStringLiteral("0,3"), single));
+    int32_t whole = 0;
+    QVERIFY(vb::CLng(QStringLiteral("2.5"), whole));
+    QCOMPARE(whole, 2);
+    QCOMPARE(vb::SingleText(0.5f), QStringLiteral("0.5"));
+    QCOMPARE(vb::SingleText(12345678.0f), QStringLiteral("1.234568E+07"));
 }
 
 QTEST_APPLESS_MAIN(TestTextConversions)

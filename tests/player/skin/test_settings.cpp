@@ -7,6 +7,8 @@
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 
+#include "platform/ui/Screen.h"
+
 #include <QFile>
 #include <QtTest>
 
@@ -109,6 +111,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(home_.IsValid());
+        // "Buffer" carries the user's decimal separator; this test runs under the C locale (its
+        // environment), test_settings_locale under a comma locale.
+        QVERIFY2(QLocale::system().decimalPoint() == ".", "run with LC_ALL=C.UTF-8");
     }
 
     void init()
@@ -298,10 +303,11 @@ private slots:
         QTest::addColumn<bool>("startInTray");
         QTest::addColumn<bool>("onTop");
         QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("topMost");
         QTest::addColumn<QString>("tag");
-        QTest::newRow("shown") << false << false << true << "";
-        QTest::newRow("shown on top") << false << true << true << "";
-        QTest::newRow("marked for the tray") << true << false << false << "1";
+        QTest::newRow("shown") << false << false << true << false << "";
+        QTest::newRow("shown on top") << false << true << true << true << "";
+        QTest::newRow("marked for the tray") << true << false << false << false << "1";
     }
 
     void playlistWindowAtStart()
@@ -309,6 +315,7 @@ private slots:
         QFETCH(bool, startInTray);
         QFETCH(bool, onTop);
         QFETCH(bool, visible);
+        QFETCH(bool, topMost);
         QFETCH(QString, tag);
         SettingsFile file;
         file.Set("PlaylistOn", "True");
@@ -317,6 +324,7 @@ private slots:
         file.Write(File());
         main_->LoadSettings();
         QCOMPARE(main_->PlaylistForm->isVisible(), visible);
+        QCOMPARE(ui::IsWindowTopMost(main_->PlaylistForm), topMost);
         QCOMPARE(main_->PlaylistForm->Tag, tag);
     }
 

@@ -2,7 +2,7 @@
 // One icon in the notification area, with the add, modify and delete requests of a shell that
 // refuses what makes no sense (a second add, a change or delete of an icon that is not there).
 // Over QSystemTrayIcon; where the desktop has no tray the requests are recorded and nothing is
-// shown, so the caller can ask TrayAvailable() and use the taskbar instead.
+// shown, so the caller can ask HasTray() and use the taskbar instead.
 
 #include "platform/tray/TrayClickTranslator.h"
 
@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
+
+#include <optional>
 
 namespace tray {
 
@@ -21,6 +23,12 @@ public:
 
     // Whether the desktop offers a tray at the moment.
     static bool TrayAvailable();
+    // Whether this icon has a tray to go to: the desktop's answer, unless a test has given one.
+    bool HasTray() const { return trayForTests_.value_or(TrayAvailable()); }
+    // For tests on a desktop without a tray (offscreen): HasTray() answers `available` from now
+    // on. Only the answer changes: requests are recorded as before, and the icon is shown only
+    // where the desktop really has a tray.
+    void SetTrayAvailableForTests(bool available) { trayForTests_ = available; }
 
     // Puts the icon into the tray with this picture and tip. Refused (false, nothing changes)
     // when the icon is there already.
@@ -46,6 +54,7 @@ private:
     ClickTranslator translator_;
     QElapsedTimer clock_;
     bool added_ = false;
+    std::optional<bool> trayForTests_;
 };
 
 } // namespace tray

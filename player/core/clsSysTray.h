@@ -46,7 +46,10 @@ public:
 
     // Whether the desktop has a tray. Without one the icon is recorded as added but not shown,
     // and minimizing should go to the taskbar.
-    bool TrayAvailable() const { return tray::NotifyIcon::TrayAvailable(); }
+    bool TrayAvailable() const { return hook_.HasTray(); }
+    // For tests: TrayAvailable() answers `available` from now on, so that the tray's side of the
+    // callers can run offscreen. The icon is still recorded only, never shown without a tray.
+    void SetTrayAvailableForTests(bool available) { hook_.SetTrayAvailableForTests(available); }
     // Added and not removed since (also where there is no tray to show it).
     bool InSysTray() const { return hook_.IsAdded(); }
     // The tip as the tray shows it.

@@ -65,8 +65,8 @@ void Release(const frmMain& w, ui::ImageControl* button)
 }
 
 // After a minimize to the taskbar: when the main window comes back from the taskbar, the playlist
-// window that the minimize hid comes back with it and its restore mark is cleared. Watches the
-// main window's state until that restore, then goes away.
+// window that is hidden with its restore mark set comes back with it and the mark is cleared.
+// Watches the main window's state until that restore, then goes away.
 class TaskbarRestoreWatch : public QObject {
 public:
     static constexpr const char* Name = "TaskbarRestoreWatch";
@@ -167,10 +167,12 @@ void frmMain::imgMinimize_Click()
     if (PlaylistForm->isVisible()) {
         PlaylistForm->Tag = QStringLiteral("1");
         PlaylistForm->hide();
-        if (!findChild<TaskbarRestoreWatch*>(QString::fromLatin1(TaskbarRestoreWatch::Name),
-                                             Qt::FindDirectChildrenOnly))
-            new TaskbarRestoreWatch(*this);
     }
+    // A marked playlist window comes back with the main window: the one hidden just now, and the
+    // one the settings marked for a start in the tray that went to the taskbar instead.
+    if (PlaylistForm->Tag == QLatin1String("1") && !PlaylistForm->isVisible() &&
+        !findChild<TaskbarRestoreWatch*>(QString::fromLatin1(TaskbarRestoreWatch::Name), Qt::FindDirectChildrenOnly))
+        new TaskbarRestoreWatch(*this);
 }
 
 void frmMain::imgPlaylist_Click()

@@ -4,6 +4,8 @@
 
 #include "test_buttons_fixture.h"
 
+#include "core/clsSysTray.h"
+#include "core/modMisc.h"
 #include "platform/ui/Screen.h"
 #include "playlist/PlaylistModel.h"
 #include "skin/SkinFiles.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QSystemTrayIcon>
 
 using mainui::Fixture;
 
@@ -53,9 +56,13 @@ private slots:
     void playlistButton();
     void playlistButtonOnTop();
     void close();
-    void minimizeToTaskbarWithoutTray_data();
-    void minimizeToTaskbarWithoutTray();
+    void minimizeToTaskbar_data();
+    void minimizeToTaskbar();
+    void minimizeToTrayAndBack_data();
+    void minimizeToTrayAndBack();
     void restoreFromTaskbarBringsPlaylistBack();
+    void markedHiddenPlaylistComesBackFromTheTaskbar_data();
+    void markedHiddenPlaylistComesBackFromTheTaskbar();
     void keys_data();
     void keys();
     void keysReachOnlyTheKeyBox();
@@ -277,26 +284,31 @@ void TestButtons::close()
     QVERIFY(!main().isVisible());
 }
 
-void TestButtons::minimizeToTaskbarWithoutTray_data()
+void TestButtons::minimizeToTaskbar_data()
 {
+    QTest::addColumn<bool>("trayThere");
     QTest::addColumn<bool>("minimizeTray");
     QTest::addColumn<bool>("listShown");
     QTest::addColumn<QString>("tagBefore");
     QTest::addColumn<QString>("tagAfter");
     // The offscreen desktop has no tray: minimizing to the tray goes to the taskbar instead.
-    QTest::newRow("tray asked, none there, list shown") << true << true << "" << "1";
-    QTest::newRow("taskbar, list shown") << false << true << "" << "1";
-    QTest::newRow("taskbar, list hidden keeps the mark") << false << false << "" << "";
-    QTest::newRow("tray asked, list hidden keeps the mark") << true << false << "1" << "1";
+    QTest::newRow("tray asked, none there, list shown") << false << true << true << "" << "1";
+    QTest::newRow("taskbar, list shown") << false << false << true << "" << "1";
+    QTest::newRow("taskbar, list hidden keeps the mark") << false << false << false << "" << "";
+    QTest::newRow("tray asked, list hidden keeps the mark") << false << true << false << "1" << "1";
+    QTest::newRow("tray there, taskbar asked") << true << false << true << "" << "1";
 }
 
-void TestButtons::minimizeToTaskbarWithoutTray()
+void TestButtons::minimizeToTaskbar()
 {
+    QFETCH(bool, trayThere);
     QFETCH(bool, minimizeTray);
     QFETCH(bool, listShown);
     QFETCH(QString, tagBefore);
     QFETCH(QString, tagAfter);
     QVERIFY(!main().cTray.TrayAvailable());
+    if (trayThere)
+        main().cTray.SetTrayAvailableForTests(true);
     MinimizeTray = minimizeTray;
     playlist().Tag = tagBefore;
     if (listShown)
@@ -309,6 +321,79 @@ void TestButtons::minimizeToTaskbarWithoutTray()
     QCOMPARE(playlist().Tag, tagAfter);
     QVERIFY(!main().cTray.InSysTray());
     QCOMPARE(PictureKey("imgMinimize"), QString("MinimizeUp"));
+}
+
+void TestButtons::minimizeToTrayAndBack_data()
+{
+    QTest::addColumn<bool>("onTop");
+    QTest::addColumn<bool>("alwaysTray");
+    QTest::addColumn<bool>("listShown");
+    QTest::addColumn<QString>("tagBefore");
+    QTest::addColumn<QString>("tagAfter"); // the mark while in the tray
+    QTest::newRow("list shown: hidden and marked") << false << false << true << "" << "1";
+    QTest::newRow("OnTop: the list loses its top place") << true << false << true << "" << "1";
+    QTest::newRow("list hidden, no mark: the main window alone") << false << false << false << "" << "";
+    QTest::newRow("list hidden, another text is kept") << false << false << false << "0" << "0";
+    QTest::newRow("AlwaysTray keeps the one icon") << false << true << true << "" << "1";
+    QTest::newRow("AlwaysTray and OnTop, list hidden") << true << true << false << "" << "";
+}
+
+void TestButtons::minimizeToTrayAndBack()
+{
+    QFETCH(bool, onTop);
+    QFETCH(bool, alwaysTray);
+    QFETCH(bool, listShown);
+    QFETCH(QString, tagBefore);
+    QFETCH(QString, tagAfter);
+    // A desktop with a tray, and the tray object as the start-up sets it up.
+    clsSysTray& tray = main().cTray;
+    tray.SetTrayAvailableForTests(true);
+    QVERIFY(tray.TrayAvailable());
+    tray.setSourceWindow(&main());
+    tray.setIcon(main().TrayIconPicture(3));
+    tray.setToolTip("Tav Player 2.2");
+    tray.setDefaultDblClk(false);
+    MinimizeTray = true;
+    OnTop = onTop;
+    AlwaysTray = alwaysTray;
+    if (alwaysTray)
+        tray.IconInSysTray();
+    if (onTop)
+        modMisc::SetTopMost(&main(), true);
+    if (listShown)
+        main().imgPlaylist_Click();
+    QCOMPARE(ui::IsWindowTopMost(&playlist()), onTop && listShown);
+    playlist().Tag = tagBefore;
+    const QList<QSystemTrayIcon*> icons = main().findChildren<QSystemTrayIcon*>();
+    QCOMPARE(icons.size(), 1);
+    QSystemTrayIcon* icon = icons.front();
+
+    Click(main().imgMinimize);
+    QVERIFY(tray.InSysTray());
+    QCOMPARE(main().findChildren<QSystemTrayIcon*>().size(), 1);
+    QCOMPARE(icon->toolTip(), QString("Tav Player 2.2"));
+    QCOMPARE(icon->icon().cacheKey(), main().TrayIconPicture(3).cacheKey());
+    QVERIFY(!icon->isVisible()); // a tray given by the test shows nothing
+    // Hidden, not minimized; the main window keeps its own top place.
+    QVERIFY(!main().isVisible());
+    QVERIFY(!main().isMinimized());
+    QCOMPARE(ui::IsWindowTopMost(&main()), onTop);
+    QVERIFY(!playlist().isVisible());
+    QVERIFY(!ui::IsWindowTopMost(&playlist()));
+    QCOMPARE(playlist().Tag, tagAfter);
+    QCOMPARE(PictureKey("imgMinimize"), QString("MinimizeUp"));
+
+    // Back by a double-click on the icon.
+    emit icon->activated(QSystemTrayIcon::Trigger);
+    emit icon->activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(main().isVisible());
+    QVERIFY(!main().isMinimized());
+    QCOMPARE(ui::IsWindowTopMost(&main()), onTop);
+    const bool listBack = tagAfter == "1";
+    QCOMPARE(playlist().isVisible(), listBack);
+    QCOMPARE(ui::IsWindowTopMost(&playlist()), onTop && listBack);
+    QCOMPARE(playlist().Tag, listBack ? QString() : tagAfter);
+    QCOMPARE(tray.InSysTray(), alwaysTray);
 }
 
 void TestButtons::restoreFromTaskbarBringsPlaylistBack()
@@ -330,6 +415,44 @@ void TestButtons::restoreFromTaskbarBringsPlaylistBack()
     main().showNormal();
     QTest::qWait(20);
     QVERIFY(!playlist().isVisible());
+}
+
+void TestButtons::markedHiddenPlaylistComesBackFromTheTaskbar_data()
+{
+    QTest::addColumn<bool>("startUp");
+    QTest::addColumn<bool>("onTop");
+    // A start in the tray on a desktop without one: the settings left the playlist window hidden
+    // with its mark set, and the start-up minimizes a main window that was never shown.
+    QTest::newRow("start-up") << true << false;
+    QTest::newRow("start-up with OnTop") << true << true;
+    QTest::newRow("shown main window") << false << false;
+}
+
+void TestButtons::markedHiddenPlaylistComesBackFromTheTaskbar()
+{
+    QFETCH(bool, startUp);
+    QFETCH(bool, onTop);
+    if (startUp) {
+        f.Stop();
+        f.Start();
+        StartInTray = true;
+    }
+    MinimizeTray = true;
+    OnTop = onTop;
+    playlist().Tag = "1";
+
+    main().imgMinimize_Click();
+    QVERIFY(main().isMinimized());
+    // What the minimize itself brings along is no restore.
+    QTest::qWait(20);
+    QVERIFY(!playlist().isVisible());
+    QCOMPARE(playlist().Tag, QString("1"));
+
+    main().showNormal();
+    QTRY_VERIFY(playlist().isVisible());
+    QCOMPARE(playlist().Tag, QString());
+    QCOMPARE(ui::IsWindowTopMost(&playlist()), onTop);
+    QCOMPARE(ui::IsWindowTopMost(&main()), onTop);
 }
 
 void TestButtons::keys_data()

@@ -436,6 +436,95 @@ private slots:
         QVERIFY(!main_->Unloaded());
     }
 
+    // The sections apply in the order Dimensions, Locations, Text, Images, Colors: of two broken
+    // values the report names the earlier section.
+    void earlierSectionFailsFirst_data()
+    {
+        QTest::addColumn<QStringList>("earlier"); // section, key, value
+        QTest::addColumn<QStringList>("later");
+        QTest::addColumn<QString>("reported");
+        const QStringList dimension{"Dimensions", "CloseHeight", "-3"};
+        const QStringList location{"Locations", "CloseX", "99999"};
+        const QStringList text{"Text", "YearBold", "yes"};
+        const QStringList image{"Images", "AddUp", "Blue/none.png"};
+        const QStringList color{"Colors", "Spectrum2", "#FFAA00"};
+        QTest::newRow("Dimensions before Locations") << dimension << location << "[Dimensions]";
+        QTest::newRow("Locations before Text") << location << text << "[Locations]";
+        QTest::newRow("Locations before Colors") << location << color << "[Locations]";
+        QTest::newRow("Text before Images") << text << image << "[Text]";
+        QTest::newRow("Images before Colors") << image << color << "[Images]";
+    }
+
+    void earlierSectionFailsFirst()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QStringList, later);
+        QFETCH(QString, reported);
+        TestSkin blue("Blue");
+        blue.Set(earlier[0], earlier[1], earlier[2]);
+        blue.Set(later[0], later[1], later[2]);
+        blue.Write(Home());
+        Load("Blue");
+        const auto messages = Messages();
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(messages[0].text, Report("Blue", reported) + FallBack);
+    }
+
+    // A failed load leaves applied what it set before the failing value, and nothing after it.
+    // The default skin fails in the same way, so its fall-back load does not cover the result.
+    void failedLoadKeepsWhatItApplied()
+    {
+        frmMain& m = *main_;
+        TestSkin green("Green");
+        green.Set("Text", "YearFont", "Green Year");
+        green.Set("Text", "YearSize", "9");
+        green.Set("Text", "YearBold", "True");
+        green.Set("Text", "YearItalic", "True");
+        green.Set("Text", "YearAlignment", "2");
+        green.Set("Text", "AlbumFont", "Green Album");
+        green.Set("Text", "AlbumSize", "10");
+        green.Set("Text", "AlbumBold", "True");
+        green.Set("Images", "MainBackground", "Green/playlistbackground.png");
+        green.Set("Colors", "Spectrum2", "123456");
+        green.Write(Home());
+        Load("Green");
+        QCOMPARE(Messages().size(), size_t(0));
+
+        for (const QString& name : {QString("Blue"), QString("Platinum")}) {
+            TestSkin broken(name);
+            broken.Set("Dimensions", "MainHeight", name == "Blue" ? "125" : "130");
+            broken.Set("Locations", "TextYearX", name == "Blue" ? "40" : "41");
+            broken.Set("Text", "ArtistTitleFont", name + " Artist");
+            broken.Set("Text", "YearFont", name + " Year");
+            broken.Set("Text", "YearSize", name == "Blue" ? "11" : "13");
+            broken.Set("Text", "YearBold", "yes");
+            broken.Write(Home());
+        }
+        Load("Blue");
+        const auto messages = Messages();
+        QCOMPARE(messages.size(), size_t(2));
+        QCOMPARE(messages[0].text, Report("Blue", "[Text]") + FallBack);
+        QCOMPARE(messages[1].text, Report("Platinum", "[Text]"));
+        QVERIFY(m.Unloaded());
+
+        // The earlier sections whole, and the labels before the year label.
+        QCOMPARE(m.height(), 130);
+        QCOMPARE(m.lblYear->x(), 41);
+        QCOMPARE(m.lblArtistTitle->FontName(), QString("Platinum Artist"));
+        // The year label: the name and size just set; not the boldness, nor what follows it.
+        QCOMPARE(m.lblYear->FontName(), QString("Platinum Year"));
+        QCOMPARE(m.lblYear->FontSize(), 13.0);
+        QVERIFY(m.lblYear->font().bold());
+        QVERIFY(m.lblYear->font().italic());
+        QCOMPARE(m.lblYear->Alignment(), 2);
+        // A later label, and the later sections, keep what the complete load gave them.
+        QCOMPARE(m.lblAlbum->FontName(), QString("Green Album"));
+        QCOMPARE(m.lblAlbum->FontSize(), 10.0);
+        QVERIFY(m.lblAlbum->font().bold());
+        QVERIFY(SameColor(m.Picture().pixelColor(5, 5), TestSkin::PictureColor("PlaylistBackground")));
+        QCOMPARE(SpectrumColor2, 0x563412u);
+    }
+
     void missingSkinFileFailsAtItsFirstPicture()
     {
         Load("Nowhere");

@@ -84,6 +84,9 @@ QString CaseInsensitivePattern(const QString& pattern)
 
 void ConfigureFileDialog(QFileDialog& dialog, const QStringList& nameFilters)
 {
+    // Modal to its owner window only: the player's other windows keep working while it is open.
+    if (dialog.parentWidget())
+        dialog.setWindowModality(Qt::WindowModal);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     if (!nameFilters.isEmpty())
         dialog.setNameFilters(CaseInsensitiveFilters(nameFilters));
@@ -153,13 +156,15 @@ QStringList DialogService::OpenFiles(QWidget* owner, const QString& title, const
 }
 
 QString DialogService::SaveFile(QWidget* owner, const QString& title, const QStringList& nameFilters,
-                                const QString& initialDir, const QString& defaultSuffix)
+                                const QString& initialDir, const QString& defaultSuffix,
+                                bool confirmOverwrite)
 {
     QFileDialog dialog(owner, title, initialDir);
     ConfigureFileDialog(dialog, nameFilters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -168,6 +173,8 @@ QString DialogService::SaveFile(QWidget* owner, const QString& title, const QStr
 QString DialogService::BrowseFolder(QWidget* owner, const QString& title, const QString& rootDir)
 {
     QFileDialog dialog(owner, title, rootDir.isEmpty() ? QDir::homePath() : rootDir);
+    if (owner)
+        dialog.setWindowModality(Qt::WindowModal);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     if (dialog.exec() != QDialog::Accepted)
@@ -207,7 +214,7 @@ QStringList FakeDialogService::OpenFiles(QWidget* owner, const QString& title, c
 }
 
 QString FakeDialogService::SaveFile(QWidget* owner, const QString& title, const QStringList& nameFilters,
-                                    const QString& initialDir, const QString& defaultSuffix)
+                                    const QString& initialDir, const QString& defaultSuffix, bool)
 {
     Call& c = Record(calls, Kind::SaveFile, owner, title);
     c.nameFilters = nameFilters;

@@ -31,9 +31,10 @@ public:
                                   const QString& initialDir, bool multi);
 
     // Save dialog; defaultSuffix (without dot, may be empty) is appended to a name typed without
-    // one. Returns "" when cancelled.
+    // one; confirmOverwrite asks before an existing file is chosen. Returns "" when cancelled.
     virtual QString SaveFile(QWidget* owner, const QString& title, const QStringList& nameFilters,
-                             const QString& initialDir, const QString& defaultSuffix);
+                             const QString& initialDir, const QString& defaultSuffix,
+                             bool confirmOverwrite = true);
 
     // Folder chooser starting at rootDir ("" for the whole tree). Returns "" when cancelled.
     virtual QString BrowseFolder(QWidget* owner, const QString& title, const QString& rootDir);
@@ -70,7 +71,8 @@ public:
     QStringList OpenFiles(QWidget* owner, const QString& title, const QStringList& nameFilters,
                           const QString& initialDir, bool multi) override;
     QString SaveFile(QWidget* owner, const QString& title, const QStringList& nameFilters,
-                     const QString& initialDir, const QString& defaultSuffix) override;
+                     const QString& initialDir, const QString& defaultSuffix,
+                     bool confirmOverwrite = true) override;
     QString BrowseFolder(QWidget* owner, const QString& title, const QString& rootDir) override;
 
     std::vector<Call> calls;

@@ -63,7 +63,8 @@ void frmMenus::menAddDir_Click()
     frmPlaylist& pl = *m_playlist;
     frmMain& main = pl.MainForm;
 
-    QString folder = modBrowseForFolder::BrowseForFolder(this, FolderTitle, 0, 0);
+    // Owned by the playlist window, so that it cannot start a second add while the chooser is open.
+    QString folder = modBrowseForFolder::BrowseForFolder(&pl, FolderTitle, 0, 0);
     if (folder.isEmpty())
         return;
     folder = ts::EnsureSuffix(folder, QStringLiteral("/"));

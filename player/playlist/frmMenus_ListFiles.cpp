@@ -25,10 +25,12 @@ QString PlaylistFileName(const QString& chosen)
     return ts::EnsureSuffix(chosen.left(nameStart) + chosen.mid(nameStart).toLower(), Suffix);
 }
 
-// Both commands ask through a save dialog, which starts from the name chosen last.
-QString AskForName(frmPlaylist& pl)
+// Both commands ask through a save dialog, which starts from the name chosen last; only the save
+// asks before an existing file is chosen, since the load picks one on purpose.
+QString AskForName(frmPlaylist& pl, bool forSaving)
 {
-    return ui::Dialogs().SaveFile(&pl, DialogTitle, DialogFilter, pl.ListSaveLoadFileName, QString());
+    return ui::Dialogs().SaveFile(&pl, DialogTitle, DialogFilter, pl.ListSaveLoadFileName, QString(),
+                                  forSaving);
 }
 
 } // namespace
@@ -39,7 +41,7 @@ void frmMenus::menListLoad_Click()
         return;
     frmPlaylist& pl = *m_playlist;
     // A dialog that returned no name yields ".playlist", which names no file.
-    const QString name = PlaylistFileName(AskForName(pl));
+    const QString name = PlaylistFileName(AskForName(pl, false));
     pl.ListSaveLoadFileName = name;
     if (!modMisc::FileExists(name))
         return;
@@ -70,7 +72,7 @@ void frmMenus::menListSave_Click()
     frmPlaylist& pl = *m_playlist;
     if (pl.lvwList->Count() == 0)
         return;
-    const QString chosen = AskForName(pl);
+    const QString chosen = AskForName(pl, true);
     if (chosen.isEmpty())
         return;
     const QString name = PlaylistFileName(chosen);

@@ -6,12 +6,28 @@
 
 #include <QtTest>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 #include <QWindow>
 
 using namespace ui;
+
+namespace {
+// A window that knows whether a modal dialog blocks it.
+struct BlockWatch : QWidget {
+    bool blocked = false;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowBlocked)
+            blocked = true;
+        else if (e->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return QWidget::event(e);
+    }
+};
+} // namespace
 
 class TestUiDialogsScreen : public QObject {
     Q_OBJECT
@@ -22,6 +38,8 @@ private slots:
     void caseInsensitiveFilters();
     void realMessageBoxAnswers_data();
     void realMessageBoxAnswers();
+    void realFileDialogsBlockOnlyTheirOwner_data();
+    void realFileDialogsBlockOnlyTheirOwner();
     void twipsToPixels_data();
     void twipsToPixels();
     void topMostKeepsTheShownWindow();
@@ -155,6 +173,61 @@ void TestUiDialogsScreen::realMessageBoxAnswers()
     QCOMPARE(shownText, QStringLiteral("<b>x</b>"));
     QVERIFY(plain);
     QCOMPARE(int(r), result);
+}
+
+void TestUiDialogsScreen::realFileDialogsBlockOnlyTheirOwner_data()
+{
+    QTest::addColumn<int>("kind"); // 0 open, 1 save asking before overwriting, 2 save without, 3 folder
+    QTest::addColumn<bool>("confirmsOverwrite");
+    QTest::newRow("open") << 0 << true;
+    QTest::newRow("save") << 1 << true;
+    QTest::newRow("save, no overwrite prompt") << 2 << false;
+    QTest::newRow("folder") << 3 << true;
+}
+
+// While a file dialog is open the player's other windows keep working: the dialog is modal to its
+// owner window only.
+void TestUiDialogsScreen::realFileDialogsBlockOnlyTheirOwner()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, confirmsOverwrite);
+    QWidget owner;
+    BlockWatch other;
+    owner.show();
+    other.show();
+    bool seen = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool otherBlocked = true;
+    bool confirms = !confirmsOverwrite;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            seen = true;
+            modality = dialog->windowModality();
+            otherBlocked = other.blocked;
+            confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            dialog->reject();
+        }
+    });
+    QTimer::singleShot(5000, this, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QFileDialog*>(w) && w->isVisible())
+                w->close();
+    });
+    DialogService real;
+    switch (kind) {
+    case 0: QVERIFY(real.OpenFiles(&owner, "Open", {"Songs (*.mp3)"}, QString(), false).isEmpty()); break;
+    case 1: QVERIFY(real.SaveFile(&owner, "Save", {}, QString(), QString(), true).isEmpty()); break;
+    case 2: QVERIFY(real.SaveFile(&owner, "Save", {}, QString(), QString(), false).isEmpty()); break;
+    default: QVERIFY(real.BrowseFolder(&owner, "Folder", QString()).isEmpty()); break;
+    }
+    QVERIFY(seen);
+    QCOMPARE(modality, Qt::WindowModal);
+    QVERIFY(!otherBlocked);
+    if (kind == 1 || kind == 2)
+        QCOMPARE(confirms, confirmsOverwrite);
 }
 
 void TestUiDialogsScreen::twipsToPixels_data()

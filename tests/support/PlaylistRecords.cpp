@@ -42,4 +42,10 @@ QList<int> BoldRows(const ui::ListView& list)
     return bold;
 }
 
+bool RowInView(const ui::ListView& list, int row)
+{
+    const QRect rect = list.visualRect(list.model()->index(row - 1, 0));
+    return rect.isValid() && list.viewport()->rect().intersects(rect);
+}
+
 } // namespace testsupport

@@ -28,4 +28,7 @@ void AppendRecords(frmPlaylist& playlist, const std::vector<PlaylistEntry>& reco
 // The rows of the list marked bold, in order.
 QList<int> BoldRows(const ui::ListView& list);
 
+// Row `row` (1-based) shows, at least in part, in the list's visible area.
+bool RowInView(const ui::ListView& list, int row);
+
 } // namespace testsupport

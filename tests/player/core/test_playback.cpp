@@ -35,11 +35,7 @@ struct Player : PlayerWithSongs {
         return names;
     }
     ui::ListView& List() { return *form->PlaylistForm->lvwList; }
-    int BoldRow()
-    {
-        const QList<int> bold = testsupport::BoldRows(List());
-        return bold.isEmpty() ? 0 : bold.first();
-    }
+    QList<int> Bold() { return testsupport::BoldRows(List()); }
 };
 
 } // namespace
@@ -61,6 +57,8 @@ private slots:
     void noId3FillsTheRowAndCountsTheTotal();
     void currentIndexZeroPlaysTheFirstRow();
     void missingFileLeavesTheSongPlaying();
+    void playScrollsTheCurrentRowIntoView();
+    void playSetsTheEngineVolume();
     void nextAndPrevious_data();
     void nextAndPrevious();
     void songEnd_data();
@@ -347,7 +345,7 @@ void TestPlayback::currentIndexZeroPlaysTheFirstRow()
     QCOMPARE(CurrentIndex, 1);
     QCOMPARE(p.form->lblArtistTitle->Caption(), QString("song1"));
     QVERIFY(p.form->DMC.IsPlaying());
-    QCOMPARE(p.BoldRow(), 1);
+    QCOMPARE(p.Bold(), QList<int>{1});
 }
 
 void TestPlayback::missingFileLeavesTheSongPlaying()
@@ -361,11 +359,72 @@ void TestPlayback::missingFileLeavesTheSongPlaying()
     QVERIFY(p.form->DMC.IsPlaying());
     QCOMPARE(p.form->DMC.Position(), int64_t(1000));
     QCOMPARE(p.form->lblArtistTitle->Caption(), QString("song1"));
-    QCOMPARE(p.BoldRow(), 1);
+    QCOMPARE(p.Bold(), QList<int>{1});
     // The next step moves on from row 2.
     p.form->PlayNext();
     QCOMPARE(p.form->lblArtistTitle->Caption(), QString("song3"));
-    QCOMPARE(p.BoldRow(), 3);
+    QCOMPARE(p.Bold(), QList<int>{3});
+}
+
+void TestPlayback::playScrollsTheCurrentRowIntoView()
+{
+    // Sixty rows, more than the list shows at once, all of one song.
+    PlayerTestHome home;
+    QVERIFY(MakeMp3(home.File("song1.mp3")));
+    std::vector<ListEntry> entries{{"song1.mp3", 0, "", "", "", ""}};
+    for (int k = 2; k <= 60; ++k) {
+        const QString name = QString("song%1.mp3").arg(k);
+        QVERIFY(QFile::link(home.File("song1.mp3"), home.File(name)));
+        entries.push_back({name, 0, "", "", "", ""});
+    }
+    home.Write("settings.ini", SettingsText({"PlaylistOn=True", "Playing=1"}));
+    home.Write("current.playlist", PlaylistBytes(home.Path() + "/", entries));
+    auto form = LoadPlayer();
+    const ui::ListView& list = *form->PlaylistForm->lvwList;
+    QVERIFY(form->PlaylistForm->isVisible());
+    QCOMPARE(list.Count(), 60);
+    QVERIFY(testsupport::RowInView(list, 1));
+    QVERIFY(!testsupport::RowInView(list, 50));
+
+    CurrentIndex = 50;
+    form->Play();
+    QCOMPARE(form->lblArtistTitle->Caption(), QString("song50"));
+    QVERIFY(testsupport::RowInView(list, 50));
+    QCOMPARE(testsupport::BoldRows(list), QList<int>{50});
+    QCOMPARE(form->PlaylistForm->Scroll->Value(), 50);
+
+    // Previous on row 1 without repeat plays nothing, yet row 1 is marked and brought back
+    // into view.
+    CurrentIndex = 1;
+    form->PlayPrev();
+    QCOMPARE(form->lblArtistTitle->Caption(), QString("song50"));
+    QVERIFY(form->DMC.IsPlaying());
+    QVERIFY(testsupport::RowInView(list, 1));
+    QCOMPARE(testsupport::BoldRows(list), QList<int>{1});
+    QCOMPARE(form->PlaylistForm->Scroll->Value(), 1);
+    form->close();
+}
+
+void TestPlayback::playSetsTheEngineVolume()
+{
+    // Each song starts at the volume setting, whatever the engine was left at; the slider is
+    // not touched.
+    Player p(1, 1);
+    frmMain& form = *p.form;
+    for (int level : {0, 100}) {
+        form.imgStop_Click();
+        form.DMC.setVolume(100 - level);
+        VolumeLevel = level;
+        form.Play();
+        QVERIFY(form.DMC.IsPlaying());
+        const QByteArray sound = form.DMC.PumpOutput(2000);
+        QCOMPARE(sound.size(), 2000 * 4);
+        if (level == 0)
+            QCOMPARE(sound.count('\0'), sound.size());
+        else
+            QVERIFY(sound.count('\0') < sound.size() / 2);
+    }
+    QCOMPARE(form.Volume->Value(), 80);
 }
 
 void TestPlayback::nextAndPrevious_data()
@@ -405,6 +464,9 @@ void TestPlayback::nextAndPrevious_data()
                                       << QStringList{"song1", "song3"} << 3 << 3;
     QTest::newRow("row 1, previous without repeat") << 3 << 1 << 1 << false << false << QStringList{"prev"}
                                                     << QStringList{"="} << 1 << 1;
+    // The song of row 2 goes on, but the mark moves to the current row.
+    QTest::newRow("row 1 current while row 2 plays, previous") << 3 << 2 << 1 << false << false
+                                                               << QStringList{"prev"} << QStringList{"="} << 1 << 1;
 }
 
 void TestPlayback::nextAndPrevious()
@@ -444,7 +506,7 @@ void TestPlayback::nextAndPrevious()
         }
     }
     QCOMPARE(CurrentIndex, finalIndex);
-    QCOMPARE(p.BoldRow(), boldRow);
+    QCOMPARE(p.Bold(), boldRow > 0 ? QList<int>{boldRow} : QList<int>{});
     if (boldRow > 0)
         QCOMPARE(form.PlaylistForm->Scroll->Value(), boldRow);
 }

@@ -9,12 +9,14 @@
 #include "core/frmDDE.h"
 #include "core/frmMain.h"
 #include "core/modMisc.h"
+#include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/ui/Screen.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -434,23 +436,31 @@ void TestStartup::shutDownSavesListAndSettings()
     PlayerTestHome home;
     QVERIFY(MakeMp3(home.File("a.mp3")));
     QVERIFY(MakeMp3(home.File("b.mp3")));
-    home.Write("settings.ini", SettingsText({"Playing=2", "TotalStart=9"}));
+    home.Write("settings.ini", SettingsText({"Playing=2", "TotalStart=9", "PlaylistOn=True"}));
     const QByteArray saved = PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 7, "", "", "", ""}});
     home.Write("current.playlist", saved);
 
     auto form = LoadPlayer();
     QVERIFY(form->DMC.IsPlaying());
     form->show();
+    QVERIFY(form->PlaylistForm->isVisible());
+    FindWindow().ShowOwned(form.get());
+    QVERIFY(LoadedFindWindow() && LoadedFindWindow()->isVisible());
     form->close();
 
     QVERIFY(!form->DMC.IsPlaying());
     QCOMPARE(form->DMC.OutputName(), QString()); // shut down
+    // Every other window is gone.
     QVERIFY(!form->DDEForm);
     QVERIFY(!frmMenus::Loaded());
+    QVERIFY(!LoadedFindWindow());
     QVERIFY(!form->PlaylistForm->isVisible());
+    QVERIFY(form->PlaylistForm->Unloaded());
     const QString ini = home.File("settings.ini");
     QCOMPARE(modMisc::ReadINI("Tav Player", "Playing", ini), QString("2"));
     QCOMPARE(modMisc::ReadINI("Tav Player", "TotalStart", ini), QString("10"));
+    // The settings were written while the playlist window was still open.
+    QCOMPARE(modMisc::ReadINI("Tav Player", "PlaylistOn", ini), QString("True"));
     // The played song's length went into its record, and the list was saved in record order.
     QCOMPARE(home.Read("current.playlist"),
              PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 2, "", "", "", ""}}));
@@ -484,8 +494,19 @@ void TestStartup::gotFocusGoesToTheKeyBox()
     home.Write("settings.ini", SettingsText());
     auto form = LoadPlayer();
     form->show();
-    form->Form_GotFocus();
-    QCOMPARE(form->focusWidget(), form->Keys);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    // The focus left on the window itself, then another window comes to the front.
+    form->setFocus();
+    QCOMPARE(QApplication::focusWidget(), form.get());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    // Coming back to the main window puts the focus in the key box.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->Keys);
     form->close();
 }
 

@@ -132,6 +132,7 @@ void TestTransport::displayTick_data()
     QTest::newRow("hidden") << "hidden" << false;
     QTest::newRow("minimized") << "minimized" << false;
     QTest::newRow("paused") << "paused" << false;
+    QTest::newRow("stopped") << "stopped" << false;
 }
 
 void TestTransport::displayTick()
@@ -140,6 +141,7 @@ void TestTransport::displayTick()
     QFETCH(bool, moves);
     Player p;
     frmMain& form = *p.form;
+    QCOMPARE(SpectrumMode, 1); // the oscilloscope draws a frame of every tick
     if (state == "minimized")
         form.showMinimized();
     else if (state != "hidden")
@@ -147,20 +149,25 @@ void TestTransport::displayTick()
     Pump(form, 66150); // 1.5 s
     if (state == "paused")
         form.DMC.Pause();
-    const QString totalBefore = form.lblTotalTime->Caption();
+    else if (state == "stopped")
+        form.imgStop_Click();
     form.lblTotalTime->SetCaption("x");
+    // A picture in the scope that no frame of it looks like.
+    form.PicSpectrum1->Image().fill(QColor(1, 2, 3));
+    const QImage scope = form.PicSpectrum1->Image().copy();
     form.tmrMain_Timer();
     if (moves) {
         QCOMPARE(form.Position->Max(), int32_t(form.DMC.Length()));
         QCOMPARE(form.Position->Value(), 66150);
         QCOMPARE(form.lblTime->Caption(), QString("00:01"));
         QCOMPARE(form.lblTotalTime->Caption(), QString("00:02"));
+        QVERIFY(form.PicSpectrum1->Image() != scope);
     } else {
         QCOMPARE(form.Position->Max(), 1);
         QCOMPARE(form.Position->Value(), 0);
         QCOMPARE(form.lblTotalTime->Caption(), QString("x"));
+        QCOMPARE(form.PicSpectrum1->Image(), scope);
     }
-    Q_UNUSED(totalBefore);
 }
 
 void TestTransport::displayTickAcceptsMaxOnceTheValueFollows()
@@ -231,19 +238,21 @@ void TestTransport::volumeSliderSetsEngineAndSetting()
     Player p;
     frmMain& form = *p.form;
     QCOMPARE(form.Volume->Value(), 80); // from the settings
+    // Nothing playing: the setting and the engine follow at once. The engine is then started
+    // by itself, without Play, which would apply the setting again.
+    form.imgStop_Click();
     PressTrack(*form.Volume, 0.0);
     QCOMPARE(form.Volume->Value(), 0);
     QCOMPARE(VolumeLevel, 0);
-    // Silence from the engine now.
+    form.DMC.Play(false);
     const QByteArray quiet = form.DMC.PumpOutput(2000);
-    QVERIFY(!quiet.isEmpty());
+    QCOMPARE(quiet.size(), 2000 * 4);
     QCOMPARE(quiet.count('\0'), quiet.size());
-    // Nothing playing: the setting and the engine still follow.
-    form.imgStop_Click();
+    // Playing: heard at once too.
     PressTrack(*form.Volume, 1.0);
     QCOMPARE(VolumeLevel, 100);
-    form.imgPlayPause_Click();
     const QByteArray loud = form.DMC.PumpOutput(2000);
+    QCOMPARE(loud.size(), 2000 * 4);
     QVERIFY(loud.count('\0') < loud.size() / 2);
 }
 

@@ -2,23 +2,82 @@
 
 #include "core/modMisc.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
 namespace PlaylistModel {
 
+namespace {
+
+// The characters of `text` from `from` to its end. A text that holds its characters in a block of
+// its own shares that block with the tail (both end at the same terminating null); a text over
+// static or raw data is copied from.
+QString TailOf(const QString& text, qsizetype from)
+{
+    if (from <= 0)
+        return text;
+    if (from >= text.size())
+        return text.sliced(text.size());
+    QString::DataPointer tail = text.data_ptr(); // one more reference to the block
+    if (!tail.isMutable())
+        return text.sliced(from);
+    tail.setBegin(tail.data() + from);
+    tail.size -= from;
+    return QString(std::move(tail));
+}
+
+// "Artist - Title", made at its final size in one allocation.
+QString ArtistAndTitle(const QString& artist, const QString& title)
+{
+    QString text(artist.size() + 3 + title.size(), Qt::Uninitialized);
+    QChar* out = std::copy(artist.cbegin(), artist.cend(), text.data());
+    *out++ = u' ';
+    *out++ = u'-';
+    *out++ = u' ';
+    std::copy(title.cbegin(), title.cend(), out);
+    return text;
+}
+
+// The length texts of one batch of rows (modMisc::FormatTime with one flag), each made once, so
+// that the rows of equal length share one text.
+class LengthTexts {
+public:
+    explicit LengthTexts(bool questionFlag) : questionFlag_(questionFlag) {}
+
+    // Valid until the next call.
+    const QString& Of(int32_t seconds)
+    {
+        auto text = texts_.constFind(seconds);
+        if (text == texts_.cend())
+            text = texts_.insert(seconds, modMisc::FormatTime(seconds, questionFlag_));
+        return text.value();
+    }
+
+private:
+    bool questionFlag_;
+    QHash<int32_t, QString> texts_;
+};
+
+} // namespace
+
 QString FileNameOf(const QString& path)
 {
-    return path.mid(path.lastIndexOf('/') + 1);
+    return TailOf(path, path.lastIndexOf('/') + 1);
+}
+
+QString RowText(const PlaylistEntry& record)
+{
+    if (!record.Artist.isEmpty() && !record.Title.isEmpty())
+        return ArtistAndTitle(record.Artist, record.Title);
+    return FileNameOf(record.Path);
 }
 
 PlaylistRow RowOf(const PlaylistEntry& record, int32_t index, bool questionFlag)
 {
     PlaylistRow row;
-    if (!record.Artist.isEmpty() && !record.Title.isEmpty())
-        row.Text = record.Artist + " - " + record.Title;
-    else
-        row.Text = FileNameOf(record.Path);
+    row.Text = RowText(record);
     row.Album = record.Album;
     row.Genre = record.Genre;
     row.Length = modMisc::FormatTime(record.Seconds, questionFlag);
@@ -89,8 +148,17 @@ Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries)
     Rebuild rebuild;
     const int32_t count = entries.empty() ? 0 : int32_t(entries.size()) - 1;
     rebuild.Rows.reserve(size_t(count));
-    for (int32_t i = 1; i <= count; ++i)
-        rebuild.Rows.push_back(RowOf(entries[size_t(i)], i, true));
+    LengthTexts lengths(true);
+    for (int32_t i = 1; i <= count; ++i) {
+        const PlaylistEntry& record = entries[size_t(i)];
+        ui::ListRow& row = rebuild.Rows.emplace_back();
+        row.Text = RowText(record);
+        row.SubItems[1] = record.Album;
+        row.SubItems[2] = record.Genre;
+        row.SubItems[3] = lengths.Of(record.Seconds);
+        row.SubItems[4] = record.Path;
+        row.Tag = ui::ListTag(i);
+    }
     const LengthSum sum = SumLengths(entries);
     rebuild.TotalSeconds = sum.Seconds;
     rebuild.Totals = FilledTotals(CountedTotalTimeText(sum), count);

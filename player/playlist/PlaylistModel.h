@@ -7,6 +7,7 @@
 // the functions here take it as arguments so that they can be used and tested on any array.
 
 #include "core/Globals.h"
+#include "platform/ui/ListView.h"
 
 #include <QString>
 #include <cstdint>
@@ -28,11 +29,15 @@ struct PlaylistRow {
     int32_t Tag = 0;  // the record's index in PlaylistEntries
 };
 
-// The part of the path after its last "/", or the whole path when it holds none.
+// The part of the path after its last "/", or the whole path when it holds none. The name shares
+// the path's characters (it is their tail) instead of copying them.
 QString FileNameOf(const QString& path);
 
-// The row of record `index`: "Artist - Title" when both are non-empty, else the file's name;
-// the length by modMisc::FormatTime with `questionFlag` ("??:??" for a length of 0 when set).
+// The text of a record's row: "Artist - Title" when both are non-empty, else the file's name.
+QString RowText(const PlaylistEntry& record);
+
+// The row of record `index`: RowText, and the length by modMisc::FormatTime with `questionFlag`
+// ("??:??" for a length of 0 when set).
 PlaylistRow RowOf(const PlaylistEntry& record, int32_t index, bool questionFlag);
 
 // ---------------------------------------------------------------------------------------------
@@ -71,10 +76,13 @@ QString RunningTotalTimeText(int32_t totalSeconds);
 bool TotalsColor(const QString& colorKey, uint32_t& color);
 
 // Everything that a load rebuilds from the records (start-up and the list menu): one row per
-// record in record order with the "??:??" flag set and tags 1..N, TotalSeconds summed anew, and
-// the totals in their filled form with the counted time text.
+// record in record order with the "??:??" flag set and tags 1..N (rows of equal length share
+// their length text), TotalSeconds summed anew, and the totals in their filled form with the
+// counted time text. The rows are in the list view's own form (the texts of RowOf in the text and
+// sub-items 1 to 4, the record index as the tag), so that they can be moved into the list whole
+// (frmPlaylist::AppendRows with an rvalue).
 struct Rebuild {
-    std::vector<PlaylistRow> Rows;
+    std::vector<ui::ListRow> Rows;
     int32_t TotalSeconds = 0;
     TotalsDisplay Totals;
 };

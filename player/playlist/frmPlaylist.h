@@ -54,8 +54,13 @@ public:
     ListViewRowTags ListRows{*this};
     // The menu form, working on this window and its list.
     frmMenus& Menus();
-    // Appends rows built by PlaylistModel::RowOf, in one step.
+    // Appends rows built by PlaylistModel::RowOf, in one step; rows passed as an rvalue give
+    // their texts to the list instead of sharing them.
     void AppendRows(const std::vector<PlaylistModel::PlaylistRow>& rows);
+    void AppendRows(std::vector<PlaylistModel::PlaylistRow>&& rows);
+    // Appends rows already in the list's form (PlaylistModel::RebuildFromRecords); passed as an
+    // rvalue into an empty list, the vector itself becomes the list's.
+    void AppendRows(std::vector<ui::ListRow> rows);
     // Shows the totals in lblTotalTime and lblTotalNum, with the colours read now from the skin.
     void ShowTotals(const PlaylistModel::TotalsDisplay& totals);
 

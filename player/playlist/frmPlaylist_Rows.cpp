@@ -5,7 +5,10 @@
 
 #include "playlist/frmMenus.h"
 
-#include <QHash>
+#include <QSet>
+
+#include <type_traits>
+#include <utility>
 
 frmMenus& frmPlaylist::Menus()
 {
@@ -15,26 +18,56 @@ frmMenus& frmPlaylist::Menus()
     return menus;
 }
 
+namespace {
+
 // Rows of a long list share what they can: the texts with the rows they are made from (so the
 // album, genre and path with their records), and equal length texts with each other.
-void frmPlaylist::AppendRows(const std::vector<PlaylistModel::PlaylistRow>& rows)
+template <class Rows>
+std::vector<ui::ListRow> ListRowsOf(Rows& rows)
 {
+    // Texts are moved out of rows that are given away and shared with rows that are not.
+    constexpr bool give = !std::is_const_v<Rows>;
+    const auto take = [](auto& text) -> decltype(auto) {
+        if constexpr (give)
+            return std::move(text);
+        else
+            return std::as_const(text);
+    };
+
     std::vector<ui::ListRow> listRows;
     listRows.reserve(rows.size());
-    QHash<QString, QString> lengths;
-    for (const PlaylistModel::PlaylistRow& row : rows) {
+    QSet<QString> lengths;
+    for (auto& row : rows) {
         ui::ListRow& listRow = listRows.emplace_back();
-        listRow.Text = row.Text;
-        listRow.SubItems[1] = row.Album;
-        listRow.SubItems[2] = row.Genre;
+        listRow.Text = take(row.Text);
+        listRow.SubItems[1] = take(row.Album);
+        listRow.SubItems[2] = take(row.Genre);
         auto length = lengths.constFind(row.Length);
         if (length == lengths.cend())
-            length = lengths.insert(row.Length, row.Length);
-        listRow.SubItems[3] = length.value();
-        listRow.SubItems[4] = row.Filename;
+            length = lengths.insert(row.Length);
+        listRow.SubItems[3] = *length;
+        listRow.SubItems[4] = take(row.Filename);
         listRow.Tag = ui::ListTag(row.Tag);
     }
-    lvwList->AddRows(std::move(listRows));
+    return listRows;
+}
+
+} // namespace
+
+void frmPlaylist::AppendRows(const std::vector<PlaylistModel::PlaylistRow>& rows)
+{
+    lvwList->AddRows(ListRowsOf(rows));
+}
+
+void frmPlaylist::AppendRows(std::vector<PlaylistModel::PlaylistRow>&& rows)
+{
+    lvwList->AddRows(ListRowsOf(rows));
+    rows.clear();
+}
+
+void frmPlaylist::AppendRows(std::vector<ui::ListRow> rows)
+{
+    lvwList->AddRows(std::move(rows));
 }
 
 void frmPlaylist::ShowTotals(const PlaylistModel::TotalsDisplay& totals)

@@ -50,6 +50,8 @@ private slots:
     void narrowBasePathSequence();
     void folderAndFileName_data();
     void folderAndFileName();
+    void fileNameOutlivesItsPath_data();
+    void fileNameOutlivesItsPath();
     void storeSecondsKeepsTotal();
     void compactFirstAndLast();
     void compactNothingAndEmpty();
@@ -89,13 +91,27 @@ void TestPlaylistModel::rowLayout()
     QFETCH(QString, text);
     QFETCH(QString, length);
 
-    const PlaylistRow row = RowOf(Record(path, seconds, title, artist, "Alb", "Gen"), 7, question);
+    const PlaylistEntry record = Record(path, seconds, title, artist, "Alb", "Gen");
+    const PlaylistRow row = RowOf(record, 7, question);
     QCOMPARE(row.Text, text);
     QCOMPARE(row.Album, QString("Alb"));
     QCOMPARE(row.Genre, QString("Gen"));
     QCOMPARE(row.Length, length);
     QCOMPARE(row.Filename, path);
     QCOMPARE(row.Tag, 7);
+
+    // A load builds the same row in the list's own form, always with the flag set.
+    if (question) {
+        const Rebuild rebuild = RebuildFromRecords(entriesOf({record}));
+        QCOMPARE(rebuild.Rows.size(), size_t(1));
+        const ui::ListRow& listRow = rebuild.Rows[0];
+        QCOMPARE(listRow.Text, text);
+        QCOMPARE(listRow.SubItems[1], QString("Alb"));
+        QCOMPARE(listRow.SubItems[2], QString("Gen"));
+        QCOMPARE(listRow.SubItems[3], length);
+        QCOMPARE(listRow.SubItems[4], path);
+        QCOMPARE(listRow.Tag.toInt(), 1);
+    }
 }
 
 void TestPlaylistModel::totalsTexts_data()
@@ -144,18 +160,24 @@ void TestPlaylistModel::totalsTexts()
 void TestPlaylistModel::rebuildFromRecords()
 {
     const auto entries = entriesOf({Record("/m/z.mp3", 0, "Zed", "Zak"), Record("/m/a.mp3", 120),
-                                    Record("/n/b.mp3", 30, "", "", "Alb")});
+                                    Record("/n/b.mp3", 30, "", "", "Alb"), Record("/n/c.mp3", 120)});
     const Rebuild rebuild = RebuildFromRecords(entries);
-    QCOMPARE(rebuild.Rows.size(), size_t(3));
+    QCOMPARE(rebuild.Rows.size(), size_t(4));
     QCOMPARE(rebuild.Rows[0].Text, QString("Zak - Zed"));
-    QCOMPARE(rebuild.Rows[0].Length, QString("??:??")); // loads mark missing lengths
+    QCOMPARE(rebuild.Rows[0].SubItems[3], QString("??:??")); // loads mark missing lengths
     QCOMPARE(rebuild.Rows[1].Text, QString("a.mp3"));
-    QCOMPARE(rebuild.Rows[2].Album, QString("Alb"));
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(rebuild.Rows[size_t(i)].Tag, i + 1);
-    QCOMPARE(rebuild.TotalSeconds, 150);
-    QCOMPARE(rebuild.Totals.TotalTime, QString("02:30+"));
-    QCOMPARE(rebuild.Totals.TotalNum, QString("3 files."));
+    QCOMPARE(rebuild.Rows[1].SubItems[3], QString("02:00"));
+    QCOMPARE(rebuild.Rows[2].SubItems[1], QString("Alb"));
+    QCOMPARE(rebuild.Rows[3].SubItems[3], QString("02:00"));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(rebuild.Rows[size_t(i)].Tag.toInt(), i + 1);
+        QVERIFY(!rebuild.Rows[size_t(i)].Selected && !rebuild.Rows[size_t(i)].Bold);
+    }
+    // Rows of equal length share one text.
+    QCOMPARE(rebuild.Rows[3].SubItems[3].constData(), rebuild.Rows[1].SubItems[3].constData());
+    QCOMPARE(rebuild.TotalSeconds, 270);
+    QCOMPARE(rebuild.Totals.TotalTime, QString("04:30+"));
+    QCOMPARE(rebuild.Totals.TotalNum, QString("4 files."));
     QVERIFY(rebuild.Totals.Filled);
 
     const Rebuild none = RebuildFromRecords(std::vector<PlaylistEntry>(1));
@@ -238,6 +260,53 @@ void TestPlaylistModel::folderAndFileName()
     QFETCH(QString, name);
     QCOMPARE(FolderOf(path), folder);
     QCOMPARE(FileNameOf(path), name);
+}
+
+void TestPlaylistModel::fileNameOutlivesItsPath_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::newRow("path of its own") << 0;
+    QTest::newRow("static path") << 1;
+    QTest::newRow("path over a caller's buffer") << 2;
+}
+
+// The file name shares the characters of a path that holds them itself. Whatever then happens to
+// the path, the name keeps its text and its terminating null, and changing the name leaves the
+// path alone.
+void TestPlaylistModel::fileNameOutlivesItsPath()
+{
+    QFETCH(int, source);
+    char16_t buffer[] = u"/music/rock/song.mp3";
+    QString name;
+    {
+        QString path;
+        if (source == 0)
+            path = QString::fromUtf16(buffer);
+        else if (source == 1)
+            path = QStringLiteral("/music/rock/song.mp3");
+        else
+            path = QString::fromRawData(reinterpret_cast<const QChar*>(buffer), qsizetype(std::size(buffer)) - 1);
+        name = FileNameOf(path);
+        QCOMPARE(name, QString("song.mp3"));
+        if (source == 0)
+            QVERIFY(!path.isDetached()); // the name holds a reference to the path's characters
+
+        const QString kept = path;
+        QString changed = FileNameOf(kept);
+        changed[0] = u'S';
+        changed.append(u"!");
+        QCOMPARE(kept, QString("/music/rock/song.mp3"));
+        QCOMPARE(changed, QString("Song.mp3!"));
+
+        path.chop(4);
+        path.append(u".ogg and more");
+        path[12] = u'X';
+        buffer[12] = u'Y';
+    }
+    QCOMPARE(name, QString("song.mp3"));
+    QCOMPARE(name.utf16()[name.size()], u'\0');
+    name.append(u".bak");
+    QCOMPARE(name, QString("song.mp3.bak"));
 }
 
 void TestPlaylistModel::storeSecondsKeepsTotal()

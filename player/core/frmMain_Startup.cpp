@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Screen.h"
 
+#include <utility>
 #include <QApplication>
 #include <QDate>
 #include <QLocale>
@@ -94,8 +95,8 @@ bool WriteDeviceReport(::DMC& engine, const QString& path)
 // summed from 0, the totals shown, the scroll bar at the top and as long as the list.
 void RebuildListFromRecords(frmPlaylist& pl)
 {
-    const PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(PlaylistEntries);
-    pl.AppendRows(rebuild.Rows);
+    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(PlaylistEntries);
+    pl.AppendRows(std::move(rebuild.Rows));
     TotalSeconds = rebuild.TotalSeconds;
     pl.ShowTotals(rebuild.Totals);
     const int rows = pl.lvwList->Count();

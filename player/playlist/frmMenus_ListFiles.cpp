@@ -11,6 +11,8 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <utility>
+
 namespace {
 
 const QString DialogTitle = QStringLiteral("Select File");
@@ -55,8 +57,8 @@ void frmMenus::menListLoad_Click()
 
     TotalSeconds = 0;
     pl.lvwList->Clear();
-    const PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(PlaylistEntries);
-    pl.AppendRows(rebuild.Rows);
+    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(PlaylistEntries);
+    pl.AppendRows(std::move(rebuild.Rows));
     TotalSeconds = rebuild.TotalSeconds;
     pl.ShowTotals(rebuild.Totals);
 

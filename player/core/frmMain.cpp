@@ -8,6 +8,8 @@ frmMain::frmMain(QWidget* parent)
 {
     setObjectName("frmMain");
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
+    SetLeftTwips(DesignLeftTwips);
+    SetTopTwips(DesignTopTwips);
     BuildControls();
 
     for (int n = 1; n <= TrayIconCount; ++n)
@@ -68,6 +70,8 @@ void frmMain::BuildControls()
     SpectrumBar->SetAutoSize(true);
     SpectrumBar->hide();
     Keys->setFocusPolicy(Qt::StrongFocus);
+    lblTime->SetCaption("00:00");
+    lblTotalTime->SetCaption("00:00");
 
     imgClose->setToolTip("Close");
     imgMinimize->setToolTip("Minimize");

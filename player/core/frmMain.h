@@ -45,6 +45,9 @@ public:
     // Design size in twips.
     static constexpr int DesignWidthTwips = 5250;
     static constexpr int DesignHeightTwips = 2610;
+    // Design place in twips, where the window stays when no settings place it.
+    static constexpr int DesignLeftTwips = 1500;
+    static constexpr int DesignTopTwips = 1500;
 
     // Builds the window and its controls at their design places (hidden), the playlist window
     // (hidden), the tray icons and the two timers, which run from here on; then connects the

@@ -1,5 +1,7 @@
 #include "playlist/frmPlaylist.h"
 
+#include "core/frmMain.h"
+
 #include <QCloseEvent>
 
 frmPlaylist::frmPlaylist(frmMain& owner) : ui::BorderlessForm(true, nullptr), MainForm(owner)
@@ -7,6 +9,9 @@ frmPlaylist::frmPlaylist(frmMain& owner) : ui::BorderlessForm(true, nullptr), Ma
     setObjectName("frmPlaylist");
     setWindowTitle("Playlist");
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
+    // By design just below the main window, so that neither hides the other at a first start.
+    SetLeftTwips(frmMain::DesignLeftTwips);
+    SetTopTwips(frmMain::DesignTopTwips + frmMain::DesignHeightTwips);
     BuildControls();
     ConnectEventHandlers();
 }

@@ -192,6 +192,12 @@ private slots:
         CheckDefaultsTaken();
         QVERIFY(!ShuffleEnabled);
         QVERIFY(!main_->PlaylistForm->isVisible());
+        // The windows stay at their design places: the playlist window below the main window, so
+        // that showing it hides nothing.
+        QCOMPARE(main_->LeftTwips(), double(frmMain::DesignLeftTwips));
+        QCOMPARE(main_->TopTwips(), double(frmMain::DesignTopTwips));
+        QCOMPARE(main_->PlaylistForm->LeftTwips(), double(frmMain::DesignLeftTwips));
+        QVERIFY(main_->PlaylistForm->TopTwips() >= main_->TopTwips() + frmMain::DesignHeightTwips);
         // At exit a complete file is written in the writer's order.
         main_->SaveSettings();
         QStringList keys;

@@ -53,7 +53,7 @@ QImage opaqueImage(QSize size, const QColor& fill)
 
 }  // namespace
 
-SkinPainter::SkinPainter(const SkinSpec& spec) : spec_(spec), c_(spec.palette) {}
+SkinPainter::SkinPainter(const SkinLook& spec) : spec_(spec), c_(spec.palette) {}
 
 QFont SkinPainter::pictureFont(int pixels, bool bold) const
 {

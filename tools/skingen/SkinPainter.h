@@ -3,7 +3,7 @@
 // over a copy of the window background at their place, so their rounded corners blend in and
 // every picture stays opaque.
 
-#include "SkinSpec.h"
+#include "SkinLook.h"
 
 #include <QFont>
 #include <QImage>
@@ -22,7 +22,7 @@ enum class Look { Up, Down, On };
 
 class SkinPainter {
 public:
-    explicit SkinPainter(const SkinSpec& spec);
+    explicit SkinPainter(const SkinLook& spec);
 
     QImage mainBackground() const;
     QImage playlistBackground() const;
@@ -64,7 +64,7 @@ private:
                            const QFont& font, const QColor& colour, const QColor& emboss) const;
     void paintScopeGrid(QImage& image, bool dim) const;
 
-    const SkinSpec& spec_;
+    const SkinLook& spec_;
     const Palette& c_;
 };
 

@@ -56,7 +56,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 
 }  // namespace
 
-SkinWriter::SkinWriter(const SkinSpec& spec) : spec_(spec) { renderPictures(); }
+SkinWriter::SkinWriter(const SkinLook& spec) : spec_(spec) { renderPictures(); }
 
 QString SkinWriter::relativePath(const QString& file) const { return spec_.name + QLatin1Char('/') + file; }
 

@@ -2,7 +2,7 @@
 // Renders every picture of a skin and writes the skin file, its readme and its pictures into a
 // skins folder: <folder>/<Name>.ini, <folder>/<Name>/*.bmp and <folder>/<Name>/readme.txt.
 
-#include "SkinSpec.h"
+#include "SkinLook.h"
 
 #include <QImage>
 #include <QString>
@@ -13,7 +13,7 @@ namespace skingen {
 
 class SkinWriter {
 public:
-    explicit SkinWriter(const SkinSpec& spec);
+    explicit SkinWriter(const SkinLook& spec);
 
     // Writes the whole skin; on failure returns false with a message in *error.
     bool write(const QString& skinsFolder, QString* error) const;
@@ -31,7 +31,7 @@ private:
     void renderPictures();
     QString relativePath(const QString& file) const;
 
-    const SkinSpec& spec_;
+    const SkinLook& spec_;
     std::vector<Picture> pictures_;
 };
 

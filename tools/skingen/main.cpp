@@ -7,7 +7,7 @@
 // skins/ (the build target regenerate_skins does so) and commit the result.
 
 #include "SkinPreview.h"
-#include "SkinSpec.h"
+#include "SkinLook.h"
 #include "SkinWriter.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ int usage()
 
 int generate(const QString& folder)
 {
-    for (const skingen::SkinSpec& spec : {skingen::platinumSkin(), skingen::midnightSkin()}) {
+    for (const skingen::SkinLook& spec : {skingen::platinumSkin(), skingen::midnightSkin()}) {
         QString error;
         if (!skingen::SkinWriter(spec).write(folder, &error)) {
             std::fprintf(stderr, "skingen: %s\n", qPrintable(error));

@@ -1,4 +1,4 @@
-#include "SkinSpec.h"
+#include "SkinLook.h"
 
 namespace skingen {
 namespace {
@@ -74,7 +74,7 @@ PlaylistLayout standardPlaylistLayout()
     return p;
 }
 
-void standardText(SkinSpec& s)
+void standardText(SkinLook& s)
 {
     const QString f = s.fontFamily;
     s.artistTitle = {f, 10, true, false, 0};
@@ -90,9 +90,9 @@ void standardText(SkinSpec& s)
 }
 
 // What both skins share: the author, the fonts, both windows' layouts and the text styles.
-SkinSpec standardSkin(const QString& name, const QString& readme)
+SkinLook standardSkin(const QString& name, const QString& readme)
 {
-    SkinSpec s;
+    SkinLook s;
     s.name = name;
     s.displayName = name;
     s.author = "Tav Player developers";
@@ -107,9 +107,9 @@ SkinSpec standardSkin(const QString& name, const QString& readme)
 
 }  // namespace
 
-SkinSpec platinumSkin()
+SkinLook platinumSkin()
 {
-    SkinSpec s = standardSkin("Platinum",
+    SkinLook s = standardSkin("Platinum",
                               "Platinum - the default skin of Tav Player.\n"
                               "\n"
                               "Light brushed metal with a dark inset display for the song, the times\n"
@@ -204,9 +204,9 @@ SkinSpec platinumSkin()
     return s;
 }
 
-SkinSpec midnightSkin()
+SkinLook midnightSkin()
 {
-    SkinSpec s = standardSkin("Midnight",
+    SkinLook s = standardSkin("Midnight",
                               "Midnight - a dark skin for Tav Player.\n"
                               "\n"
                               "Deep blue-black panels with cyan accents: glowing display text and scope,\n"

@@ -94,7 +94,7 @@ struct Shape {
     int titlePixels = 9;      // engraved window titles
 };
 
-struct SkinSpec {
+struct SkinLook {
     QString name;        // base name of the .ini and of the picture folder
     QString displayName; // "Name" of the "Info" section
     QString author;
@@ -110,7 +110,7 @@ struct SkinSpec {
 };
 
 // The two skins of the player: the default "Platinum" and the dark "Midnight".
-SkinSpec platinumSkin();
-SkinSpec midnightSkin();
+SkinLook platinumSkin();
+SkinLook midnightSkin();
 
 }  // namespace skingen

@@ -53,11 +53,11 @@ QImage opaqueImage(QSize size, const QColor& fill)
 
 }  // namespace
 
-SkinPainter::SkinPainter(const SkinLook& spec) : spec_(spec), c_(spec.palette) {}
+SkinPainter::SkinPainter(const SkinLook& look) : look_(look), c_(look.palette) {}
 
 QFont SkinPainter::pictureFont(int pixels, bool bold) const
 {
-    QFont font(spec_.fontFamily);
+    QFont font(look_.fontFamily);
     font.setPixelSize(pixels);
     font.setBold(bold);
     // Grey-scale smoothing only, whatever the desktop's font settings say: the pictures must
@@ -102,7 +102,7 @@ void SkinPainter::paintEngravedText(QPainter& p, const QRect& r, int flags, cons
 // Window title at the top left, then two engraved grip lines up to rightLimit.
 void SkinPainter::paintTitle(QPainter& p, const QString& title, int rightLimit) const
 {
-    QFont font = pictureFont(spec_.shape.titlePixels, true);
+    QFont font = pictureFont(look_.shape.titlePixels, true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     const QRect box(10, 3, 200, 13);
     paintEngravedText(p, box, Qt::AlignLeft | Qt::AlignVCenter, title, font, c_.engraveText,
@@ -120,7 +120,7 @@ void SkinPainter::paintTitle(QPainter& p, const QString& title, int rightLimit) 
 // A dark inset panel: sunk into the metal, dark border, a light glint below and to the right.
 void SkinPainter::paintPanel(QPainter& p, const QRect& r) const
 {
-    const double radius = spec_.shape.panelRadius;
+    const double radius = look_.shape.panelRadius;
     p.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath glint;
     glint.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, 0.5, 0.5), radius, radius);
@@ -157,7 +157,7 @@ void SkinPainter::paintInsetFrame(QPainter& p, const QRect& r) const
 
 QImage SkinPainter::mainBackground() const
 {
-    const MainLayout& m = spec_.main;
+    const MainLayout& m = look_.main;
     QImage image = opaqueImage(m.window, c_.metalBottom);
     paintMetal(image);
     QPainter p(&image);
@@ -198,7 +198,7 @@ QImage SkinPainter::mainBackground() const
 
 QImage SkinPainter::playlistBackground() const
 {
-    const PlaylistLayout& l = spec_.playlist;
+    const PlaylistLayout& l = look_.playlist;
     QImage image = opaqueImage(l.window, c_.metalBottom);
     paintMetal(image);
     QPainter p(&image);
@@ -367,12 +367,12 @@ QImage SkinPainter::glyphButton(const QImage& background, const QRect& place, Gl
     QImage image = background.copy(place);
     QPainter p(&image);
     const QRect r(QPoint(0, 0), place.size());
-    const double radius = place.height() < 16 ? 2 : spec_.shape.plateRadius;
+    const double radius = place.height() < 16 ? 2 : look_.shape.plateRadius;
     paintPlate(p, r, look, c_.plateTop, c_.plateBottom, radius);
 
     const int drop = look == Look::Down ? 1 : 0;
     const bool small = place.height() < 16;
-    const double size = small ? place.height() * 0.5 : spec_.shape.glyphSize;
+    const double size = small ? place.height() * 0.5 : look_.shape.glyphSize;
     QPointF centre(r.width() / 2.0, r.height() / 2.0 + drop);
     if (toggle)
         centre.ry() -= 2;
@@ -393,7 +393,7 @@ QImage SkinPainter::captionButton(const QImage& background, const QRect& place,
     QImage image = background.copy(place);
     QPainter p(&image);
     const QRect r(QPoint(0, 0), place.size());
-    paintPlate(p, r, look, c_.plateTop, c_.plateBottom, spec_.shape.plateRadius);
+    paintPlate(p, r, look, c_.plateTop, c_.plateBottom, look_.shape.plateRadius);
     const int drop = look == Look::Down ? 1 : 0;
     QRect text = r.translated(0, drop);
     if (toggle) {
@@ -401,7 +401,7 @@ QImage SkinPainter::captionButton(const QImage& background, const QRect& place,
         text.setLeft(14);
     }
     const QColor colour = look == Look::On ? c_.glyphLit : c_.glyph;
-    paintEngravedText(p, text, Qt::AlignCenter, caption, pictureFont(spec_.shape.captionPixels, true),
+    paintEngravedText(p, text, Qt::AlignCenter, caption, pictureFont(look_.shape.captionPixels, true),
                       colour, c_.glyphEmboss);
     return image;
 }
@@ -410,7 +410,7 @@ QImage SkinPainter::horizontalTrack(const QImage& background, const QRect& place
 {
     QImage image = background.copy(place);
     QPainter p(&image);
-    const int g = spec_.shape.grooveHeight;
+    const int g = look_.shape.grooveHeight;
     const QRectF groove(1, (place.height() - g) / 2, place.width() - 2, g);
     p.setRenderHint(QPainter::Antialiasing, true);
     // Light lip under the groove, then the groove, then its dark upper edge.
@@ -510,7 +510,7 @@ void SkinPainter::paintScopeGrid(QImage& image, bool dim) const
 
 QImage SkinPainter::scopeBackground(int mode) const
 {
-    const QSize size = spec_.main.scope.size();
+    const QSize size = look_.main.scope.size();
     QImage image = opaqueImage(size, c_.scopeBack);
     const int w = size.width(), h = size.height();
     switch (mode) {
@@ -573,7 +573,7 @@ QImage SkinPainter::scopeBackground(int mode) const
 
 QImage SkinPainter::scopeBar() const
 {
-    const int w = spec_.main.scope.width(), h = 12;
+    const int w = look_.main.scope.width(), h = 12;
     QImage image = opaqueImage(QSize(w, h), c_.barGap);
     for (int x = 0; x < w; ++x) {
         if (x % 4 == 3)
@@ -607,7 +607,7 @@ QImage SkinPainter::stereoMono(const QImage& background, const QRect& place, boo
 
 QImage SkinPainter::columnsStrip() const
 {
-    const PlaylistLayout& l = spec_.playlist;
+    const PlaylistLayout& l = look_.playlist;
     const QSize size = l.columns.size();
     QImage image = opaqueImage(size, c_.headerBottom);
     QPainter p(&image);

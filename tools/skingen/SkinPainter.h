@@ -22,7 +22,7 @@ enum class Look { Up, Down, On };
 
 class SkinPainter {
 public:
-    explicit SkinPainter(const SkinLook& spec);
+    explicit SkinPainter(const SkinLook& look);
 
     QImage mainBackground() const;
     QImage playlistBackground() const;
@@ -64,7 +64,7 @@ private:
                            const QFont& font, const QColor& colour, const QColor& emboss) const;
     void paintScopeGrid(QImage& image, bool dim) const;
 
-    const SkinLook& spec_;
+    const SkinLook& look_;
     const Palette& c_;
 };
 

@@ -56,15 +56,15 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 
 }  // namespace
 
-SkinWriter::SkinWriter(const SkinLook& spec) : spec_(spec) { renderPictures(); }
+SkinWriter::SkinWriter(const SkinLook& look) : look_(look) { renderPictures(); }
 
-QString SkinWriter::relativePath(const QString& file) const { return spec_.name + QLatin1Char('/') + file; }
+QString SkinWriter::relativePath(const QString& file) const { return look_.name + QLatin1Char('/') + file; }
 
 void SkinWriter::renderPictures()
 {
-    const SkinPainter painter(spec_);
-    const MainLayout& m = spec_.main;
-    const PlaylistLayout& l = spec_.playlist;
+    const SkinPainter painter(look_);
+    const MainLayout& m = look_.main;
+    const PlaylistLayout& l = look_.playlist;
     const QImage mainBack = painter.mainBackground();
     const QImage listBack = painter.playlistBackground();
     auto add = [this](const char* key, const char* file, QImage image) {
@@ -138,9 +138,9 @@ void SkinWriter::renderPictures()
 
 QString SkinWriter::iniText() const
 {
-    const MainLayout& m = spec_.main;
-    const PlaylistLayout& l = spec_.playlist;
-    const Palette& c = spec_.palette;
+    const MainLayout& m = look_.main;
+    const PlaylistLayout& l = look_.playlist;
+    const Palette& c = look_.palette;
 
     // Controls of each window in the order the loader applies them.
     const Placed mainControls[] = {
@@ -190,10 +190,10 @@ QString SkinWriter::iniText() const
 
     Section text("Text");
     const Labelled labels[] = {
-        {"ArtistTitle", &spec_.artistTitle}, {"Year", &spec_.year}, {"Album", &spec_.album},
-        {"Genre", &spec_.genre}, {"Comments", &spec_.comments}, {"Info", &spec_.info},
-        {"Time", &spec_.time}, {"TotalTime", &spec_.totalTime},
-        {"PlaylistNum", &spec_.playlistNum}, {"PlaylistTime", &spec_.playlistTime},
+        {"ArtistTitle", &look_.artistTitle}, {"Year", &look_.year}, {"Album", &look_.album},
+        {"Genre", &look_.genre}, {"Comments", &look_.comments}, {"Info", &look_.info},
+        {"Time", &look_.time}, {"TotalTime", &look_.totalTime},
+        {"PlaylistNum", &look_.playlistNum}, {"PlaylistTime", &look_.playlistTime},
     };
     for (const Labelled& label : labels) {
         const QString prefix = QLatin1String(label.prefix);
@@ -203,7 +203,7 @@ QString SkinWriter::iniText() const
         text.add(prefix + "Italic", truth(label.style->italic));
         text.add(prefix + "Alignment", number(label.style->alignment));
     }
-    text.add("ListFont", spec_.listFont);
+    text.add("ListFont", look_.listFont);
 
     Section images("Images");
     for (const Picture& picture : pictures_)
@@ -231,13 +231,13 @@ QString SkinWriter::iniText() const
     }
 
     Section info("Info");
-    info.add("Name", spec_.displayName);
-    info.add("Author", spec_.author);
+    info.add("Name", look_.displayName);
+    info.add("Author", look_.author);
     info.add("Readme", relativePath("readme.txt"));
 
     return QStringLiteral("; Tav Player skin \"%1\", written by tools/skingen: change the generator's\n"
                           "; parameters and run it again rather than editing this file.\n\n")
-               .arg(spec_.name) +
+               .arg(look_.name) +
            dimensions.text() + '\n' + locations.text() + '\n' + text.text() + '\n' + images.text() +
            '\n' + colors.text() + '\n' + info.text();
 }
@@ -245,11 +245,11 @@ QString SkinWriter::iniText() const
 bool SkinWriter::write(const QString& skinsFolder, QString* error) const
 {
     const QDir root(skinsFolder);
-    if (!root.mkpath(spec_.name)) {
-        *error = QStringLiteral("cannot create %1").arg(root.filePath(spec_.name));
+    if (!root.mkpath(look_.name)) {
+        *error = QStringLiteral("cannot create %1").arg(root.filePath(look_.name));
         return false;
     }
-    const QDir folder(root.filePath(spec_.name));
+    const QDir folder(root.filePath(look_.name));
     QSet<QString> written;
     for (const Picture& picture : pictures_) {
         QImage image = picture.image.convertToFormat(QImage::Format_RGB32);
@@ -263,10 +263,10 @@ bool SkinWriter::write(const QString& skinsFolder, QString* error) const
         }
         written.insert(picture.file);
     }
-    if (!writeFile(folder.filePath("readme.txt"), spec_.readme.toUtf8(), error))
+    if (!writeFile(folder.filePath("readme.txt"), look_.readme.toUtf8(), error))
         return false;
     written.insert("readme.txt");
-    if (!writeFile(root.filePath(spec_.name + ".ini"), iniText().toUtf8(), error))
+    if (!writeFile(root.filePath(look_.name + ".ini"), iniText().toUtf8(), error))
         return false;
 
     // Files left over from an earlier look would ship with the skin: point them out.

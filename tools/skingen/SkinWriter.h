@@ -13,7 +13,7 @@ namespace skingen {
 
 class SkinWriter {
 public:
-    explicit SkinWriter(const SkinLook& spec);
+    explicit SkinWriter(const SkinLook& look);
 
     // Writes the whole skin; on failure returns false with a message in *error.
     bool write(const QString& skinsFolder, QString* error) const;
@@ -31,7 +31,7 @@ private:
     void renderPictures();
     QString relativePath(const QString& file) const;
 
-    const SkinLook& spec_;
+    const SkinLook& look_;
     std::vector<Picture> pictures_;
 };
 

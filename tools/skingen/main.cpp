@@ -26,9 +26,9 @@ int usage()
 
 int generate(const QString& folder)
 {
-    for (const skingen::SkinLook& spec : {skingen::platinumSkin(), skingen::midnightSkin()}) {
+    for (const skingen::SkinLook& look : {skingen::platinumSkin(), skingen::midnightSkin()}) {
         QString error;
-        if (!skingen::SkinWriter(spec).write(folder, &error)) {
+        if (!skingen::SkinWriter(look).write(folder, &error)) {
             std::fprintf(stderr, "skingen: %s\n", qPrintable(error));
             return 1;
         }

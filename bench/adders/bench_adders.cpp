@@ -13,7 +13,7 @@
 // Xing header); 80% carry an ID3v2.3 tag written by mutagen (half of them an ID3v1 tag too), 15% an
 // ID3v1 tag only, 5% no tag.
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "media/Mp3Info.h"
 #include "media/modID3v1.h"
@@ -198,11 +198,11 @@ private:
 
 void EmptyPlaylist(frmPlaylist& pl)
 {
-    PlaylistEntries.assign(1, PlaylistEntry());
+    state.PlaylistEntries.assign(1, PlaylistEntry());
     pl.lvwList->Clear();
-    TotalSeconds = 0;
-    BasePath.clear();
-    CurrentIndex = 0;
+    state.TotalSeconds = 0;
+    state.BasePath.clear();
+    state.CurrentIndex = 0;
 }
 
 } // namespace
@@ -233,11 +233,11 @@ int main(int argc, char** argv)
                 qPrintable(QApplication::platformName()), Rounds);
 
     // ---- The whole folder command --------------------------------------------------------------
-    CurrentSkin = "Platinum";
-    SubdirsEnabled = true;
-    NoID3 = false;
+    state.CurrentSkin = "Platinum";
+    state.SubdirsEnabled = true;
+    state.NoID3 = false;
     frmMain main;
-    main.LoadSkin(CurrentSkin);
+    main.LoadSkin(state.CurrentSkin);
     frmPlaylist& pl = *main.PlaylistForm;
     pl.show();
     ui::FakeDialogService dialogs;

@@ -6,7 +6,7 @@
 //
 // Runs headless (offscreen) in a program folder of its own with the real skins.
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmMenus.h"
@@ -131,10 +131,10 @@ int main(int argc, char** argv)
     }
     ui::FakeDialogService dialogs;
     ui::ScopedDialogService scoped(dialogs);
-    CurrentSkin = "Platinum";
+    state.CurrentSkin = "Platinum";
 
     auto main = std::make_unique<frmMain>();
-    main->LoadSkin(CurrentSkin);
+    main->LoadSkin(state.CurrentSkin);
     frmPlaylist& pl = *main->PlaylistForm;
     pl.show();
     QCoreApplication::processEvents();
@@ -142,25 +142,25 @@ int main(int argc, char** argv)
 
     // The long list, written once as a playlist file.
     const QString file = home.path() + "/long.playlist";
-    PlaylistEntries = MakeRecords(count);
-    BasePath = "/home/listener/Music/";
+    state.PlaylistEntries = MakeRecords(count);
+    state.BasePath = "/home/listener/Music/";
     if (!menus.SavePlaylist(file)) {
         std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
         return 1;
     }
     // Emptied to its one element, so that the array of the saved records does not count as
     // memory the load gives back.
-    PlaylistEntries.assign(1, PlaylistEntry());
-    PlaylistEntries.shrink_to_fit();
-    BasePath.clear();
+    state.PlaylistEntries.assign(1, PlaylistEntry());
+    state.PlaylistEntries.shrink_to_fit();
+    state.BasePath.clear();
 
     // Memory of the records alone, and of the records with their rows as the list menu's load
     // builds them, the list view's share included.
     const size_t heapBefore = HeapInUse();
     const double readOnly = Time([&] { menus.LoadPlaylist(file); });
     const size_t heapRecords = HeapInUse();
-    PlaylistEntries.assign(1, PlaylistEntry());
-    PlaylistEntries.shrink_to_fit();
+    state.PlaylistEntries.assign(1, PlaylistEntry());
+    state.PlaylistEntries.shrink_to_fit();
     const size_t heapEmpty = HeapInUse();
     dialogs.saveAnswers.push_back(file);
     std::printf("rows                      %d\n", count);

@@ -4,7 +4,7 @@
 
 #include "core/frmMain.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
 #include "skin/SkinFiles.h"
@@ -41,8 +41,8 @@ PressPictures PicturesOf(const frmMain& w, const ui::ImageControl* button)
     if (button == w.imgPlaylist)
         return {"PlaylistDown", w.PlaylistForm->isVisible() ? "PlaylistOn" : "PlaylistUp"};
     if (button == w.imgRepeat)
-        return {"RepeatOffDown", RepeatEnabled ? "RepeatOn" : "RepeatOffUp"};
-    return {"ShuffleOffDown", ShuffleEnabled ? "ShuffleOn" : "ShuffleOffUp"};
+        return {"RepeatOffDown", state.RepeatEnabled ? "RepeatOn" : "RepeatOffUp"};
+    return {"ShuffleOffDown", state.ShuffleEnabled ? "ShuffleOn" : "ShuffleOffUp"};
 }
 
 // A press is a move with the pressed button held. With a button held, the pointer inside the
@@ -87,11 +87,11 @@ protected:
             setObjectName(QString());
             frmPlaylist* playlist = main_.PlaylistForm;
             if (playlist->Tag == QLatin1String("1") && !playlist->isVisible()) {
-                if (OnTop)
+                if (state.OnTop)
                     modMisc::SetTopMost(playlist, true);
                 playlist->show();
                 playlist->Tag.clear();
-                if (OnTop) {
+                if (state.OnTop) {
                     modMisc::SetTopMost(&main_, true);
                     main_.raise();
                 }
@@ -152,11 +152,11 @@ void frmMain::imgClose_Click()
 void frmMain::imgMinimize_Click()
 {
     // To the tray only where there is one; otherwise the taskbar keeps the window reachable.
-    if (MinimizeTray && cTray.TrayAvailable()) {
+    if (state.MinimizeTray && cTray.TrayAvailable()) {
         cTray.IconInSysTray();
         hide();
         if (PlaylistForm->isVisible()) {
-            if (OnTop)
+            if (state.OnTop)
                 modMisc::SetTopMost(PlaylistForm, false);
             PlaylistForm->hide();
             PlaylistForm->Tag = QStringLiteral("1");
@@ -179,18 +179,18 @@ void frmMain::imgPlaylist_Click()
 {
     QString picture;
     if (PlaylistForm->isVisible()) {
-        if (OnTop)
+        if (state.OnTop)
             modMisc::SetTopMost(PlaylistForm, false);
         PlaylistForm->hide();
         picture = QStringLiteral("PlaylistUp");
     } else {
-        if (OnTop)
+        if (state.OnTop)
             modMisc::SetTopMost(PlaylistForm, true);
         PlaylistForm->show();
         picture = QStringLiteral("PlaylistOn");
     }
     skin::ShowSkinImage(imgPlaylist, picture);
-    if (OnTop) {
+    if (state.OnTop) {
         // Last, so that the main window lies above the playlist window.
         modMisc::SetTopMost(this, true);
         raise();
@@ -200,14 +200,14 @@ void frmMain::imgPlaylist_Click()
 void frmMain::imgRepeat_Click()
 {
     // The setting changes first, so it changes even when the picture cannot be loaded.
-    RepeatEnabled = !RepeatEnabled;
-    skin::ShowSkinImage(imgRepeat, RepeatEnabled ? QStringLiteral("RepeatOn") : QStringLiteral("RepeatOffUp"));
+    state.RepeatEnabled = !state.RepeatEnabled;
+    skin::ShowSkinImage(imgRepeat, state.RepeatEnabled ? QStringLiteral("RepeatOn") : QStringLiteral("RepeatOffUp"));
 }
 
 void frmMain::imgShuffle_Click()
 {
-    ShuffleEnabled = !ShuffleEnabled;
-    skin::ShowSkinImage(imgShuffle, ShuffleEnabled ? QStringLiteral("ShuffleOn") : QStringLiteral("ShuffleOffUp"));
+    state.ShuffleEnabled = !state.ShuffleEnabled;
+    skin::ShowSkinImage(imgShuffle, state.ShuffleEnabled ? QStringLiteral("ShuffleOn") : QStringLiteral("ShuffleOffUp"));
 }
 
 // --- Keys ------------------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 #include "core/frmMain.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/WindowSnap.h"
 #include "platform/ui/ControlEvents.h"
 
@@ -20,7 +20,7 @@ void DragPress(frmMain& w, int button, float x, float y)
     if (button == ui::vbRightButton)
         return; // the main menu pops up here once the menus exist
     // The work area is read afresh at every drag: a panel moved since shows at the next press.
-    WindowSnap::ReadWorkArea(WorkArea);
+    WindowSnap::ReadWorkArea(state.WorkArea);
     w.Dragging = true;
     w.DragX = NearestPixel(x);
     w.DragY = NearestPixel(y);
@@ -35,7 +35,7 @@ void DragMove(frmMain& w, float x, float y)
     const int left = NearestPixel(w.x() + (x - w.DragX));
     const int top = NearestPixel(w.y() + (y - w.DragY));
     // SnapEnabled is read at every move, so a change in the settings applies at once.
-    w.move(WindowSnap::SnappedPosition(left, top, w.width(), w.height(), WorkArea, SnapEnabled));
+    w.move(WindowSnap::SnappedPosition(left, top, w.width(), w.height(), state.WorkArea, state.SnapEnabled));
 }
 
 } // namespace

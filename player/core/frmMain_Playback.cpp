@@ -5,7 +5,7 @@
 
 #include "core/frmMain.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/clsSysTray.h"
 #include "core/modMisc.h"
 #include "media/Mp3Info.h"
@@ -86,7 +86,7 @@ void frmMain::ColorSongLabels(bool playing)
 void frmMain::Play()
 {
     // 1. No current row: PlayNext picks one and plays it through here.
-    if (CurrentIndex == 0) {
+    if (state.CurrentIndex == 0) {
         PlayNext();
         return;
     }
@@ -94,13 +94,13 @@ void frmMain::Play()
     // 2. A row of the list whose file exists; otherwise nothing changes.
     frmPlaylist& pl = *PlaylistForm;
     ui::ListView& list = *pl.lvwList;
-    const int32_t row = CurrentIndex;
+    const int32_t row = state.CurrentIndex;
     if (row < 1 || row > list.Count())
         return;
     const int32_t index = list.Row(row).Tag.toInt();
     if (index < 1 || index > PlaylistUpperBound())
         return;
-    const QString path = PlaylistEntries[size_t(index)].Path;
+    const QString path = state.PlaylistEntries[size_t(index)].Path;
     if (!modMisc::FileExists(path))
         return;
 
@@ -109,14 +109,14 @@ void frmMain::Play()
 
     // 4., 5. The engine opens the song at the chosen volume.
     DMC.OpenFile(path);
-    DMC.setVolume(VolumeLevel);
+    DMC.setVolume(state.VolumeLevel);
 
     // 6., 7. The labels in their playing colours; no comment tip yet.
     ColorSongLabels(true);
     lblComments->setToolTip(QString());
 
     // 8. The song labels and the record from the tags.
-    PlaylistEntry& record = PlaylistEntries[size_t(index)];
+    PlaylistEntry& record = state.PlaylistEntries[size_t(index)];
     QString title;
     QString album = NoAlbum;
     QString year = NotAvailable;
@@ -124,7 +124,7 @@ void frmMain::Play()
     QString genre = NotAvailable;
     bool wholeCommentTip = false;
     if (modID3v2::ReadID3v2(path)) {
-        const ID3v2Record& tag = TagV2;
+        const ID3v2Record& tag = state.TagV2;
         if (!tag.Artist.isEmpty() && !tag.Title.isEmpty()) {
             title = tag.Artist + " - " + tag.Title;
             record.Artist = tag.Artist;
@@ -147,7 +147,7 @@ void frmMain::Play()
             record.Genre = genre;
         }
     } else if (modID3v1::ReadID3v1(path)) {
-        const ID3v1Record& tag = TagV1;
+        const ID3v1Record& tag = state.TagV1;
         const QString artist = CleanV1(tag.Artist);
         const QString songTitle = CleanV1(tag.Title);
         if (!artist.isEmpty() && !songTitle.isEmpty()) {
@@ -197,7 +197,7 @@ void frmMain::Play()
         lblComments->setToolTip(comment);
 
     // 9. Without tags read when the song was added, the row takes them from the labels now.
-    if (NoID3) {
+    if (state.NoID3) {
         list.SetRowText(row, 0, lblArtistTitle->Caption());
         if (lblAlbum->Caption() != NoAlbum)
             list.SetRowText(row, 1, lblAlbum->Caption());
@@ -222,13 +222,13 @@ void frmMain::Play()
 
     // 15. The engine's length goes into the record (the playlist total follows it) and the row.
     const int32_t seconds = DMC.LengthSeconds();
-    PlaylistModel::StoreSeconds(PlaylistEntries, TotalSeconds, index, seconds);
+    PlaylistModel::StoreSeconds(state.PlaylistEntries, state.TotalSeconds, index, seconds);
     list.SetRowText(row, 3, modMisc::FormatTime(seconds, true));
 
     // 16. Without tags read when adding, the lengths were unknown too: the total is counted anew.
-    if (NoID3) {
-        const PlaylistModel::LengthSum sum = PlaylistModel::SumLengths(PlaylistEntries);
-        TotalSeconds = sum.Seconds;
+    if (state.NoID3) {
+        const PlaylistModel::LengthSum sum = PlaylistModel::SumLengths(state.PlaylistEntries);
+        state.TotalSeconds = sum.Seconds;
         pl.lblTotalTime->SetCaption(PlaylistModel::CountedTotalTimeText(sum));
     }
 
@@ -244,8 +244,8 @@ void frmMain::PlayNext()
     if (rows == 0)
         return;
     const PlayOrder::Step step =
-        PlayOrder::Next(CurrentIndex, rows, ShuffleEnabled, RepeatEnabled,
-                        ShuffleEnabled ? ShuffleDraws(ShuffleRandom) : std::function<double()>());
+        PlayOrder::Next(state.CurrentIndex, rows, state.ShuffleEnabled, state.RepeatEnabled,
+                        state.ShuffleEnabled ? ShuffleDraws(ShuffleRandom) : std::function<double()>());
     if (step.action == PlayOrder::Action::StopWhenEnded) {
         // At the end of the list without repeat: a song that has run out stops the display, one
         // that still plays goes on.
@@ -253,7 +253,7 @@ void frmMain::PlayNext()
             imgStop_Click();
         return;
     }
-    CurrentIndex = step.Row;
+    state.CurrentIndex = step.Row;
     Play();
 }
 
@@ -264,18 +264,18 @@ void frmMain::PlayPrev()
     if (rows == 0)
         return;
     const PlayOrder::Step step =
-        PlayOrder::Previous(CurrentIndex, rows, ShuffleEnabled, RepeatEnabled,
-                            ShuffleEnabled ? ShuffleDraws(ShuffleRandom) : std::function<double()>());
+        PlayOrder::Previous(state.CurrentIndex, rows, state.ShuffleEnabled, state.RepeatEnabled,
+                            state.ShuffleEnabled ? ShuffleDraws(ShuffleRandom) : std::function<double()>());
     if (step.action == PlayOrder::Action::StopWhenEnded) {
         if (DMC.Position() == DMC.Length())
             imgStop_Click();
     } else {
-        CurrentIndex = step.Row;
+        state.CurrentIndex = step.Row;
         Play();
     }
     // The current row is marked in every case, also when nothing new plays.
-    if (CurrentIndex >= 1 && CurrentIndex <= pl.lvwList->Count())
-        MarkCurrentRow(pl, CurrentIndex);
+    if (state.CurrentIndex >= 1 && state.CurrentIndex <= pl.lvwList->Count())
+        MarkCurrentRow(pl, state.CurrentIndex);
 }
 
 void frmMain::DMC_StatusEvent()

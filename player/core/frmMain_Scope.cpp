@@ -3,7 +3,7 @@
 
 #include "core/frmMain.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/ScopeDrawing.h"
 #include "platform/audio/DMC.h"
 #include "platform/ui/ControlEvents.h"
@@ -20,14 +20,14 @@ void frmMain::DrawScope(int32_t Mode)
     engine.LevelA = [this] { return DMC.LevelA(); };
     engine.LevelB = [this] { return DMC.LevelB(); };
     // The colours are the skin's, read at every frame.
-    const ScopeDrawing::Colors colors{SpectrumColor1Left, SpectrumColor1Right, SpectrumColor2, SpectrumColor4,
-                                      SpectrumColor5};
+    const ScopeDrawing::Colors colors{state.SpectrumColor1Left, state.SpectrumColor1Right, state.SpectrumColor2, state.SpectrumColor4,
+                                      state.SpectrumColor5};
     ScopeDrawing::DrawFrame(Mode, engine, *PicSpectrum1, *PictureLoader, SpectrumBar->Picture(), Peaks, colors);
 }
 
 void frmMain::PicSpectrum1_MouseDown(int Button, int, float, float)
 {
-    int64_t mode = SpectrumMode;
+    int64_t mode = state.SpectrumMode;
     if (Button == ui::vbLeftButton)
         ++mode;
     else if (Button == ui::vbRightButton)
@@ -39,15 +39,15 @@ void frmMain::PicSpectrum1_MouseDown(int Button, int, float, float)
     // A settings value at the end of the number range stays as it is instead of overflowing.
     if (mode < std::numeric_limits<int32_t>::min() || mode > std::numeric_limits<int32_t>::max())
         return;
-    SpectrumMode = static_cast<int32_t>(mode);
+    state.SpectrumMode = static_cast<int32_t>(mode);
 
     static const char* const backgrounds[] = {"Spectrum1Background", "Spectrum2Background", "Spectrum3Background",
                                               "Spectrum4Background", "Spectrum5Background", "SpectrumBackgroundOff"};
-    if (SpectrumMode < 1 || SpectrumMode > 6)
+    if (state.SpectrumMode < 1 || state.SpectrumMode > 6)
         return;
     // The new background replaces the drawn frame; read from the skin file at every switch. When
     // the picture cannot be loaded the mode still changes and the frame is wiped to the old
     // background.
-    if (!skin::ShowSkinImage(PicSpectrum1, QString::fromLatin1(backgrounds[SpectrumMode - 1])))
+    if (!skin::ShowSkinImage(PicSpectrum1, QString::fromLatin1(backgrounds[state.SpectrumMode - 1])))
         PicSpectrum1->Cls();
 }

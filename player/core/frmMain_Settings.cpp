@@ -3,7 +3,7 @@
 
 #include "core/frmMain.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
 
@@ -92,50 +92,50 @@ void frmMain::LoadSettings()
         if (!modMisc::FileExists(SettingsFile()))
             throw SettingRefused();
 
-        CurrentSkin = ReadText(MainSection, "Skin");
-        if (CurrentSkin.isEmpty())
-            CurrentSkin = "Platinum";
-        RepeatEnabled = ReadBoolean(MainSection, "Repeat");
-        ShuffleEnabled = ReadBoolean(MainSection, "Shuffle");
-        SubdirsEnabled = ReadBoolean(MainSection, "Subdirs");
-        VolumeLevel = ReadWhole(MainSection, "Volume");
-        SpectrumMode = ReadWhole(MainSection, "Spectrum");
+        state.CurrentSkin = ReadText(MainSection, "Skin");
+        if (state.CurrentSkin.isEmpty())
+            state.CurrentSkin = "Platinum";
+        state.RepeatEnabled = ReadBoolean(MainSection, "Repeat");
+        state.ShuffleEnabled = ReadBoolean(MainSection, "Shuffle");
+        state.SubdirsEnabled = ReadBoolean(MainSection, "Subdirs");
+        state.VolumeLevel = ReadWhole(MainSection, "Volume");
+        state.SpectrumMode = ReadWhole(MainSection, "Spectrum");
         // "Windowx" and "Playlistx" hold the top edges, "WindowY" and "PlaylistY" the left ones.
         if (!SetTopTwips(ReadEdge(MainSection, "Windowx")) || !SetLeftTwips(ReadEdge(MainSection, "WindowY")) ||
             !pl.SetTopTwips(ReadEdge(MainSection, "Playlistx")) || !pl.SetLeftTwips(ReadEdge(MainSection, "PlaylistY")))
             throw SettingRefused();
-        AlwaysTray = ReadBoolean(MainSection, "AlwaysTray");
-        MinimizeTray = ReadBoolean(MainSection, "MinimizeTray");
-        OnTop = ReadBoolean(MainSection, "OnTop");
-        TrayIconIndex = ReadWhole(MainSection, "TrayIcon");
-        NoID3 = ReadBoolean(MainSection, "NoID3");
-        StartInTray = ReadBoolean(MainSection, "StartInTray");
-        SnapEnabled = ReadBoolean(MainSection, "Snap");
-        CurrentIndex = ReadWhole(MainSection, "Playing");
-        StartCount = ReadWhole(MainSection, "TotalStart");
-        PlayMinutes = ReadWhole(MainSection, "TotalTime");
+        state.AlwaysTray = ReadBoolean(MainSection, "AlwaysTray");
+        state.MinimizeTray = ReadBoolean(MainSection, "MinimizeTray");
+        state.OnTop = ReadBoolean(MainSection, "OnTop");
+        state.TrayIconIndex = ReadWhole(MainSection, "TrayIcon");
+        state.NoID3 = ReadBoolean(MainSection, "NoID3");
+        state.StartInTray = ReadBoolean(MainSection, "StartInTray");
+        state.SnapEnabled = ReadBoolean(MainSection, "Snap");
+        state.CurrentIndex = ReadWhole(MainSection, "Playing");
+        state.StartCount = ReadWhole(MainSection, "TotalStart");
+        state.PlayMinutes = ReadWhole(MainSection, "TotalTime");
         if (ReadBoolean(MainSection, "PlaylistOn")) {
-            if (StartInTray)
+            if (state.StartInTray)
                 pl.Tag = "1"; // shown when the main window comes back from the tray
-            else if (OnTop)
+            else if (state.OnTop)
                 modMisc::SetTopMost(&pl, true);
             else
                 pl.show();
         }
         for (int k = 1; k <= 5; ++k) {
-            Hotkeys[k].Inactive = ReadWhole(MainSection, HotkeyKey(k, "Inactive"));
-            Hotkeys[k].Active = ReadWhole(MainSection, HotkeyKey(k, "Active"));
-            Hotkeys[k].Location = ReadText(MainSection, HotkeyKey(k, "Location"));
+            state.Hotkeys[k].Inactive = ReadWhole(MainSection, HotkeyKey(k, "Inactive"));
+            state.Hotkeys[k].Active = ReadWhole(MainSection, HotkeyKey(k, "Active"));
+            state.Hotkeys[k].Location = ReadText(MainSection, HotkeyKey(k, "Location"));
         }
-        DeviceNum = ReadWhole(DeviceSection, "DeviceNum");
-        Mixing44100 = ReadBoolean(DeviceSection, "Mixing44100");
-        MixingStereo = ReadBoolean(DeviceSection, "MixingStereo");
-        Mixing16bits = ReadBoolean(DeviceSection, "Mixing16bits");
-        BufferSeconds = ReadBuffer();
-        Panning = ReadWhole(DeviceSection, "Panning");
+        state.DeviceNum = ReadWhole(DeviceSection, "DeviceNum");
+        state.Mixing44100 = ReadBoolean(DeviceSection, "Mixing44100");
+        state.MixingStereo = ReadBoolean(DeviceSection, "MixingStereo");
+        state.Mixing16bits = ReadBoolean(DeviceSection, "Mixing16bits");
+        state.BufferSeconds = ReadBuffer();
+        state.Panning = ReadWhole(DeviceSection, "Panning");
 
-        if (BufferSeconds > 2.0f || BufferSeconds < 0.3f)
-            BufferSeconds = 1;
+        if (state.BufferSeconds > 2.0f || state.BufferSeconds < 0.3f)
+            state.BufferSeconds = 1;
         return;
     } catch (const SettingRefused&) {
     }
@@ -144,54 +144,54 @@ void frmMain::LoadSettings()
                              "There was an error when trying to load settings from " + AppPath() +
                                  "/settings.ini. Default will be used.",
                              "Load Error", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
-    DeviceNum = -1;
-    Mixing44100 = true;
-    MixingStereo = true;
-    Mixing16bits = true;
-    BufferSeconds = 1;
-    CurrentSkin = "Platinum";
-    RepeatEnabled = true;
-    VolumeLevel = 100;
-    SpectrumMode = 1;
-    MinimizeTray = true;
-    TrayIconIndex = 1;
+    state.DeviceNum = -1;
+    state.Mixing44100 = true;
+    state.MixingStereo = true;
+    state.Mixing16bits = true;
+    state.BufferSeconds = 1;
+    state.CurrentSkin = "Platinum";
+    state.RepeatEnabled = true;
+    state.VolumeLevel = 100;
+    state.SpectrumMode = 1;
+    state.MinimizeTray = true;
+    state.TrayIconIndex = 1;
 }
 
 void frmMain::SaveSettings()
 {
     const frmPlaylist& pl = *PlaylistForm;
-    WriteWhole(MainSection, "TotalStart", StartCount);
+    WriteWhole(MainSection, "TotalStart", state.StartCount);
     WriteWhole(MainSection, "TotalTime",
-               std::min<int64_t>(int64_t(PlayMinutes) + RunSeconds / 60, std::numeric_limits<int32_t>::max()));
-    WriteText(MainSection, "Skin", CurrentSkin);
-    WriteBoolean(MainSection, "Repeat", RepeatEnabled);
-    WriteBoolean(MainSection, "Shuffle", ShuffleEnabled);
-    WriteWhole(MainSection, "Volume", VolumeLevel);
-    WriteBoolean(MainSection, "Subdirs", SubdirsEnabled);
+               std::min<int64_t>(int64_t(state.PlayMinutes) + state.RunSeconds / 60, std::numeric_limits<int32_t>::max()));
+    WriteText(MainSection, "Skin", state.CurrentSkin);
+    WriteBoolean(MainSection, "Repeat", state.RepeatEnabled);
+    WriteBoolean(MainSection, "Shuffle", state.ShuffleEnabled);
+    WriteWhole(MainSection, "Volume", state.VolumeLevel);
+    WriteBoolean(MainSection, "Subdirs", state.SubdirsEnabled);
     WriteText(MainSection, "Windowx", vb::SingleText(static_cast<float>(TopTwips())));
     WriteText(MainSection, "WindowY", vb::SingleText(static_cast<float>(LeftTwips())));
     WriteText(MainSection, "Playlistx", vb::SingleText(static_cast<float>(pl.TopTwips())));
     WriteText(MainSection, "PlaylistY", vb::SingleText(static_cast<float>(pl.LeftTwips())));
-    WriteWhole(MainSection, "Spectrum", SpectrumMode);
-    WriteBoolean(MainSection, "AlwaysTray", AlwaysTray);
-    WriteBoolean(MainSection, "MinimizeTray", MinimizeTray);
-    WriteWhole(MainSection, "TrayIcon", TrayIconIndex);
-    WriteBoolean(MainSection, "OnTop", OnTop);
-    WriteBoolean(MainSection, "NoID3", NoID3);
-    WriteBoolean(MainSection, "StartInTray", StartInTray);
-    WriteBoolean(MainSection, "Snap", SnapEnabled);
+    WriteWhole(MainSection, "Spectrum", state.SpectrumMode);
+    WriteBoolean(MainSection, "AlwaysTray", state.AlwaysTray);
+    WriteBoolean(MainSection, "MinimizeTray", state.MinimizeTray);
+    WriteWhole(MainSection, "TrayIcon", state.TrayIconIndex);
+    WriteBoolean(MainSection, "OnTop", state.OnTop);
+    WriteBoolean(MainSection, "NoID3", state.NoID3);
+    WriteBoolean(MainSection, "StartInTray", state.StartInTray);
+    WriteBoolean(MainSection, "Snap", state.SnapEnabled);
     WriteBoolean(MainSection, "PlaylistOn", pl.Tag == "1" || pl.isVisible());
     for (int k = 1; k <= 5; ++k) {
-        WriteWhole(MainSection, HotkeyKey(k, "Inactive"), Hotkeys[k].Inactive);
-        WriteWhole(MainSection, HotkeyKey(k, "Active"), Hotkeys[k].Active);
-        if (!Hotkeys[k].Location.isEmpty())
-            WriteText(MainSection, HotkeyKey(k, "Location"), Hotkeys[k].Location);
+        WriteWhole(MainSection, HotkeyKey(k, "Inactive"), state.Hotkeys[k].Inactive);
+        WriteWhole(MainSection, HotkeyKey(k, "Active"), state.Hotkeys[k].Active);
+        if (!state.Hotkeys[k].Location.isEmpty())
+            WriteText(MainSection, HotkeyKey(k, "Location"), state.Hotkeys[k].Location);
     }
-    WriteWhole(MainSection, "Playing", CurrentIndex);
-    WriteWhole(DeviceSection, "DeviceNum", DeviceNum);
-    WriteBoolean(DeviceSection, "Mixing44100", Mixing44100);
-    WriteBoolean(DeviceSection, "MixingStereo", MixingStereo);
-    WriteBoolean(DeviceSection, "Mixing16bits", Mixing16bits);
-    WriteText(DeviceSection, "Buffer", vb::SingleText(BufferSeconds, QLocale::system()));
-    WriteWhole(DeviceSection, "Panning", Panning);
+    WriteWhole(MainSection, "Playing", state.CurrentIndex);
+    WriteWhole(DeviceSection, "DeviceNum", state.DeviceNum);
+    WriteBoolean(DeviceSection, "Mixing44100", state.Mixing44100);
+    WriteBoolean(DeviceSection, "MixingStereo", state.MixingStereo);
+    WriteBoolean(DeviceSection, "Mixing16bits", state.Mixing16bits);
+    WriteText(DeviceSection, "Buffer", vb::SingleText(state.BufferSeconds, QLocale::system()));
+    WriteWhole(DeviceSection, "Panning", state.Panning);
 }

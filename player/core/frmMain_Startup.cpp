@@ -5,7 +5,7 @@
 
 #include "core/frmMain.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/clsSysTray.h"
 #include "core/frmDDE.h"
 #include "core/modMisc.h"
@@ -54,9 +54,9 @@ bool WriteDeviceReport(::DMC& engine, const QString& path)
                                .arg(AppRevision);
     // Asked of the engine each time: once for the line and once for the length of its rule.
     const auto deviceLine = [&engine] {
-        if (DeviceNum == -1)
+        if (state.DeviceNum == -1)
             return QStringLiteral("Sound Device: -1. Default / Autodetect");
-        return "Sound Device: " + QString::number(DeviceNum) + ". " + engine.DeviceName(DeviceNum);
+        return "Sound Device: " + QString::number(state.DeviceNum) + ". " + engine.DeviceName(state.DeviceNum);
     };
 
     QString text;
@@ -95,9 +95,9 @@ bool WriteDeviceReport(::DMC& engine, const QString& path)
 // summed from 0, the totals shown, the scroll bar at the top and as long as the list.
 void RebuildListFromRecords(frmPlaylist& pl)
 {
-    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(PlaylistEntries);
+    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(state.PlaylistEntries);
     pl.AppendRows(std::move(rebuild.Rows));
-    TotalSeconds = rebuild.TotalSeconds;
+    state.TotalSeconds = rebuild.TotalSeconds;
     pl.ShowTotals(rebuild.Totals);
     const int rows = pl.lvwList->Count();
     pl.Scroll->SetValue(1);
@@ -155,43 +155,43 @@ void frmMain::Form_Load()
     LoadSettings();
 
     // 5. One more start.
-    if (StartCount < std::numeric_limits<int32_t>::max())
-        ++StartCount;
+    if (state.StartCount < std::numeric_limits<int32_t>::max())
+        ++state.StartCount;
 
     // 6. The volume slider; setting it from code raises no change, so the engine is not touched.
-    Volume->SetValue(VolumeLevel);
+    Volume->SetValue(state.VolumeLevel);
 
     // 7. An empty playlist model: element 0 alone, which never holds an entry.
-    PlaylistEntries.assign(1, PlaylistEntry());
+    state.PlaylistEntries.assign(1, PlaylistEntry());
 
     // 8. The desktop work area, right and bottom edges exclusive.
     const QRect area = ui::PrimaryWorkArea();
-    WorkArea = {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    state.WorkArea = {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 
     // 9. The tray icon's window, picture and tip; shown at once only with AlwaysTray.
     cTray.setSourceWindow(this);
-    cTray.setIcon(TrayIconPicture(TrayIconIndex));
+    cTray.setIcon(TrayIconPicture(state.TrayIconIndex));
     cTray.setToolTip(caption);
     cTray.setDefaultDblClk(false);
-    if (AlwaysTray)
+    if (state.AlwaysTray)
         cTray.IconInSysTray();
 
     // 10. The skin. When even the default skin fails, the loader has closed this window.
-    LoadSkin(CurrentSkin);
+    LoadSkin(state.CurrentSkin);
     if (Unloaded())
         return;
 
     // 11. Start in the tray (or the taskbar), or on top.
-    if (StartInTray)
+    if (state.StartInTray)
         imgMinimize_Click();
-    else if (OnTop)
+    else if (state.OnTop)
         modMisc::SetTopMost(this, true);
 
     // 12. The audio engine, set up here only: changed device settings act at the next start.
-    DMC.setOutputDevice(DeviceNum);
-    DMC.Init(static_cast<quintptr>(winId()), Mixing44100 ? 44100 : 22050, !MixingStereo, !Mixing16bits);
-    DMC.setBufferLength(BufferSeconds);
-    DMC.setPan(Panning);
+    DMC.setOutputDevice(state.DeviceNum);
+    DMC.Init(static_cast<quintptr>(winId()), state.Mixing44100 ? 44100 : 22050, !state.MixingStereo, !state.Mixing16bits);
+    DMC.setBufferLength(state.BufferSeconds);
+    DMC.setPan(state.Panning);
 
     // 13. The playlist of the last run.
     const QString current = CurrentPlaylistFile();

@@ -3,7 +3,7 @@
 
 #include "core/frmMain.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
 #include "skin/SkinFiles.h"
@@ -27,7 +27,7 @@ int32_t SliderUnits(int64_t frames)
 void frmMain::imgPlayPause_Click()
 {
     // No current row, or one beyond the list: the next song by the play order.
-    if (CurrentIndex == 0 || CurrentIndex > PlaylistForm->lvwList->Count()) {
+    if (state.CurrentIndex == 0 || state.CurrentIndex > PlaylistForm->lvwList->Count()) {
         PlayNext();
         return;
     }
@@ -85,14 +85,14 @@ void frmMain::tmrMain_Timer()
     Position->SetValue(SliderUnits(DMC.Position()));
     lblTime->SetCaption(modMisc::FormatTime(DMC.ElapsedSeconds(), false));
     lblTotalTime->SetCaption(modMisc::FormatTime(DMC.LengthSeconds(), false));
-    DrawScope(SpectrumMode);
+    DrawScope(state.SpectrumMode);
 }
 
 void frmMain::tmrCounter_Timer()
 {
     // Seconds of music in this run, counted also while the window is hidden.
-    if (DMC.IsPlaying() && RunSeconds < std::numeric_limits<int32_t>::max())
-        ++RunSeconds;
+    if (DMC.IsPlaying() && state.RunSeconds < std::numeric_limits<int32_t>::max())
+        ++state.RunSeconds;
 }
 
 void frmMain::Position_Change()
@@ -103,6 +103,6 @@ void frmMain::Position_Change()
 
 void frmMain::Volume_Change()
 {
-    VolumeLevel = Volume->Value();
+    state.VolumeLevel = Volume->Value();
     DMC.setVolume(Volume->Value());
 }

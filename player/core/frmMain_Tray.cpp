@@ -3,7 +3,7 @@
 
 #include "core/frmMain.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
 
@@ -14,15 +14,15 @@ void frmMain::cTray_LButtonDblClk()
         return;
     // The window went to the tray by being hidden, so showing it brings it back as it was.
     show();
-    if (OnTop)
+    if (state.OnTop)
         modMisc::SetTopMost(this, true);
     if (PlaylistForm->Tag == QLatin1String("1")) {
-        if (OnTop)
+        if (state.OnTop)
             modMisc::SetTopMost(PlaylistForm, true);
         PlaylistForm->show();
         PlaylistForm->Tag.clear();
     }
-    if (!AlwaysTray)
+    if (!state.AlwaysTray)
         cTray.RemoveFromSysTray();
 }
 

@@ -1,6 +1,6 @@
 // The player program: the main window loads, and the program runs until the main window unloads.
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
 
     // The window shows when loading is done, unless it started hidden in the tray; one that
     // started minimized to the taskbar shows minimized.
-    if (!StartInTray || form.isMinimized())
+    if (!state.StartInTray || form.isMinimized())
         form.show();
     return app.exec();
 }

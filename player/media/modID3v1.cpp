@@ -1,12 +1,12 @@
 #include "media/modID3v1.h"
 
+#include "core/AppState.h"
 #include "core/modMisc.h"
 #include "platform/text/CodePage.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-ID3v1Record TagV1;
 
 namespace {
 
@@ -77,11 +77,11 @@ bool ReadID3v1(const QString &path)
     if (file.open(QIODevice::ReadOnly) && hasTag(file)) {
         const QByteArray body = file.read(kBodySize);
         if (body.size() == kBodySize) {
-            TagV1 = recordFromBytes(body);
+            state.TagV1 = recordFromBytes(body);
             return true;
         }
     }
-    TagV1 = ID3v1Record();
+    state.TagV1 = ID3v1Record();
     return false;
 }
 

@@ -4,30 +4,15 @@
 // followed by the 125 bytes of an ID3v1Record. Texts are Windows-1252, one byte
 // a character.
 
-#include "media/FixedText.h"
+#include "media/TagRecords.h"
 
 #include <QString>
 #include <cstdint>
 
-// The 125 bytes after the "TAG" marker, fields in file order. Texts hold what the
-// file holds (trailing NULs and spaces included). A new record is the cleared
-// state: spaces, Zero 0, Track 0, Genre 255 (no genre).
-struct ID3v1Record {
-    FixedText<30> Title;
-    FixedText<30> Artist;
-    FixedText<30> Album;
-    FixedText<4> Year;
-    FixedText<28> Comment;
-    uint8_t Zero = 0;  // 0 with a Track other than 0: an ID3v1.1 tag
-    uint8_t Track = 0;
-    uint8_t Genre = 255;
 
-    friend bool operator==(const ID3v1Record &, const ID3v1Record &) = default;
-};
-
-// The program's one ID3v1 buffer: filled by modID3v1::ReadID3v1 (or cleared when
-// it finds no tag), and by the tag editor before modID3v1::WriteID3v1.
-extern ID3v1Record TagV1;
+// The program's one ID3v1 buffer is state.TagV1 (core/AppState.h): filled by
+// modID3v1::ReadID3v1 (or cleared when it finds no tag), and by the tag editor
+// before modID3v1::WriteID3v1.
 
 namespace modID3v1 {
 

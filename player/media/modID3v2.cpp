@@ -1,11 +1,10 @@
 #include "media/modID3v2.h"
 
+#include "core/AppState.h"
 #include "platform/com/BStr.h"
 
 #include <array>
 
-ID3v2Record TagV2;
-com::ComPtr<_clsID3v2> TagV2Object;
 
 namespace {
 
@@ -59,8 +58,8 @@ _clsID3v2 *createTagObject()
     if (FAILED(CoCreateInstance(CLSID_clsID3v2, nullptr, CLSCTX_INPROC_SERVER, IID__clsID3v2, tag.PutVoid()))
         || !tag)
         return nullptr;
-    TagV2Object = std::move(tag);
-    return TagV2Object.Get();
+    state.TagV2Object = std::move(tag);
+    return state.TagV2Object.Get();
 }
 
 // Reads the file's tag into `tag`; false on an error, else `hasTag` tells.
@@ -86,14 +85,14 @@ bool ReadID3v2(const QString &path)
     if (!readTag(tag, toBStr(path), hasTag))
         return false;
     if (!hasTag) {
-        TagV2 = ID3v2Record();
+        state.TagV2 = ID3v2Record();
         return false;
     }
     for (eID3FrameIDs id : kVisitOrder) {
         com::BStr value;
         if (FAILED(tag->GetFrameValue(&id, value.Put())))
             return false;
-        field(TagV2, id) = fromBStr(value);
+        field(state.TagV2, id) = fromBStr(value);
     }
     return true;
 }
@@ -111,7 +110,7 @@ bool WriteID3v2(const QString &path)
     if (!readTag(tag, file, hasTag))
         return false;
     for (eID3FrameIDs id : kVisitOrder) {
-        const com::BStr value = toBStr(field(TagV2, id));
+        const com::BStr value = toBStr(field(state.TagV2, id));
         if (FAILED(tag->SetFrameValue(&id, value.Get())))
             return false;
     }

@@ -4,38 +4,15 @@
 // of Tagloom by its class identifier, does one thing with it and turns every
 // error (the library missing or unregistered included) into False.
 
-#include "platform/com/ComPtr.h"
-#include "taglib/Tagloom.h"
+#include "media/TagRecords.h"
 
 #include <QString>
 
-// The twelve frame texts of an ID3v2 tag, one for each eID3FrameIDs selector,
-// held as the library gives them (NUL characters removed, nothing trimmed; a
-// genre may begin with a number in parentheses).
-struct ID3v2Record {
-    QString Track;      // eTrack, "TRCK"
-    QString Title;      // eTitle, "TIT2"
-    QString Artist;     // eArtist, "TPE1"
-    QString Album;      // eAlbum, "TALB"
-    QString Year;       // eYear, "TYER"
-    QString Genre;      // eGenre, "TCON"
-    QString Comment;    // eComment, "COMM"
-    QString Composer;   // eComposer, "TCOM"
-    QString OrigArtist; // eOrigArtist, "TOPE"
-    QString Copyright;  // eCopyright, "TCOP"
-    QString URL;        // eURL, "WXXX"
-    QString EncodedBy;  // eEncodedBy, "TENC"
 
-    friend bool operator==(const ID3v2Record &, const ID3v2Record &) = default;
-};
-
-// The program's one ID3v2 buffer: filled by modID3v2::ReadID3v2, and by the tag
-// editor before modID3v2::WriteID3v2.
-extern ID3v2Record TagV2;
-
-// The tag object of the latest operation whose creation succeeded; each
-// operation replaces (and so releases) the one before.
-extern com::ComPtr<_clsID3v2> TagV2Object;
+// The program's one ID3v2 buffer is state.TagV2 (core/AppState.h): filled by
+// modID3v2::ReadID3v2, and by the tag editor before modID3v2::WriteID3v2.
+// state.TagV2Object is the tag object of the latest operation whose creation
+// succeeded; each operation replaces (and so releases) the one before.
 
 namespace modID3v2 {
 

@@ -1,6 +1,6 @@
 #include "playlist/Drops.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/EntryReader.h"
 #include "playlist/PlaylistModel.h"
@@ -29,18 +29,18 @@ void TakeFiles(frmPlaylist& pl, const QStringList& paths)
         if (!Drops::IsTaken(path))
             continue;
         const int32_t index = PlaylistUpperBound() + 1;
-        PlaylistEntries.resize(size_t(index) + 1);
-        PlaylistEntry& record = PlaylistEntries[size_t(index)];
+        state.PlaylistEntries.resize(size_t(index) + 1);
+        PlaylistEntry& record = state.PlaylistEntries[size_t(index)];
         record.Path = path;
         const bool hadRows = rowsBefore + int32_t(rows.size()) > 0;
-        BasePath = PlaylistModel::NarrowBasePath(BasePath, PlaylistModel::FolderOf(path), hadRows);
-        EntryReader::ReadEntryData(record, !NoID3, TotalSeconds, engine);
+        state.BasePath = PlaylistModel::NarrowBasePath(state.BasePath, PlaylistModel::FolderOf(path), hadRows);
+        EntryReader::ReadEntryData(record, !state.NoID3, state.TotalSeconds, engine);
         rows.push_back(PlaylistModel::RowOf(record, index, false));
     }
     pl.AppendRows(rows);
 
     const int32_t count = pl.lvwList->Count();
-    pl.ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::RunningTotalTimeText(TotalSeconds), count));
+    pl.ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::RunningTotalTimeText(state.TotalSeconds), count));
     if (count >= 2)
         pl.Scroll->SetMax(count);
 }
@@ -78,12 +78,12 @@ void ReplacePlaylist(frmMain& main, const QMimeData* data)
     frmPlaylist& pl = *main.PlaylistForm;
 
     // The list is emptied; BasePath and CurrentIndex keep their values.
-    PlaylistEntries.resize(1);
+    state.PlaylistEntries.resize(1);
     pl.Scroll->SetValue(1);
     pl.Scroll->SetMax(2);
     pl.Scroll->SetMin(1);
     pl.lvwList->Clear();
-    TotalSeconds = 0;
+    state.TotalSeconds = 0;
 
     TakeFiles(pl, *paths);
     // Always, even with no file taken: the song that plays goes on when no row starts.

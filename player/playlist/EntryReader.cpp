@@ -30,15 +30,15 @@ void ReadEntryData(PlaylistEntry& record, bool readTags, int32_t& totalSeconds, 
     if (readTags) {
         // A failing ID3v2 read counts as no ID3v2 tag; the ID3v1 tag is tried then.
         if (modID3v2::ReadID3v2(record.Path)) {
-            record.Title = TagV2.Title;
-            record.Artist = TagV2.Artist;
-            record.Album = TagV2.Album;
-            record.Genre = modMisc::StripGenreNumber(TagV2.Genre);
+            record.Title = state.TagV2.Title;
+            record.Artist = state.TagV2.Artist;
+            record.Album = state.TagV2.Album;
+            record.Genre = modMisc::StripGenreNumber(state.TagV2.Genre);
         } else if (modID3v1::ReadID3v1(record.Path)) {
-            record.Title = CleanID3v1Text(TagV1.Title);
-            record.Artist = CleanID3v1Text(TagV1.Artist);
-            record.Album = CleanID3v1Text(TagV1.Album);
-            record.Genre = engine.GenreName(TagV1.Genre);
+            record.Title = CleanID3v1Text(state.TagV1.Title);
+            record.Artist = CleanID3v1Text(state.TagV1.Artist);
+            record.Album = CleanID3v1Text(state.TagV1.Album);
+            record.Genre = engine.GenreName(state.TagV1.Genre);
         } else {
             record.Title.clear();
             record.Artist.clear();

@@ -3,10 +3,10 @@
 // totals display, the common leading path BasePath, keeping TotalSeconds in step with the
 // records' lengths, and the compaction of PlaylistEntries after rows were removed.
 //
-// The state itself (PlaylistEntries, CurrentIndex, TotalSeconds, BasePath) is in core/Globals.h;
+// The state itself (PlaylistEntries, CurrentIndex, TotalSeconds, BasePath) is in core/AppState.h;
 // the functions here take it as arguments so that they can be used and tested on any array.
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "platform/ui/ListView.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "playlist/frmMenus.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "playlist/clsDatafile.h"
 
 #include <new>
@@ -52,10 +52,10 @@ bool frmMenus::SavePlaylist(const QString& name)
         file.WriteStrFixed(Magic);
         const int32_t count = PlaylistUpperBound();
         file.WriteLong(count);
-        file.WriteStr(BasePath);
+        file.WriteStr(state.BasePath);
         for (int32_t i = 1; i <= count; ++i) {
-            const PlaylistEntry& record = PlaylistEntries[size_t(i)];
-            const QString stored = record.Path.startsWith(BasePath) ? record.Path.mid(BasePath.size()) : record.Path;
+            const PlaylistEntry& record = state.PlaylistEntries[size_t(i)];
+            const QString stored = record.Path.startsWith(state.BasePath) ? record.Path.mid(state.BasePath.size()) : record.Path;
             file.WriteStr(stored);
             file.WriteLong(record.Seconds);
             file.WriteStr(record.Title);
@@ -100,8 +100,8 @@ bool frmMenus::LoadPlaylist(const QString& name)
             record.Album = file.ReadSharedStr(shared);
             record.Genre = file.ReadSharedStr(shared);
         }
-        PlaylistEntries.swap(records);
-        BasePath = basePath;
+        state.PlaylistEntries.swap(records);
+        state.BasePath = basePath;
         return true;
     } catch (const DatafileError&) {
         return false;
@@ -114,5 +114,5 @@ bool frmMenus::LoadPlaylist(const QString& name)
 
 void frmMenus::CleanUpPlaylist(int32_t& count)
 {
-    PlaylistModel::CompactRecords(PlaylistEntries, count, m_listRows);
+    PlaylistModel::CompactRecords(state.PlaylistEntries, count, m_listRows);
 }

@@ -8,7 +8,7 @@
 
 #include "playlist/frmMenus.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "core/modMisc.h"
 #include "playlist/EntryReader.h"
@@ -49,7 +49,7 @@ void ShowStep(frmFind& find, int32_t step, int32_t count, const QString& info)
 void ShowTotalsAfterAdding(frmPlaylist& pl)
 {
     const int32_t rows = pl.lvwList->Count();
-    pl.ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::RunningTotalTimeText(TotalSeconds), rows));
+    pl.ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::RunningTotalTimeText(state.TotalSeconds), rows));
     if (rows >= 2)
         pl.Scroll->SetMax(rows);
 }
@@ -70,32 +70,32 @@ void frmMenus::menAddDir_Click()
     folder = ts::EnsureSuffix(folder, QStringLiteral("/"));
 
     const bool hadRows = pl.lvwList->Count() > 0;
-    BasePath = PlaylistModel::NarrowBasePath(BasePath, folder, hadRows);
+    state.BasePath = PlaylistModel::NarrowBasePath(state.BasePath, folder, hadRows);
 
     pl.setCursor(Qt::WaitCursor);
     frmFind& find = FindWindow();
-    modMisc::SetTopMost(&find, OnTop);
+    modMisc::SetTopMost(&find, state.OnTop);
     find.ShowOwned(&pl);
     find.lblSearch->setText(QStringLiteral("Searching for files..."));
 
     colFiles& files = Files();
-    files.LoadFiles(folder + QStringLiteral("*.mp3"), SubdirsEnabled, find.prbProgress);
+    files.LoadFiles(folder + QStringLiteral("*.mp3"), state.SubdirsEnabled, find.prbProgress);
     const int32_t n = files.Count();
     find.lblSearch->setText(QStringLiteral("Found ") + QString::number(n) + QStringLiteral(" files."));
 
     if (n > 0) {
         find.prbProgress->setMaximum(n);
         const int32_t u = PlaylistUpperBound();
-        PlaylistEntries.resize(size_t(u) + size_t(n) + 1);
+        state.PlaylistEntries.resize(size_t(u) + size_t(n) + 1);
 
         // First pass: the paths, and the tags and lengths unless NoID3 is on.
         for (int32_t i = 1; i <= n; ++i) {
             const clsFile& file = files.Item(i);
             ShowStep(find, i, n, QStringLiteral("Getting data from ") + file.sNameAndExtension() + u'.');
-            PlaylistEntry& record = PlaylistEntries[size_t(u + i)];
+            PlaylistEntry& record = state.PlaylistEntries[size_t(u + i)];
             record.Path = file.sFilename();
-            if (!NoID3)
-                EntryReader::ReadEntryData(record, true, TotalSeconds, main.DMC);
+            if (!state.NoID3)
+                EntryReader::ReadEntryData(record, true, state.TotalSeconds, main.DMC);
         }
 
         // Second pass: one row per record. Nothing but the progress window is drawn while the
@@ -106,8 +106,8 @@ void frmMenus::menAddDir_Click()
             const clsFile& file = files.Item(i);
             const QString name = file.sNameAndExtension();
             ShowStep(find, i, n, QStringLiteral("Adding ") + name + QStringLiteral(" to list..."));
-            const PlaylistEntry& record = PlaylistEntries[size_t(u + i)];
-            PlaylistModel::PlaylistRow row = PlaylistModel::RowOf(record, u + i, NoID3);
+            const PlaylistEntry& record = state.PlaylistEntries[size_t(u + i)];
+            PlaylistModel::PlaylistRow row = PlaylistModel::RowOf(record, u + i, state.NoID3);
             if (record.Title.isEmpty() || record.Artist.isEmpty())
                 row.Text = name;
             rows.push_back(std::move(row));
@@ -120,7 +120,7 @@ void frmMenus::menAddDir_Click()
     pl.unsetCursor();
 
     if (!hadRows) {
-        CurrentIndex = 0;
+        state.CurrentIndex = 0;
         main.PlayNext();
     }
 }
@@ -137,20 +137,20 @@ void frmMenus::menAddFile_Click()
         return;
 
     const int32_t k = PlaylistUpperBound() + 1;
-    PlaylistEntries.resize(size_t(k) + 1);
+    state.PlaylistEntries.resize(size_t(k) + 1);
     const bool hadRows = pl.lvwList->Count() > 0;
-    BasePath = PlaylistModel::NarrowBasePath(BasePath, PlaylistModel::FolderOf(path), hadRows);
+    state.BasePath = PlaylistModel::NarrowBasePath(state.BasePath, PlaylistModel::FolderOf(path), hadRows);
 
     // A single file always gets its tags and length, whatever NoID3 says.
-    PlaylistEntry& record = PlaylistEntries[size_t(k)];
+    PlaylistEntry& record = state.PlaylistEntries[size_t(k)];
     record.Path = path;
-    EntryReader::ReadEntryData(record, true, TotalSeconds, main.DMC);
+    EntryReader::ReadEntryData(record, true, state.TotalSeconds, main.DMC);
     pl.AppendRows({PlaylistModel::RowOf(record, k, false)});
 
     ShowTotalsAfterAdding(pl);
 
     if (!hadRows) {
-        CurrentIndex = 0;
+        state.CurrentIndex = 0;
         main.PlayNext();
     }
 }

@@ -4,7 +4,7 @@
 
 #include "playlist/frmMenus.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 
@@ -39,9 +39,9 @@ int32_t RemoveRows(frmMenus& menus, frmPlaylist& pl, bool removeSelected)
             continue;
         const int32_t index = r.Tag.toInt();
         if (index >= 1 && index <= PlaylistUpperBound()) {
-            PlaylistEntry& record = PlaylistEntries[size_t(index)];
+            PlaylistEntry& record = state.PlaylistEntries[size_t(index)];
             record.Deleted = -1;
-            TotalSeconds = SubtractClamped(TotalSeconds, record.Seconds);
+            state.TotalSeconds = SubtractClamped(state.TotalSeconds, record.Seconds);
             ++k;
         }
     }
@@ -51,9 +51,9 @@ int32_t RemoveRows(frmMenus& menus, frmPlaylist& pl, bool removeSelected)
     const int32_t remaining = list.Count();
     if (remaining == 0) {
         pl.ShowTotals(PlaylistModel::EmptyTotals());
-        BasePath.clear();
+        state.BasePath.clear();
     } else {
-        pl.ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::RunningTotalTimeText(TotalSeconds), remaining));
+        pl.ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::RunningTotalTimeText(state.TotalSeconds), remaining));
     }
     return remaining;
 }
@@ -117,11 +117,11 @@ void frmMenus::menDeleteAll_Click()
     if (!m_playlist)
         return;
     frmPlaylist& pl = *m_playlist;
-    PlaylistEntries.resize(1);
-    PlaylistEntries[0] = PlaylistEntry();
-    TotalSeconds = 0;
+    state.PlaylistEntries.resize(1);
+    state.PlaylistEntries[0] = PlaylistEntry();
+    state.TotalSeconds = 0;
     pl.lvwList->Clear();
-    BasePath.clear();
+    state.BasePath.clear();
     pl.Scroll->SetValue(1);
     pl.Scroll->SetMax(2);
     pl.Scroll->SetMin(1);
@@ -185,7 +185,7 @@ void frmMenus::menPlay_Click()
     ui::ListView& list = *m_playlist->lvwList;
     for (int32_t row = 1; row <= list.Count(); ++row) {
         if (list.Row(row).Selected) {
-            CurrentIndex = row;
+            state.CurrentIndex = row;
             m_playlist->MainForm.Play();
             return;
         }

@@ -4,7 +4,7 @@
 
 #include "playlist/frmMenus.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
 #include "playlist/ts.h"
@@ -55,11 +55,11 @@ void frmMenus::menListLoad_Click()
         return;
     }
 
-    TotalSeconds = 0;
+    state.TotalSeconds = 0;
     pl.lvwList->Clear();
-    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(PlaylistEntries);
+    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(state.PlaylistEntries);
     pl.AppendRows(std::move(rebuild.Rows));
-    TotalSeconds = rebuild.TotalSeconds;
+    state.TotalSeconds = rebuild.TotalSeconds;
     pl.ShowTotals(rebuild.Totals);
 
     pl.Scroll->SetValue(1);

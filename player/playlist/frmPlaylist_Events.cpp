@@ -4,7 +4,7 @@
 
 #include "playlist/frmPlaylist.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/WindowSnap.h"
 #include "core/frmMain.h"
 #include "playlist/frmMenus.h"
@@ -65,7 +65,7 @@ int32_t RoundedPixel(float value)
 // Every mouse button starts a drag: the window has no background menu.
 void frmPlaylist::Form_MouseDown(int, int, float X, float Y)
 {
-    WindowSnap::ReadWorkArea(WorkArea);
+    WindowSnap::ReadWorkArea(state.WorkArea);
     Dragging = true;
     DragX = RoundedPixel(X);
     DragY = RoundedPixel(Y);
@@ -77,7 +77,7 @@ void frmPlaylist::Form_MouseMove(int, int, float X, float Y)
         return;
     const int requestedLeft = RoundedPixel(static_cast<float>(x()) + (X - static_cast<float>(DragX)));
     const int requestedTop = RoundedPixel(static_cast<float>(y()) + (Y - static_cast<float>(DragY)));
-    move(WindowSnap::SnappedPosition(requestedLeft, requestedTop, width(), height(), WorkArea, SnapEnabled));
+    move(WindowSnap::SnappedPosition(requestedLeft, requestedTop, width(), height(), state.WorkArea, state.SnapEnabled));
 }
 
 void frmPlaylist::Form_MouseUp(int, int, float, float)
@@ -125,8 +125,8 @@ void frmPlaylist::imgClose_Click()
 
 void frmPlaylist::imgSubdirs_Click()
 {
-    SubdirsEnabled = !SubdirsEnabled;
-    skin::ShowSkinImage(imgSubdirs, SubdirsEnabled ? QStringLiteral("SubdirsOn") : QStringLiteral("SubdirsOff"));
+    state.SubdirsEnabled = !state.SubdirsEnabled;
+    skin::ShowSkinImage(imgSubdirs, state.SubdirsEnabled ? QStringLiteral("SubdirsOn") : QStringLiteral("SubdirsOff"));
 }
 
 // ---- The list -------------------------------------------------------------------------------
@@ -140,7 +140,7 @@ void frmPlaylist::lvwList_DblClick()
     const int32_t focused = lvwList->SelectedItem();
     if (focused == 0)
         return; // no focused row to play
-    CurrentIndex = focused;
+    state.CurrentIndex = focused;
     // The earlier current row is not remembered: it is found by its bold mark.
     for (int32_t row = 1; row <= count; ++row)
         if (lvwList->Row(row).Bold)

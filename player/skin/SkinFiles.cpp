@@ -1,6 +1,6 @@
 #include "skin/SkinFiles.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/modMisc.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/PictureBox.h"

@@ -3,7 +3,7 @@
 
 #include "core/frmMain.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
 #include "skin/SkinFiles.h"
@@ -244,8 +244,8 @@ void frmMain::LoadSkin(QString& skin)
         for (const QString& key : scopeKeys)
             if (!modMisc::FileExists(values.PicturePath(key)))
                 throw SkinValueRefused();
-        if (SpectrumMode >= 1 && SpectrumMode <= 6)
-            PicSpectrum1->SetPicture(values.Picture(scopeKeys[SpectrumMode - 1]));
+        if (state.SpectrumMode >= 1 && state.SpectrumMode <= 6)
+            PicSpectrum1->SetPicture(values.Picture(scopeKeys[state.SpectrumMode - 1]));
         SpectrumBar->SetPicture(values.Picture("Spectrum3Bar"));
 
         pl.imgAdd->SetPicture(values.Picture("AddUp"));
@@ -260,18 +260,18 @@ void frmMain::LoadSkin(QString& skin)
         pl.imgClose->SetPicture(values.Picture("PlaylistCloseUp"));
         imgClose->SetPicture(values.Picture("CloseUp"));
         imgMinimize->SetPicture(values.Picture("MinimizeUp"));
-        imgRepeat->SetPicture(values.Picture(RepeatEnabled ? "RepeatOn" : "RepeatOffUp"));
-        imgShuffle->SetPicture(values.Picture(ShuffleEnabled ? "ShuffleOn" : "ShuffleOffUp"));
-        pl.imgSubdirs->SetPicture(values.Picture(SubdirsEnabled ? "SubdirsOn" : "SubdirsOff"));
+        imgRepeat->SetPicture(values.Picture(state.RepeatEnabled ? "RepeatOn" : "RepeatOffUp"));
+        imgShuffle->SetPicture(values.Picture(state.ShuffleEnabled ? "ShuffleOn" : "ShuffleOffUp"));
+        pl.imgSubdirs->SetPicture(values.Picture(state.SubdirsEnabled ? "SubdirsOn" : "SubdirsOff"));
         imgStereoMono->SetPicture(values.Picture(Ask(EngineState.IsMono) ? "Mono" : "Stereo"));
 
         // --- Colours ---
         CurrentSection = "[Colors]";
-        SpectrumColor1Left = values.Color("Spectrum1Left");
-        SpectrumColor1Right = values.Color("Spectrum1Right");
-        SpectrumColor2 = values.Color("Spectrum2");
-        SpectrumColor4 = values.Color("Spectrum4");
-        SpectrumColor5 = values.Color("Spectrum5");
+        state.SpectrumColor1Left = values.Color("Spectrum1Left");
+        state.SpectrumColor1Right = values.Color("Spectrum1Right");
+        state.SpectrumColor2 = values.Color("Spectrum2");
+        state.SpectrumColor4 = values.Color("Spectrum4");
+        state.SpectrumColor5 = values.Color("Spectrum5");
         pl.lvwList->SetBackColor(values.Color("PlaylistBackground"));
         const char* look = Ask(EngineState.IsPlaying) ? "EnabledText" : "DisabledText";
         for (const LabelColor& c : labelColors)
@@ -291,8 +291,8 @@ void frmMain::LoadSkin(QString& skin)
     if (skin != DefaultSkin) {
         ui::Dialogs().MessageBox(this, message + "The Default skin, 'Platinum' will be loaded.", "Skin Error",
                                  ui::MsgIcon::Critical, ui::MsgButtons::Ok);
-        CurrentSkin = DefaultSkin;
-        LoadSkin(CurrentSkin);
+        state.CurrentSkin = DefaultSkin;
+        LoadSkin(state.CurrentSkin);
         return;
     }
     // The default skin itself cannot be applied: the program ends.

@@ -38,24 +38,7 @@ std::vector<ui::FakeDialogService::Call> PlayerTestHome::Messages() const
 
 void ResetProgramState()
 {
-    CurrentSkin.clear();
-    RepeatEnabled = ShuffleEnabled = SubdirsEnabled = false;
-    VolumeLevel = SpectrumMode = 0;
-    AlwaysTray = MinimizeTray = OnTop = false;
-    TrayIconIndex = 0;
-    NoID3 = StartInTray = SnapEnabled = false;
-    DeviceNum = 0;
-    Mixing44100 = MixingStereo = Mixing16bits = false;
-    BufferSeconds = 0;
-    Panning = 0;
-    for (HotkeyAction& slot : Hotkeys)
-        slot = HotkeyAction();
-    StartCount = PlayMinutes = RunSeconds = 0;
-    PlaylistEntries.assign(1, PlaylistEntry());
-    CurrentIndex = 0;
-    TotalSeconds = 0;
-    BasePath.clear();
-    WorkArea = WorkAreaRect();
+    state = {};
 }
 
 QImage SkinImage(const QString& key)
@@ -77,7 +60,7 @@ uint32_t SkinColorOf(const QString& key)
 std::unique_ptr<frmMain> SkinnedMainWindow()
 {
     auto main = std::make_unique<frmMain>();
-    main->LoadSkin(CurrentSkin);
+    main->LoadSkin(state.CurrentSkin);
     return main;
 }
 

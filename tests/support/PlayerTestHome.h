@@ -5,7 +5,7 @@
 // program-wide state of a fresh start, skin look-ups, the main window with a skin applied, and the
 // tag library's registration.
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QByteArray>
@@ -50,8 +50,8 @@ private:
     bool valid_ = false;
 };
 
-// Every settings value false, 0 or empty, the playlist model empty, the counters 0: the state
-// of a program that has just started.
+// The program state of a fresh start (state = {}): every settings value false, 0 or empty, the
+// scope colours and counters 0, the playlist model and the tag buffers empty.
 void ResetProgramState();
 
 // The picture that a key of the current skin's section "Images" names, and the colour value of a

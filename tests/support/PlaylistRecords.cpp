@@ -24,10 +24,10 @@ void AppendRecords(frmPlaylist& playlist, const std::vector<PlaylistEntry>& reco
 {
     std::vector<PlaylistModel::PlaylistRow> rows;
     for (const PlaylistEntry& record : records) {
-        BasePath = PlaylistModel::NarrowBasePath(BasePath, PlaylistModel::FolderOf(record.Path),
+        state.BasePath = PlaylistModel::NarrowBasePath(state.BasePath, PlaylistModel::FolderOf(record.Path),
                                                  playlist.lvwList->Count() + int(rows.size()) > 0);
-        PlaylistEntries.push_back(record);
-        TotalSeconds += record.Seconds;
+        state.PlaylistEntries.push_back(record);
+        state.TotalSeconds += record.Seconds;
         rows.push_back(PlaylistModel::RowOf(record, PlaylistUpperBound(), false));
     }
     playlist.AppendRows(rows);

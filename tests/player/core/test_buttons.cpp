@@ -90,7 +90,7 @@ void TestButtons::initTestCase()
 {
     QVERIFY(f.Prepare());
     // The table below names a button's picture by its key: every key's picture must differ.
-    CurrentSkin = "Platinum";
+    state.CurrentSkin = "Platinum";
     const QStringList keys = mainui::ButtonKeys();
     for (const QString& key : keys)
         QVERIFY2(Fixture::KeyOf(Fixture::SkinImage(key), keys) == key, qPrintable(key));
@@ -111,7 +111,7 @@ void TestButtons::cleanup() { f.Stop(); }
 void TestButtons::pressImageRule_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("situation");
     // Steps "<event><buttons>@<place>:<picture key after it>": down (press), move (buttons held)
     // or up (release of that button); places in, border (x = width, y = height), out (one pixel
     // right of it), below (one pixel under it), left (x = -1), origin (0, 0).
@@ -149,13 +149,13 @@ void TestButtons::pressImageRule_data()
 void TestButtons::pressImageRule()
 {
     QFETCH(QString, control);
-    QFETCH(QString, state);
+    QFETCH(QString, situation);
     QFETCH(QString, script);
-    playing = state == "playing" || state == "paused";
-    paused = state == "paused";
-    RepeatEnabled = state == "repeatOn";
-    ShuffleEnabled = state == "shuffleOn";
-    if (state == "listShown")
+    playing = situation == "playing" || situation == "paused";
+    paused = situation == "paused";
+    state.RepeatEnabled = situation == "repeatOn";
+    state.ShuffleEnabled = situation == "shuffleOn";
+    if (situation == "listShown")
         playlist().show();
 
     ui::ImageControl* button = Control(control);
@@ -186,21 +186,21 @@ void TestButtons::pressImageRule()
                  qPrintable(QString("after %1: %2, expected %3").arg(step.section(':', 0, 0), PictureKey(control), expected)));
     }
     // A release outside is no click: the window and the settings are as they were.
-    QCOMPARE(playlist().isVisible(), state == "listShown");
-    QCOMPARE(RepeatEnabled, state == "repeatOn");
-    QCOMPARE(ShuffleEnabled, state == "shuffleOn");
+    QCOMPARE(playlist().isVisible(), situation == "listShown");
+    QCOMPARE(state.RepeatEnabled, situation == "repeatOn");
+    QCOMPARE(state.ShuffleEnabled, situation == "shuffleOn");
 }
 
 void TestButtons::skinSwitchShowsAtNextPress()
 {
     // The pressed picture is read from the skin that is current at the press.
-    CurrentSkin = "Midnight";
+    state.CurrentSkin = "Midnight";
     SendMouse(main().imgClose, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(1, 1));
     QCOMPARE(PictureKey("imgClose"), QString("CloseDown"));
     QVERIFY(main().imgClose->Picture() != [] {
-        CurrentSkin = "Platinum";
+        state.CurrentSkin = "Platinum";
         QImage platinum = Fixture::SkinImage("CloseDown");
-        CurrentSkin = "Midnight";
+        state.CurrentSkin = "Midnight";
         return platinum;
     }());
 }
@@ -221,8 +221,8 @@ void TestButtons::toggles()
     QFETCH(bool, repeat);
     QFETCH(QString, onKey);
     QFETCH(QString, offKey);
-    bool& setting = repeat ? RepeatEnabled : ShuffleEnabled;
-    const bool& other = repeat ? ShuffleEnabled : RepeatEnabled;
+    bool& setting = repeat ? state.RepeatEnabled : state.ShuffleEnabled;
+    const bool& other = repeat ? state.ShuffleEnabled : state.RepeatEnabled;
     const QByteArray before = SettingsFile();
 
     Click(Control(control));
@@ -246,7 +246,7 @@ void TestButtons::releaseOutsideIsNoClick()
     SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(2, 2));
     SendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(-5, 2));
     SendMouse(button, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(-5, 2));
-    QVERIFY(!RepeatEnabled);
+    QVERIFY(!state.RepeatEnabled);
     QCOMPARE(PictureKey("imgRepeat"), QString("RepeatOffUp"));
 }
 
@@ -266,7 +266,7 @@ void TestButtons::playlistButton()
 
 void TestButtons::playlistButtonOnTop()
 {
-    OnTop = true;
+    state.OnTop = true;
     main().imgPlaylist_Click();
     QVERIFY(playlist().isVisible());
     QVERIFY(ui::IsWindowTopMost(&playlist()));
@@ -309,7 +309,7 @@ void TestButtons::minimizeToTaskbar()
     QVERIFY(!main().cTray.TrayAvailable());
     if (trayThere)
         main().cTray.SetTrayAvailableForTests(true);
-    MinimizeTray = minimizeTray;
+    state.MinimizeTray = minimizeTray;
     playlist().Tag = tagBefore;
     if (listShown)
         playlist().show();
@@ -353,9 +353,9 @@ void TestButtons::minimizeToTrayAndBack()
     tray.setIcon(main().TrayIconPicture(3));
     tray.setToolTip("Tav Player 2.2");
     tray.setDefaultDblClk(false);
-    MinimizeTray = true;
-    OnTop = onTop;
-    AlwaysTray = alwaysTray;
+    state.MinimizeTray = true;
+    state.OnTop = onTop;
+    state.AlwaysTray = alwaysTray;
     if (alwaysTray)
         tray.IconInSysTray();
     if (onTop)
@@ -435,10 +435,10 @@ void TestButtons::markedHiddenPlaylistComesBackFromTheTaskbar()
     if (startUp) {
         f.Stop();
         f.Start();
-        StartInTray = true;
+        state.StartInTray = true;
     }
-    MinimizeTray = true;
-    OnTop = onTop;
+    state.MinimizeTray = true;
+    state.OnTop = onTop;
     playlist().Tag = "1";
 
     main().imgMinimize_Click();
@@ -486,8 +486,8 @@ void TestButtons::keys()
     QFETCH(int, modifiers);
     QFETCH(QString, toggles);
     QTest::keyClick(main().Keys, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(ShuffleEnabled, toggles == "shuffle");
-    QCOMPARE(RepeatEnabled, toggles == "repeat");
+    QCOMPARE(state.ShuffleEnabled, toggles == "shuffle");
+    QCOMPARE(state.RepeatEnabled, toggles == "repeat");
     QCOMPARE(playlist().isVisible(), toggles == "playlist");
     if (toggles == "shuffle")
         QCOMPARE(PictureKey("imgShuffle"), QString("ShuffleOn"));
@@ -498,7 +498,7 @@ void TestButtons::keys()
         QVERIFY2(!Fixture::KeyOf(b->Picture(), mainui::ButtonKeys()).contains("Down"), qPrintable(b->objectName()));
     // A held key repeats its action.
     QTest::keyClick(main().Keys, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QVERIFY(!ShuffleEnabled && !RepeatEnabled && !playlist().isVisible());
+    QVERIFY(!state.ShuffleEnabled && !state.RepeatEnabled && !playlist().isVisible());
 }
 
 void TestButtons::keysReachOnlyTheKeyBox()
@@ -506,7 +506,7 @@ void TestButtons::keysReachOnlyTheKeyBox()
     // A key that reaches another control than the key box does nothing here.
     QTest::keyClick(main().Position, Qt::Key_S);
     QTest::keyClick(main().imgShuffle, Qt::Key_S);
-    QVERIFY(!ShuffleEnabled);
+    QVERIFY(!state.ShuffleEnabled);
 }
 
 void TestButtons::transportKeys_data()
@@ -536,16 +536,16 @@ void TestButtons::transportKeys()
     for (int i = 1; i <= 3; ++i) {
         PlaylistEntry record;
         record.Path = f.home.Path() + "/gone" + QString::number(i) + ".mp3";
-        PlaylistEntries.push_back(record);
+        state.PlaylistEntries.push_back(record);
         rows.push_back(PlaylistModel::RowOf(record, i, false));
     }
     playlist().AppendRows(rows);
-    CurrentIndex = 2;
+    state.CurrentIndex = 2;
     main().lblTime->SetCaption("12:34");
     skin::ShowSkinImage(main().imgPlayPause, "PlayUp");
 
     QTest::keyClick(main().Keys, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(CurrentIndex, effect == "previous" ? 1 : effect == "next" ? 3 : 2);
+    QCOMPARE(state.CurrentIndex, effect == "previous" ? 1 : effect == "next" ? 3 : 2);
     QCOMPARE(main().lblTime->Caption(), QString(effect == "stop" ? "00:00" : "12:34"));
     QCOMPARE(PictureKey("imgPlayPause"), QString(effect == "play" ? "PauseUp" : "PlayUp"));
 }

@@ -4,7 +4,7 @@
 
 #include "PlayerTestHome.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
@@ -30,8 +30,8 @@ public:
     {
         home.Dialogs.Clear();
         testsupport::ResetProgramState();
-        SpectrumMode = 1;
-        CurrentSkin = "Platinum";
+        state.SpectrumMode = 1;
+        state.CurrentSkin = "Platinum";
         main = testsupport::SkinnedMainWindow();
     }
 

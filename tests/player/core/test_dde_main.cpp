@@ -3,7 +3,7 @@
 
 #include "test_playback_fixture.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmDDE.h"
 #include "core/frmMain.h"
 #include "playlist/PlaylistModel.h"
@@ -105,11 +105,11 @@ void TestDdeMain::commandsReachTheButtons()
     for (int k = 1; k <= Songs.size(); ++k) {
         PlaylistEntry record;
         record.Path = home.File(Songs[k - 1]);
-        PlaylistEntries.push_back(record);
+        state.PlaylistEntries.push_back(record);
         rows.push_back(PlaylistModel::RowOf(record, k, false));
     }
     form->PlaylistForm->AppendRows(rows);
-    CurrentIndex = current;
+    state.CurrentIndex = current;
     const QString captionBefore = form->lblArtistTitle->Caption();
     skin::ShowSkinImage(form->imgPlayPause, "PlayUp");
     QCOMPARE(PictureKeyOf(form->imgShuffle), QString("ShuffleOffUp"));
@@ -118,20 +118,20 @@ void TestDdeMain::commandsReachTheButtons()
     form->DDEForm->Form_LinkExecute(text);
 
     QCOMPARE(form->DMC.IsPlaying(), playedRow > 0);
-    QCOMPARE(CurrentIndex, playedRow > 0 ? playedRow : current);
+    QCOMPARE(state.CurrentIndex, playedRow > 0 ? playedRow : current);
     QCOMPARE(form->lblArtistTitle->Caption(),
              playedRow > 0 ? QFileInfo(Songs[playedRow - 1]).completeBaseName() : captionBefore);
     // The play button's picture follows a start of playback, as after a click on it.
     QCOMPARE(PictureKeyOf(form->imgPlayPause), QString(playedRow > 0 ? "PauseUp" : "PlayUp"));
-    QCOMPARE(ShuffleEnabled, shuffle);
-    QCOMPARE(RepeatEnabled, repeat);
+    QCOMPARE(state.ShuffleEnabled, shuffle);
+    QCOMPARE(state.RepeatEnabled, repeat);
     QCOMPARE(PictureKeyOf(form->imgShuffle), QString(shuffle ? "ShuffleOn" : "ShuffleOffUp"));
     QCOMPARE(PictureKeyOf(form->imgRepeat), QString(repeat ? "RepeatOn" : "RepeatOffUp"));
 
     // A second request of a toggle turns it back, picture and all.
     if (shuffle || repeat) {
         form->DDEForm->Form_LinkExecute(text);
-        QVERIFY(!ShuffleEnabled && !RepeatEnabled);
+        QVERIFY(!state.ShuffleEnabled && !state.RepeatEnabled);
         QCOMPARE(PictureKeyOf(form->imgShuffle), QString("ShuffleOffUp"));
         QCOMPARE(PictureKeyOf(form->imgRepeat), QString("RepeatOffUp"));
     }

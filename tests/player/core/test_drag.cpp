@@ -94,10 +94,10 @@ void TestDrag::followsThePointer()
 
 void TestDrag::snapsToTheWorkArea()
 {
-    SnapEnabled = true;
+    state.SnapEnabled = true;
     QWidget* s = main().imgDropdown2;
     SendMouse(s, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(0, 0));
-    const WorkAreaRect area = WorkArea;
+    const WorkAreaRect area = state.WorkArea;
     const int w = main().width(), h = main().height();
     auto moveTo = [&](int left, int top) {
         SendMouse(s, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(left - main().x(), top - main().y()));
@@ -115,27 +115,27 @@ void TestDrag::snapsToTheWorkArea()
     // Leaving the band puts the pressed point under the pointer again.
     QCOMPARE(moveTo(240, area.Top + 50), QPoint(240, area.Top + 50));
     // The setting is read at every move.
-    SnapEnabled = false;
+    state.SnapEnabled = false;
     QCOMPARE(moveTo(area.Left + 3, 300), QPoint(area.Left + 3, 300));
 }
 
 void TestDrag::workAreaReadAtEveryPress()
 {
-    WorkArea = WorkAreaRect{1, 2, 3, 4};
+    state.WorkArea = WorkAreaRect{1, 2, 3, 4};
     SendMouse(main().imgDropdown, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(1, 1));
     WorkAreaRect expected;
     QVERIFY(WindowSnap::ReadWorkArea(expected));
-    QCOMPARE(WorkArea.Left, expected.Left);
-    QCOMPARE(WorkArea.Top, expected.Top);
-    QCOMPARE(WorkArea.Right, expected.Right);
-    QCOMPARE(WorkArea.Bottom, expected.Bottom);
+    QCOMPARE(state.WorkArea.Left, expected.Left);
+    QCOMPARE(state.WorkArea.Top, expected.Top);
+    QCOMPARE(state.WorkArea.Right, expected.Right);
+    QCOMPARE(state.WorkArea.Bottom, expected.Bottom);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(WorkArea.Right, screen.x() + screen.width());
+    QCOMPARE(state.WorkArea.Right, screen.x() + screen.width());
 }
 
 void TestDrag::rightButtonNeverDrags()
 {
-    WorkArea = WorkAreaRect{1, 2, 3, 4};
+    state.WorkArea = WorkAreaRect{1, 2, 3, 4};
     for (QWidget* s : {Surface("Form"), Surface("imgDropdown"), Surface("imgDropdown2")}) {
         SendMouse(s, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPointF(5, 5));
         QVERIFY(!main().Dragging);
@@ -144,7 +144,7 @@ void TestDrag::rightButtonNeverDrags()
         SendMouse(s, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPointF(80, 80));
     }
     // A right press leaves the work area as it was.
-    QCOMPARE(WorkArea.Right, 3);
+    QCOMPARE(state.WorkArea.Right, 3);
 }
 
 void TestDrag::releaseOnAnySurfaceEnds()

@@ -6,7 +6,7 @@
 
 #include "PlaylistRecords.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/clsSysTray.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
@@ -143,7 +143,7 @@ void TestPlayback::labelsFromId3v1OrFileName()
     QCOMPARE(form->lblGenre->Caption(), labels[4]);
     QCOMPARE(form->cTray.ToolTip(), labels[0]);
     QVERIFY(form->lblComments->toolTip().isEmpty());
-    const PlaylistEntry& r = PlaylistEntries[1];
+    const PlaylistEntry& r = state.PlaylistEntries[1];
     QCOMPARE(QStringList({r.Artist, r.Title, r.Album, r.Genre}), record);
     QCOMPARE(r.Path, home.File(file));
     // Without NoID3 the row keeps the texts it was built with; only its length changes.
@@ -201,7 +201,7 @@ void TestPlayback::labelsFromId3v2()
     QCOMPARE(QStringList({form->lblArtistTitle->Caption(), form->lblAlbum->Caption(), form->lblYear->Caption(),
                           form->lblComments->Caption(), form->lblGenre->Caption()}),
              labels);
-    const PlaylistEntry& r = PlaylistEntries[1];
+    const PlaylistEntry& r = state.PlaylistEntries[1];
     QCOMPARE(QStringList({r.Artist, r.Title, r.Album, r.Genre}), record);
     form->close();
 }
@@ -279,8 +279,8 @@ void TestPlayback::streamInformation()
     QCOMPARE(form->imgStereoMono->Picture(), SkinImage(mono ? "Mono" : "Stereo"));
     QCOMPARE(form->DMC.LengthSeconds(), 3);
     QCOMPARE(form->lblTotalTime->Caption(), QString("00:03"));
-    QCOMPARE(PlaylistEntries[1].Seconds, 3);
-    QCOMPARE(TotalSeconds, 3);
+    QCOMPARE(state.PlaylistEntries[1].Seconds, 3);
+    QCOMPARE(state.TotalSeconds, 3);
     form->close();
 }
 
@@ -322,16 +322,16 @@ void TestPlayback::noId3FillsTheRowAndCountsTheTotal()
     QCOMPARE(list.Row(1).SubItems[1], QString()); // "Album N/A" is not written
     QCOMPARE(list.Row(1).SubItems[2], QString("Rock"));
     QCOMPARE(list.Row(1).SubItems[3], QString("00:02"));
-    QCOMPARE(TotalSeconds, 32);
+    QCOMPARE(state.TotalSeconds, 32);
     QCOMPARE(form->PlaylistForm->lblTotalTime->Caption(), QString("00:32+"));
 
     // A song without tags: the row text becomes its file-name title, the columns stay.
-    CurrentIndex = 2;
+    state.CurrentIndex = 2;
     form->Play();
     QCOMPARE(list.Row(2).Text, QString("plain"));
     QCOMPARE(list.Row(2).SubItems[1], QString("Kept album"));
     QCOMPARE(list.Row(2).SubItems[2], QString("Kept genre"));
-    QCOMPARE(TotalSeconds, 24);
+    QCOMPARE(state.TotalSeconds, 24);
     QCOMPARE(form->PlaylistForm->lblTotalTime->Caption(), QString("00:24+"));
     form->close();
 }
@@ -340,9 +340,9 @@ void TestPlayback::currentIndexZeroPlaysTheFirstRow()
 {
     Player p(3, 2);
     p.form->imgStop_Click();
-    CurrentIndex = 0;
+    state.CurrentIndex = 0;
     p.form->Play();
-    QCOMPARE(CurrentIndex, 1);
+    QCOMPARE(state.CurrentIndex, 1);
     QCOMPARE(p.form->lblArtistTitle->Caption(), QString("song1"));
     QVERIFY(p.form->DMC.IsPlaying());
     QCOMPARE(p.Bold(), QList<int>{1});
@@ -355,7 +355,7 @@ void TestPlayback::missingFileLeavesTheSongPlaying()
     QVERIFY(QFile::remove(p.home.File("song2.mp3")));
     p.form->PlayNext();
     // Row 2 is current now, but song 1 goes on and keeps its mark.
-    QCOMPARE(CurrentIndex, 2);
+    QCOMPARE(state.CurrentIndex, 2);
     QVERIFY(p.form->DMC.IsPlaying());
     QCOMPARE(p.form->DMC.Position(), int64_t(1000));
     QCOMPARE(p.form->lblArtistTitle->Caption(), QString("song1"));
@@ -386,7 +386,7 @@ void TestPlayback::playScrollsTheCurrentRowIntoView()
     QVERIFY(testsupport::RowInView(list, 1));
     QVERIFY(!testsupport::RowInView(list, 50));
 
-    CurrentIndex = 50;
+    state.CurrentIndex = 50;
     form->Play();
     QCOMPARE(form->lblArtistTitle->Caption(), QString("song50"));
     QVERIFY(testsupport::RowInView(list, 50));
@@ -395,7 +395,7 @@ void TestPlayback::playScrollsTheCurrentRowIntoView()
 
     // Previous on row 1 without repeat plays nothing, yet row 1 is marked and brought back
     // into view.
-    CurrentIndex = 1;
+    state.CurrentIndex = 1;
     form->PlayPrev();
     QCOMPARE(form->lblArtistTitle->Caption(), QString("song50"));
     QVERIFY(form->DMC.IsPlaying());
@@ -414,7 +414,7 @@ void TestPlayback::playSetsTheEngineVolume()
     for (int level : {0, 100}) {
         form.imgStop_Click();
         form.DMC.setVolume(100 - level);
-        VolumeLevel = level;
+        state.VolumeLevel = level;
         form.Play();
         QVERIFY(form.DMC.IsPlaying());
         const QByteArray sound = form.DMC.PumpOutput(2000);
@@ -484,7 +484,7 @@ void TestPlayback::nextAndPrevious()
     Player p(rows, start, {QString("Shuffle=") + (shuffle ? "True" : "False"),
                            QString("Repeat=") + (repeat ? "True" : "False")});
     frmMain& form = *p.form;
-    CurrentIndex = current;
+    state.CurrentIndex = current;
     for (int i = 0; i < commands.size(); ++i) {
         const QString before = form.lblArtistTitle->Caption();
         const bool wasPlaying = form.DMC.IsPlaying();
@@ -505,7 +505,7 @@ void TestPlayback::nextAndPrevious()
             QCOMPARE(form.DMC.Position(), int64_t(0));
         }
     }
-    QCOMPARE(CurrentIndex, finalIndex);
+    QCOMPARE(state.CurrentIndex, finalIndex);
     QCOMPARE(p.Bold(), boldRow > 0 ? QList<int>{boldRow} : QList<int>{});
     if (boldRow > 0)
         QCOMPARE(form.PlaylistForm->Scroll->Value(), boldRow);
@@ -538,7 +538,7 @@ void TestPlayback::songEnd()
     const QString title = form.lblArtistTitle->Caption();
     if (emptyList) {
         p.List().Clear();
-        PlaylistEntries.assign(1, PlaylistEntry());
+        state.PlaylistEntries.assign(1, PlaylistEntry());
     }
     // Play the song out; its end arrives as the engine's event.
     for (int i = 0; i < 100 && form.lblArtistTitle->Caption() == title && form.DMC.Position() != form.DMC.Length(); ++i)
@@ -555,7 +555,7 @@ void TestPlayback::songEnd()
         QCOMPARE(form.lblArtistTitle->Caption(), title);
         QCOMPARE(form.lblArtistTitle->ForeColor(), SkinColorOf("ArtistDisabledText"));
         QCOMPARE(form.imgPlayPause->Picture(), SkinImage("PlayUp"));
-        QCOMPARE(CurrentIndex, start);
+        QCOMPARE(state.CurrentIndex, start);
     }
 }
 
@@ -566,11 +566,11 @@ void TestPlayback::statusEventBeforeTheEndIsIgnored()
     emit p.form->DMC.StatusEvent(DMC::EndOfSong);
     QCOMPARE(p.form->lblArtistTitle->Caption(), QString("song1"));
     QCOMPARE(p.form->DMC.Position(), int64_t(2000));
-    QCOMPARE(CurrentIndex, 1);
+    QCOMPARE(state.CurrentIndex, 1);
     // Nothing loaded: the event changes nothing either.
     p.form->DMC.Shutdown();
     emit p.form->DMC.StatusEvent(DMC::EndOfSong);
-    QCOMPARE(CurrentIndex, 1);
+    QCOMPARE(state.CurrentIndex, 1);
 }
 
 QTEST_MAIN(TestPlayback)

@@ -51,7 +51,7 @@ private:
 void TestScopeModes::initTestCase()
 {
     QVERIFY(f.Prepare());
-    CurrentSkin = "Platinum";
+    state.CurrentSkin = "Platinum";
     for (const QString& key : BackgroundKeys())
         QVERIFY2(Fixture::KeyOf(Fixture::SkinImage(key), BackgroundKeys()) == key, qPrintable(key));
 }
@@ -92,31 +92,31 @@ void TestScopeModes::modeSwitch()
     QFETCH(int, to);
     QFETCH(QString, background);
     // Start from a known background that no switch of the table loads by accident.
-    SpectrumMode = 4;
+    state.SpectrumMode = 4;
     main().PicSpectrum1->SetPicture(Fixture::SkinImage("Spectrum4Background"));
-    SpectrumMode = from;
+    state.SpectrumMode = from;
 
     const auto b = button == 1 ? Qt::LeftButton : button == 2 ? Qt::RightButton : Qt::MiddleButton;
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), main().PicSpectrum1->mapToGlobal(QPointF(5, 5)), b, b,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(main().PicSpectrum1, &press);
-    QCOMPARE(SpectrumMode, to);
+    QCOMPARE(state.SpectrumMode, to);
     QCOMPARE(Fixture::KeyOf(main().PicSpectrum1->Picture(), BackgroundKeys()), background);
 }
 
 void TestScopeModes::switchWipesTheFrame()
 {
     ui::PictureBox& scope = *main().PicSpectrum1;
-    SpectrumMode = 2;
+    state.SpectrumMode = 2;
     main().PicSpectrum1_MouseDown(4, 0, 0, 0);
     const QImage clean = scope.Image().copy();
     scope.Image().setPixel(10, 10, qRgb(255, 0, 0));
     main().PicSpectrum1_MouseDown(4, 0, 0, 0);
     QCOMPARE(scope.Image(), clean);
-    QCOMPARE(SpectrumMode, 2);
+    QCOMPARE(state.SpectrumMode, 2);
     // The main menu's command steps on like a left click.
     main().PicSpectrum1_MouseDown(1, 0, 0, 0);
-    QCOMPARE(SpectrumMode, 3);
+    QCOMPARE(state.SpectrumMode, 3);
 }
 
 void TestScopeModes::framesOfAnIdleEngine()
@@ -129,19 +129,19 @@ void TestScopeModes::framesOfAnIdleEngine()
 
     // Mode 1: silence is the middle row, in the first trace colour, drawn over by the right
     // channel's trace when the engine counts two channels.
-    SpectrumMode = 6;
+    state.SpectrumMode = 6;
     main().PicSpectrum1_MouseDown(1, 0, 0, 0);
     main().DrawScope(1);
-    const QRgb trace = Rgb(main().DMC.IsMono() ? SpectrumColor1Left : SpectrumColor1Right);
+    const QRgb trace = Rgb(main().DMC.IsMono() ? state.SpectrumColor1Left : state.SpectrumColor1Right);
     for (int x = 0; x < 156; ++x)
         QCOMPARE(scope.Image().pixel(x, 15), trace);
 
     // Mode 5: the one-pixel line of a silent level at column 154, row 28.
-    SpectrumMode = 4;
+    state.SpectrumMode = 4;
     main().PicSpectrum1_MouseDown(1, 0, 0, 0);
     const QImage background = scope.Image().copy();
     main().DrawScope(5);
-    QCOMPARE(scope.Image().pixel(154, 28), Rgb(SpectrumColor5));
+    QCOMPARE(scope.Image().pixel(154, 28), Rgb(state.SpectrumColor5));
     QCOMPARE(scope.Image().pixel(154, 27), background.pixel(154, 27));
 
     // Mode 4: silence decays every bar below the bottom edge: nothing but the background shows.

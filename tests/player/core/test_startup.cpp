@@ -4,7 +4,7 @@
 
 #include "test_playback_fixture.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/clsSysTray.h"
 #include "core/frmDDE.h"
 #include "core/frmMain.h"
@@ -87,9 +87,9 @@ void TestStartup::firstStartWithoutFiles()
     QCOMPARE(messages[0].icon, ui::MsgIcon::Exclamation);
 
     QCOMPARE(form->windowTitle(), QString("Tav Player 2.2"));
-    QCOMPARE(CurrentSkin, QString("Platinum"));
+    QCOMPARE(state.CurrentSkin, QString("Platinum"));
     QVERIFY(!form->Unloaded());
-    QCOMPARE(StartCount, 1);
+    QCOMPARE(state.StartCount, 1);
     QCOMPARE(form->Volume->Value(), 100);
     QCOMPARE(pl.lvwList->Count(), 0);
     QCOMPARE(PlaylistUpperBound(), 0);
@@ -110,10 +110,10 @@ void TestStartup::firstStartWithoutFiles()
     QVERIFY(!form->DDEForm->isVisible());
 
     const QRect area = ui::PrimaryWorkArea();
-    QCOMPARE(WorkArea.Left, area.left());
-    QCOMPARE(WorkArea.Top, area.top());
-    QCOMPARE(WorkArea.Right, area.left() + area.width());
-    QCOMPARE(WorkArea.Bottom, area.top() + area.height());
+    QCOMPARE(state.WorkArea.Left, area.left());
+    QCOMPARE(state.WorkArea.Top, area.top());
+    QCOMPARE(state.WorkArea.Right, area.left() + area.width());
+    QCOMPARE(state.WorkArea.Bottom, area.top() + area.height());
 
     form->close();
     QVERIFY(QFile::exists(home.File("settings.ini")));
@@ -146,8 +146,8 @@ void TestStartup::stepsRunInOrder()
     // The report's message shows before auto-play starts the saved row.
     QCOMPARE(dialogs.playingAtMessage, std::vector<bool>({false, false}));
     QVERIFY(form->DMC.IsPlaying());
-    QCOMPARE(CurrentSkin, QString("Platinum"));
-    QCOMPARE(StartCount, 42);
+    QCOMPARE(state.CurrentSkin, QString("Platinum"));
+    QCOMPARE(state.StartCount, 42);
     QCOMPARE(form->Volume->Value(), 37);
     QCOMPARE(PlaylistUpperBound(), 1);
     QVERIFY(form->cTray.InSysTray());
@@ -195,7 +195,7 @@ void TestStartup::lastRunPlaylistRebuildsTheList()
     frmPlaylist& pl = *form->PlaylistForm;
     ui::ListView& list = *pl.lvwList;
     QCOMPARE(list.Count(), int(seconds.size()));
-    QCOMPARE(BasePath, home.Path() + "/");
+    QCOMPARE(state.BasePath, home.Path() + "/");
     for (int r = 1; r <= list.Count(); ++r) {
         QCOMPARE(list.Row(r).Tag, QString::number(r));
         QCOMPARE(list.Row(r).Text, r == 1 ? QString("Artist - Title") : QString("song%1.mp3").arg(r));
@@ -212,18 +212,18 @@ void TestStartup::lastRunPlaylistRebuildsTheList()
     // Auto-play: the saved row (row 1 for 0), bold, its length from the engine, and the
     // running total following the stored length.
     const int row = playing == 0 ? 1 : playing;
-    QCOMPARE(CurrentIndex, row);
+    QCOMPARE(state.CurrentIndex, row);
     QVERIFY(form->DMC.IsPlaying());
     QCOMPARE(form->DMC.LengthSeconds(), 1);
     for (int r = 1; r <= list.Count(); ++r)
         QCOMPARE(list.Row(r).Bold, r == row);
     QCOMPARE(pl.Scroll->Value(), row);
     QCOMPARE(list.Row(row).SubItems[3], QString("00:01"));
-    QCOMPARE(PlaylistEntries[size_t(row)].Seconds, 1);
+    QCOMPARE(state.PlaylistEntries[size_t(row)].Seconds, 1);
     int sum = 0;
     for (int r = 1; r <= PlaylistUpperBound(); ++r)
-        sum += PlaylistEntries[size_t(r)].Seconds;
-    QCOMPARE(TotalSeconds, sum);
+        sum += state.PlaylistEntries[size_t(r)].Seconds;
+    QCOMPARE(state.TotalSeconds, sum);
     form->close();
 }
 
@@ -249,7 +249,7 @@ void TestStartup::damagedPlaylistsLeaveAnEmptyListAndTheFile()
     home.Write("current.playlist", bytes);
 
     // Records left in the model before the start are dropped before the load is tried.
-    auto form = LoadPlayer(QString(), [] { PlaylistEntries.resize(4); });
+    auto form = LoadPlayer(QString(), [] { state.PlaylistEntries.resize(4); });
     frmPlaylist& pl = *form->PlaylistForm;
     QCOMPARE(pl.lvwList->Count(), 0);
     QCOMPARE(PlaylistUpperBound(), 0);
@@ -292,7 +292,7 @@ void TestStartup::rowsThatCannotPlay()
     QCOMPARE(rows.Count(), count);
     QVERIFY(!form->DMC.IsPlaying());
     QCOMPARE(form->DMC.Length(), int64_t(-1));
-    QCOMPARE(CurrentIndex, playing);
+    QCOMPARE(state.CurrentIndex, playing);
     if (QTest::currentDataTag() == QByteArray("not audio")) {
         // The file exists, so Play ran: nothing decodes and the row shows no length.
         QVERIFY(rows.Row(1).Bold);
@@ -478,7 +478,7 @@ void TestStartup::shutDownWithEmptyListKeepsTheLastSave()
         QCOMPARE(form->PlaylistForm->lvwList->Count(), 1);
         // The user empties the list.
         form->PlaylistForm->lvwList->Clear();
-        PlaylistEntries.assign(1, PlaylistEntry());
+        state.PlaylistEntries.assign(1, PlaylistEntry());
         form->close();
     }
     QCOMPARE(home.Read("current.playlist"), saved);
@@ -551,9 +551,9 @@ void TestStartup::ddeRequestsReachTheCommands()
     form->DDEForm->Form_LinkExecute("");
     QVERIFY(form->DMC.IsPaused());
     form->DDEForm->Form_LinkExecute("3");
-    QVERIFY(ShuffleEnabled);
+    QVERIFY(state.ShuffleEnabled);
     form->DDEForm->Form_LinkExecute("4");
-    QVERIFY(RepeatEnabled);
+    QVERIFY(state.RepeatEnabled);
     form->close();
 }
 

@@ -3,7 +3,7 @@
 
 #include "test_playback_fixture.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 
@@ -74,10 +74,10 @@ void TestTransport::playPauseWithoutCurrentRowPlaysNext()
     frmMain& form = *p.form;
     form.imgStop_Click();
     for (int current : {0, 3}) {
-        CurrentIndex = current;
-        RepeatEnabled = true;
+        state.CurrentIndex = current;
+        state.RepeatEnabled = true;
         form.imgPlayPause_Click();
-        QCOMPARE(CurrentIndex, 1);
+        QCOMPARE(state.CurrentIndex, 1);
         QVERIFY(form.DMC.IsPlaying());
         form.imgStop_Click();
     }
@@ -120,13 +120,13 @@ void TestTransport::stopResetsTheDisplay()
         {form.lblTime, "Time"},          {form.lblTotalTime, "TotalTime"}};
     for (const auto& [label, prefix] : labels)
         QCOMPARE(label->ForeColor(), SkinColorOf(QString(prefix) + "DisabledText"));
-    QCOMPARE(CurrentIndex, 1);
+    QCOMPARE(state.CurrentIndex, 1);
     QVERIFY(form.PlaylistForm->lvwList->Row(1).Bold);
 }
 
 void TestTransport::displayTick_data()
 {
-    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("situation");
     QTest::addColumn<bool>("moves");
     QTest::newRow("shown and playing") << "playing" << true;
     QTest::newRow("hidden") << "hidden" << false;
@@ -137,19 +137,19 @@ void TestTransport::displayTick_data()
 
 void TestTransport::displayTick()
 {
-    QFETCH(QString, state);
+    QFETCH(QString, situation);
     QFETCH(bool, moves);
     Player p;
     frmMain& form = *p.form;
-    QCOMPARE(SpectrumMode, 1); // the oscilloscope draws a frame of every tick
-    if (state == "minimized")
+    QCOMPARE(state.SpectrumMode, 1); // the oscilloscope draws a frame of every tick
+    if (situation == "minimized")
         form.showMinimized();
-    else if (state != "hidden")
+    else if (situation != "hidden")
         form.show();
     Pump(form, 66150); // 1.5 s
-    if (state == "paused")
+    if (situation == "paused")
         form.DMC.Pause();
-    else if (state == "stopped")
+    else if (situation == "stopped")
         form.imgStop_Click();
     form.lblTotalTime->SetCaption("x");
     // A picture in the scope that no frame of it looks like.
@@ -198,15 +198,15 @@ void TestTransport::counterCountsPlayingSeconds()
 {
     Player p;
     frmMain& form = *p.form;
-    RunSeconds = 0;
+    state.RunSeconds = 0;
     form.tmrCounter_Timer(); // hidden, playing
     form.tmrCounter_Timer();
-    QCOMPARE(RunSeconds, 2);
+    QCOMPARE(state.RunSeconds, 2);
     form.DMC.Pause();
     form.tmrCounter_Timer();
     form.imgStop_Click();
     form.tmrCounter_Timer();
-    QCOMPARE(RunSeconds, 2);
+    QCOMPARE(state.RunSeconds, 2);
     // The timer itself runs every second from the start.
     QCOMPARE(form.tmrCounter->interval(), 1000);
     QCOMPARE(form.tmrMain->interval(), 10);
@@ -243,14 +243,14 @@ void TestTransport::volumeSliderSetsEngineAndSetting()
     form.imgStop_Click();
     PressTrack(*form.Volume, 0.0);
     QCOMPARE(form.Volume->Value(), 0);
-    QCOMPARE(VolumeLevel, 0);
+    QCOMPARE(state.VolumeLevel, 0);
     form.DMC.Play(false);
     const QByteArray quiet = form.DMC.PumpOutput(2000);
     QCOMPARE(quiet.size(), 2000 * 4);
     QCOMPARE(quiet.count('\0'), quiet.size());
     // Playing: heard at once too.
     PressTrack(*form.Volume, 1.0);
-    QCOMPARE(VolumeLevel, 100);
+    QCOMPARE(state.VolumeLevel, 100);
     const QByteArray loud = form.DMC.PumpOutput(2000);
     QCOMPARE(loud.size(), 2000 * 4);
     QVERIFY(loud.count('\0') < loud.size() / 2);

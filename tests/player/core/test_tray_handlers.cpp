@@ -55,7 +55,7 @@ void TestTrayHandlers::restore()
     QFETCH(bool, alwaysTray);
     QFETCH(bool, listShown);
     QFETCH(bool, iconStays);
-    AlwaysTray = alwaysTray;
+    state.AlwaysTray = alwaysTray;
     // In the tray: both windows hidden, the icon added.
     main().cTray.IconInSysTray();
     main().hide();
@@ -93,7 +93,7 @@ void TestTrayHandlers::restoreWhileShownChangesNothing()
 
 void TestTrayHandlers::restoreOnTop()
 {
-    OnTop = true;
+    state.OnTop = true;
     main().hide();
     playlist().Tag = "1";
     main().cTray_LButtonDblClk();

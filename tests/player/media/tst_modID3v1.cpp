@@ -3,6 +3,7 @@
 
 #include "ScratchFiles.h"
 
+#include "core/AppState.h"
 #include "media/modID3v1.h"
 
 #include <QDir>
@@ -90,14 +91,14 @@ private:
 
     static void verifyCleared()
     {
-        QCOMPARE(TagV1.Title.text(), QString(30, ' '));
-        QCOMPARE(TagV1.Artist.text(), QString(30, ' '));
-        QCOMPARE(TagV1.Album.text(), QString(30, ' '));
-        QCOMPARE(TagV1.Year.text(), QString(4, ' '));
-        QCOMPARE(TagV1.Comment.text(), QString(28, ' '));
-        QCOMPARE(int(TagV1.Zero), 0);
-        QCOMPARE(int(TagV1.Track), 0);
-        QCOMPARE(int(TagV1.Genre), 255);
+        QCOMPARE(state.TagV1.Title.text(), QString(30, ' '));
+        QCOMPARE(state.TagV1.Artist.text(), QString(30, ' '));
+        QCOMPARE(state.TagV1.Album.text(), QString(30, ' '));
+        QCOMPARE(state.TagV1.Year.text(), QString(4, ' '));
+        QCOMPARE(state.TagV1.Comment.text(), QString(28, ' '));
+        QCOMPARE(int(state.TagV1.Zero), 0);
+        QCOMPARE(int(state.TagV1.Track), 0);
+        QCOMPARE(int(state.TagV1.Genre), 255);
     }
 
 private slots:
@@ -135,7 +136,7 @@ private slots:
         const QString path = m_files.Write(content);
         QCOMPARE(modID3v1::HasID3v1(path), hasTag);
 
-        TagV1 = recordOfSomeOtherFile();
+        state.TagV1 = recordOfSomeOtherFile();
         QCOMPARE(modID3v1::ReadID3v1(path), hasTag);
         if (!hasTag)
             verifyCleared();
@@ -146,14 +147,14 @@ private slots:
     void readKeepsTheBytes()
     {
         QVERIFY(modID3v1::ReadID3v1(m_files.Write(someBytes(64) + sampleTag())));
-        QCOMPARE(TagV1.Title.text(), QString::fromUtf8("Café € Song") + QString(19, QChar(0)));
-        QCOMPARE(TagV1.Artist.text(), QString("Artist") + QString(24, ' '));
-        QCOMPARE(TagV1.Album.text(), QString("Alb") + QChar(0) + QString("um") + QString(24, QChar(0)));
-        QCOMPARE(TagV1.Year.text(), QString("1999"));
-        QCOMPARE(TagV1.Comment.text(), QString("Comment ") + QChar(0x81) + QChar(0xFF) + QString(18, QChar(0)));
-        QCOMPARE(int(TagV1.Zero), 0);
-        QCOMPARE(int(TagV1.Track), 7);
-        QCOMPARE(int(TagV1.Genre), 17);
+        QCOMPARE(state.TagV1.Title.text(), QString::fromUtf8("Café € Song") + QString(19, QChar(0)));
+        QCOMPARE(state.TagV1.Artist.text(), QString("Artist") + QString(24, ' '));
+        QCOMPARE(state.TagV1.Album.text(), QString("Alb") + QChar(0) + QString("um") + QString(24, QChar(0)));
+        QCOMPARE(state.TagV1.Year.text(), QString("1999"));
+        QCOMPARE(state.TagV1.Comment.text(), QString("Comment ") + QChar(0x81) + QChar(0xFF) + QString(18, QChar(0)));
+        QCOMPARE(int(state.TagV1.Zero), 0);
+        QCOMPARE(int(state.TagV1.Track), 7);
+        QCOMPARE(int(state.TagV1.Genre), 17);
     }
 
     // A tag read and written back is the same 128 bytes, in place or appended.
@@ -161,7 +162,7 @@ private slots:
     {
         const QByteArray tag = sampleTag();
         QVERIFY(modID3v1::ReadID3v1(m_files.Write(tag)));
-        const ID3v1Record copy = TagV1;
+        const ID3v1Record copy = state.TagV1;
 
         const QString tagged = m_files.Write(someBytes(2000) + "TAG" + QByteArray(125, 'x'));
         QVERIFY(modID3v1::WriteID3v1(tagged, copy));
@@ -172,7 +173,7 @@ private slots:
         QCOMPARE(ScratchFiles::Read(plain), someBytes(777) + tag);
 
         QVERIFY(modID3v1::ReadID3v1(plain));
-        QVERIFY(TagV1 == copy);
+        QVERIFY(state.TagV1 == copy);
     }
 
     // Texts are cut or filled with spaces to their width, one byte a character.
@@ -286,11 +287,11 @@ private slots:
     {
         QFETCH(QString, path);
         const QString full = path.isEmpty() ? m_files.Path() : m_files.FilePath(path);
-        TagV1 = recordOfSomeOtherFile();
+        state.TagV1 = recordOfSomeOtherFile();
         QVERIFY(!modID3v1::ReadID3v1(full));
         verifyCleared();
         QVERIFY(!modID3v1::HasID3v1(full));
-        QVERIFY(!modID3v1::WriteID3v1(full, TagV1));
+        QVERIFY(!modID3v1::WriteID3v1(full, state.TagV1));
         modID3v1::RemoveID3v1(full);
         QCOMPARE(QFileInfo(full).isFile(), false);
         QVERIFY(!QFile::exists(full + ".temp"));

@@ -3,6 +3,7 @@
 // tag object of the latest call, and False for every operation while the
 // library is not registered.
 
+#include "core/AppState.h"
 #include "media/modID3v2.h"
 
 #include "MpegFrameWriter.h"
@@ -141,15 +142,15 @@ private:
 
     void verifyAllFourFail(const QString &file)
     {
-        const ID3v2Record before = TagV2;
-        _clsID3v2 *object = TagV2Object.Get();
+        const ID3v2Record before = state.TagV2;
+        _clsID3v2 *object = state.TagV2Object.Get();
         const QByteArray content = fileBytes(file);
         QVERIFY(!modID3v2::ReadID3v2(file));
         QVERIFY(!modID3v2::HasID3v2(file));
         QVERIFY(!modID3v2::WriteID3v2(file));
         QVERIFY(!modID3v2::RemoveID3v2(file));
-        QVERIFY(TagV2 == before);
-        QCOMPARE(TagV2Object.Get(), object);
+        QVERIFY(state.TagV2 == before);
+        QCOMPARE(state.TagV2Object.Get(), object);
         QCOMPARE(fileBytes(file), content);
     }
 
@@ -183,9 +184,9 @@ private slots:
     // says False and the buffers keep what they held.
     void unregisteredLibrary()
     {
-        TagV2 = someRecord();
+        state.TagV2 = someRecord();
         verifyAllFourFail(copy("full.mp3"));
-        QVERIFY(!TagV2Object);
+        QVERIFY(!state.TagV2Object);
 
         QVERIFY(comreg({TAGLOOM_LIBRARY}));
     }
@@ -214,15 +215,15 @@ private slots:
         QFETCH(QStringList, texts);
         const QString target = copy(file);
 
-        TagV2 = someRecord();
-        const ID3v2Record before = TagV2;
+        state.TagV2 = someRecord();
+        const ID3v2Record before = state.TagV2;
         QCOMPARE(modID3v2::HasID3v2(target), found);
-        QVERIFY(TagV2 == before);
+        QVERIFY(state.TagV2 == before);
 
         QCOMPARE(modID3v2::ReadID3v2(target), found);
-        const QStringList got = {TagV2.Track, TagV2.Title, TagV2.Artist, TagV2.Album,
-                                 TagV2.Year, TagV2.Genre, TagV2.Comment, TagV2.Composer,
-                                 TagV2.OrigArtist, TagV2.Copyright, TagV2.URL, TagV2.EncodedBy};
+        const QStringList got = {state.TagV2.Track, state.TagV2.Title, state.TagV2.Artist, state.TagV2.Album,
+                                 state.TagV2.Year, state.TagV2.Genre, state.TagV2.Comment, state.TagV2.Composer,
+                                 state.TagV2.OrigArtist, state.TagV2.Copyright, state.TagV2.URL, state.TagV2.EncodedBy};
         QCOMPARE(got, texts);
     }
 
@@ -230,9 +231,9 @@ private slots:
     void writeKeepsOtherFrames()
     {
         const QString target = copy("full.mp3");
-        TagV2 = someRecord();
+        state.TagV2 = someRecord();
         QVERIFY(modID3v2::WriteID3v2(target));
-        QVERIFY(TagV2 == someRecord());
+        QVERIFY(state.TagV2 == someRecord());
 
         const QStringList dump = mutagenDump(target);
         for (const QString &line : {QString("version=2.3"), QString("TIT2=") + someRecord().Title,
@@ -242,9 +243,9 @@ private slots:
             QVERIFY2(dump.contains(line), qPrintable(line + " not in " + dump.join(" | ")));
         QCOMPARE(afterTag(fileBytes(target)), m_audio);
 
-        TagV2 = ID3v2Record();
+        state.TagV2 = ID3v2Record();
         QVERIFY(modID3v2::ReadID3v2(target));
-        QVERIFY(TagV2 == someRecord());
+        QVERIFY(state.TagV2 == someRecord());
     }
 
     // A file without a tag, or with a tag of another version, gets the new
@@ -260,24 +261,24 @@ private slots:
     {
         QFETCH(QString, file);
         const QString target = copy(file);
-        TagV2 = someRecord();
+        state.TagV2 = someRecord();
         QVERIFY(modID3v2::WriteID3v2(target));
         QVERIFY(modID3v2::HasID3v2(target));
         QCOMPARE(afterTag(fileBytes(target)), m_audio);
         QVERIFY(mutagenDump(target).contains("version=2.3"));
-        TagV2 = ID3v2Record();
+        state.TagV2 = ID3v2Record();
         QVERIFY(modID3v2::ReadID3v2(target));
-        QVERIFY(TagV2 == someRecord());
+        QVERIFY(state.TagV2 == someRecord());
     }
 
     void writeEmptyTexts()
     {
         const QString target = copy("title.mp3");
-        TagV2 = ID3v2Record();
+        state.TagV2 = ID3v2Record();
         QVERIFY(modID3v2::WriteID3v2(target));
-        TagV2 = someRecord();
+        state.TagV2 = someRecord();
         QVERIFY(modID3v2::ReadID3v2(target));
-        QVERIFY(TagV2 == ID3v2Record());
+        QVERIFY(state.TagV2 == ID3v2Record());
     }
 
     // A version-3 tag the library cannot read is not replaced by the twelve
@@ -298,11 +299,11 @@ private slots:
         const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
 
         QVERIFY(!modID3v2::ReadID3v2(target));
-        TagV2 = someRecord();
+        state.TagV2 = someRecord();
         QVERIFY(!modID3v2::WriteID3v2(target));
         QCOMPARE(fileBytes(target), before);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
-        QVERIFY(TagV2 == someRecord());
+        QVERIFY(state.TagV2 == someRecord());
     }
 
     void remove()
@@ -317,9 +318,9 @@ private slots:
     void missingFile()
     {
         const QString missing = path("missing.mp3");
-        TagV2 = someRecord();
+        state.TagV2 = someRecord();
         QVERIFY(!modID3v2::ReadID3v2(missing));
-        QVERIFY(TagV2 == someRecord());
+        QVERIFY(state.TagV2 == someRecord());
         QVERIFY(!modID3v2::HasID3v2(missing));
         QVERIFY(!modID3v2::WriteID3v2(missing));
         QVERIFY(!modID3v2::RemoveID3v2(missing));
@@ -331,11 +332,11 @@ private slots:
     {
         const QString target = copy("title.mp3");
         QVERIFY(modID3v2::HasID3v2(target));
-        _clsID3v2 *first = TagV2Object.Get();
+        _clsID3v2 *first = state.TagV2Object.Get();
         QVERIFY(first);
         first->AddRef();
         QVERIFY(modID3v2::ReadID3v2(target));
-        QVERIFY(TagV2Object.Get() != first);
+        QVERIFY(state.TagV2Object.Get() != first);
         QCOMPARE(first->Release(), ULONG(0)); // the module held it no longer
     }
 
@@ -344,13 +345,13 @@ private slots:
     {
         const QString target = copy("full.mp3");
         QVERIFY(modID3v2::ReadID3v2(target));
-        const ID3v2Record lastRead = TagV2;
+        const ID3v2Record lastRead = state.TagV2;
         QVERIFY(comreg({"-u", TAGLOOM_LIBRARY}));
         verifyAllFourFail(target);
-        QVERIFY(TagV2 == lastRead);
+        QVERIFY(state.TagV2 == lastRead);
     }
 
-    void cleanupTestCase() { TagV2Object.Reset(); }
+    void cleanupTestCase() { state.TagV2Object.Reset(); }
 };
 
 QTEST_GUILESS_MAIN(tst_modID3v2)

@@ -155,7 +155,7 @@ private slots:
     void folderTree()
     {
         const QString t = f.Path("Tree/");
-        SubdirsEnabled = true;
+        state.SubdirsEnabled = true;
         ChooseFolder(f.Path("Tree"));
         AddDir();
 
@@ -176,15 +176,15 @@ private slots:
                               Row("Band - Song", "Record", "Pop", "00:03", t + "a.mp3", 3),
                               Row("Artist B - Title B", " Spaced ", "Pop", "00:01", t + "b.mp3", 4),
                               Row("C.MP3", "", "", "00:05", t + "C.MP3", 5)}));
-        QCOMPARE(TotalSeconds, 13);
-        QCOMPARE(BasePath, t);
+        QCOMPARE(state.TotalSeconds, 13);
+        QCOMPARE(state.BasePath, t);
         QCOMPARE(f.Pl().lblTotalTime->Caption(), QStringLiteral("00:13"));
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QStringLiteral("5 files."));
         QCOMPARE(f.Pl().lblTotalNum->ForeColor(), SkinColor("PlaylistTotalNumEnabledText"));
         QCOMPARE(f.Pl().Scroll->Max(), 5);
 
         // The list was empty: playback started at its first row.
-        QCOMPARE(CurrentIndex, 1);
+        QCOMPARE(state.CurrentIndex, 1);
         QCOMPARE(f.BoldRows(), QList<int>{1});
 
         QVERIFY(!FindWindow().isVisible());
@@ -194,11 +194,11 @@ private slots:
     // Without subfolders only the folder's own ".mp3" files, in any letter case.
     void folderWithoutSubfolders()
     {
-        SubdirsEnabled = false;
+        state.SubdirsEnabled = false;
         ChooseFolder(f.Path("Tree"));
         AddDir();
         QStringList names;
-        for (const PlaylistEntry& e : PlaylistEntries)
+        for (const PlaylistEntry& e : state.PlaylistEntries)
             names << PlaylistModel::FileNameOf(e.Path);
         QCOMPARE(names, QStringList({"", "a.mp3", "b.mp3", "C.MP3"}));
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QStringLiteral("3 files."));
@@ -268,16 +268,16 @@ private slots:
             ChooseFolder(folder == "/" ? folder : f.Path(folder));
             AddDir();
         }
-        QCOMPARE(BasePath, base);
-        for (size_t i = 1; i < PlaylistEntries.size(); ++i)
-            QVERIFY(PlaylistEntries[i].Path.startsWith(BasePath));
+        QCOMPARE(state.BasePath, base);
+        for (size_t i = 1; i < state.PlaylistEntries.size(); ++i)
+            QVERIFY(state.PlaylistEntries[i].Path.startsWith(state.BasePath));
     }
 
     // A folder without songs: nothing added, but BasePath narrowed and the totals refreshed filled.
     void folderWithoutSongs()
     {
-        CurrentIndex = 5; // as after deleting every row
-        BasePath = f.Path("Music/");
+        state.CurrentIndex = 5; // as after deleting every row
+        state.BasePath = f.Path("Music/");
         f.Pl().ShowTotals(PlaylistModel::EmptyTotals());
         ChooseFolder(f.Path("Empty"));
         AddDir();
@@ -286,24 +286,24 @@ private slots:
         QCOMPARE(FindWindow().lblSearch->text(), QStringLiteral("Found 0 files."));
         QCOMPARE(FindWindow().windowTitle(), QStringLiteral("Adding Files..."));
         QVERIFY(!FindWindow().isVisible());
-        QCOMPARE(BasePath, f.Home() + "/");
+        QCOMPARE(state.BasePath, f.Home() + "/");
         QCOMPARE(f.Pl().lblTotalTime->Caption(), QStringLiteral("00:00"));
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QStringLiteral("0 files."));
         QCOMPARE(f.Pl().lblTotalNum->ForeColor(), SkinColor("PlaylistTotalNumEnabledText"));
         QCOMPARE(f.Pl().lblTotalTime->ForeColor(), SkinColor("PlaylistTotalTimeEnabledText"));
-        QCOMPARE(CurrentIndex, 0);
+        QCOMPARE(state.CurrentIndex, 0);
     }
 
     // A cancelled folder picker changes nothing and shows no progress window.
     void cancelledFolder()
     {
         f.Prefill("Music", 2);
-        const QString base = BasePath;
-        CurrentIndex = 2;
+        const QString base = state.BasePath;
+        state.CurrentIndex = 2;
         AddDir(); // no answer queued: cancelled
         QCOMPARE(f.List().Count(), 2);
-        QCOMPARE(BasePath, base);
-        QCOMPARE(CurrentIndex, 2);
+        QCOMPARE(state.BasePath, base);
+        QCOMPARE(state.CurrentIndex, 2);
         QVERIFY(!LoadedFindWindow() || !LoadedFindWindow()->isVisible());
         QCOMPARE(f.Pl().cursor().shape(), Qt::ArrowCursor);
     }
@@ -311,9 +311,9 @@ private slots:
     // With NoID3 on a folder reads neither tags nor lengths.
     void folderWithNoID3()
     {
-        NoID3 = true;
+        state.NoID3 = true;
         f.Prefill("Music", 1); // playback is left alone: the list has rows
-        TotalSeconds = 7;
+        state.TotalSeconds = 7;
         ChooseFolder(f.Path("Tree"));
         AddDir();
         QCOMPARE(f.Rows().mid(1),
@@ -324,7 +324,7 @@ private slots:
                  QStringList({Record(f.Path("Tree/a.mp3"), "", "", "", "", 0),
                               Record(f.Path("Tree/b.mp3"), "", "", "", "", 0),
                               Record(f.Path("Tree/C.MP3"), "", "", "", "", 0)}));
-        QCOMPARE(TotalSeconds, 7);
+        QCOMPARE(state.TotalSeconds, 7);
         QCOMPARE(f.Pl().lblTotalTime->Caption(), QStringLiteral("00:07"));
     }
 
@@ -354,10 +354,10 @@ private slots:
         QFETCH(bool, noID3);
         QFETCH(QString, record);
         QFETCH(QString, row);
-        NoID3 = noID3;
+        state.NoID3 = noID3;
         f.Prefill("Music", 0);
         ChooseFile(file);
-        RepeatEnabled = false;
+        state.RepeatEnabled = false;
         AddFile();
 
         const auto open = f.dialogs.CallsOf(ui::FakeDialogService::Kind::OpenFiles);
@@ -369,9 +369,9 @@ private slots:
         QCOMPARE(adders::Fixture::Records(), QStringList{record});
         // Playback has rewritten the length column of the row it started.
         QCOMPARE(f.Rows(), QStringList{row});
-        QCOMPARE(BasePath, f.Path("Single/"));
+        QCOMPARE(state.BasePath, f.Path("Single/"));
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QStringLiteral("1 files."));
-        QCOMPARE(CurrentIndex, 1);
+        QCOMPARE(state.CurrentIndex, 1);
         QCOMPARE(f.BoldRows(), QList<int>{1});
         QVERIFY(!LoadedFindWindow() || !LoadedFindWindow()->isVisible());
     }
@@ -388,13 +388,13 @@ private slots:
     {
         QFETCH(QStringList, answer);
         f.Prefill("Music", 1);
-        const QString base = BasePath;
+        const QString base = state.BasePath;
         f.dialogs.openAnswers.push_back(answer);
         AddFile();
         QCOMPARE(PlaylistUpperBound(), 1);
         QCOMPARE(f.List().Count(), 1);
-        QCOMPARE(BasePath, base);
-        QCOMPARE(CurrentIndex, 0);
+        QCOMPARE(state.BasePath, base);
+        QCOMPARE(state.CurrentIndex, 0);
     }
 
     // Adding to a list with rows leaves the current row and playback alone; the same file twice
@@ -403,29 +403,29 @@ private slots:
     {
         ChooseFile(f.Path("Single/plain.mp3"));
         AddFile();
-        QCOMPARE(CurrentIndex, 1);
+        QCOMPARE(state.CurrentIndex, 1);
         ChooseFile(f.Path("Single/plain.mp3"));
         AddFile();
         ChooseFile(f.Path("Music/song.mp3"));
         AddFile();
         QCOMPARE(f.List().Count(), 3);
-        QCOMPARE(PlaylistEntries[1].Path, PlaylistEntries[2].Path);
+        QCOMPARE(state.PlaylistEntries[1].Path, state.PlaylistEntries[2].Path);
         QCOMPARE(f.List().Row(2).Tag, QStringLiteral("2"));
-        QCOMPARE(CurrentIndex, 1);
+        QCOMPARE(state.CurrentIndex, 1);
         QCOMPARE(f.BoldRows(), QList<int>{1});
-        QCOMPARE(TotalSeconds, 11);
+        QCOMPARE(state.TotalSeconds, 11);
         QCOMPARE(f.Pl().lblTotalTime->Caption(), QStringLiteral("00:11"));
         QCOMPARE(f.Pl().Scroll->Max(), 3);
-        QCOMPARE(BasePath, f.Home() + "/");
+        QCOMPARE(state.BasePath, f.Home() + "/");
     }
 
     // After every row was deleted while row 5 was current, a folder starts its first file.
     void folderAfterDeleteAll()
     {
-        CurrentIndex = 5;
+        state.CurrentIndex = 5;
         ChooseFolder(f.Path("Three"));
         AddDir();
-        QCOMPARE(CurrentIndex, 1);
+        QCOMPARE(state.CurrentIndex, 1);
         QCOMPARE(f.BoldRows(), QList<int>{1});
     }
 };

@@ -8,7 +8,7 @@
 #include "PlaylistRecords.h"
 #include "TestSongs.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "platform/audio/DMC.h"
 #include "core/modMisc.h"
@@ -89,7 +89,7 @@ public:
     {
         dialogs.Clear();
         testsupport::ResetProgramState();
-        CurrentSkin = "Platinum";
+        state.CurrentSkin = "Platinum";
         main = testsupport::SkinnedMainWindow();
         // The null output, driven by hand: a started song stays at its start.
         main->DMC.setManualOutput(true);
@@ -169,8 +169,8 @@ public:
     static QStringList Records()
     {
         QStringList records;
-        for (size_t i = 1; i < PlaylistEntries.size(); ++i) {
-            const PlaylistEntry& e = PlaylistEntries[i];
+        for (size_t i = 1; i < state.PlaylistEntries.size(); ++i) {
+            const PlaylistEntry& e = state.PlaylistEntries[i];
             records << QStringList{e.Path, e.Title, e.Artist, e.Album, e.Genre, QString::number(e.Seconds),
                                    QString::number(e.Deleted)}.join('|');
         }

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(RowNames().mid(rows - 2), QStringList({"1.mp3", "2.mp3"}));
         for (int row = 1; row <= rows; ++row)
             QCOMPARE(f.List().Row(row).Tag, QString::number(row));
-        QCOMPARE(TotalSeconds, rows);
+        QCOMPARE(state.TotalSeconds, rows);
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QString::number(rows) + " files.");
         QCOMPARE(f.Pl().Scroll->Max(), rows);
     }
@@ -150,13 +150,13 @@ private slots:
         QFETCH(int, playing);
         QFETCH(QList<int>, bold);
         f.Prefill("Old", 4);
-        TotalSeconds = 100; // emptied by the drop, whatever it was
-        CurrentIndex = current;
-        RepeatEnabled = repeat;
+        state.TotalSeconds = 100; // emptied by the drop, whatever it was
+        state.CurrentIndex = current;
+        state.RepeatEnabled = repeat;
         DropOnMain(Songs(dropped));
         QCOMPARE(RowNames(), Songs(dropped).replaceInStrings(music_, QString()));
-        QCOMPARE(TotalSeconds, dropped);
-        QCOMPARE(CurrentIndex, playing);
+        QCOMPARE(state.TotalSeconds, dropped);
+        QCOMPARE(state.CurrentIndex, playing);
         QCOMPARE(f.BoldRows(), bold);
     }
 
@@ -184,11 +184,11 @@ private slots:
         QFETCH(int, playing);
         QFETCH(QList<int>, bold);
         f.Prefill("Old", rowsBefore);
-        CurrentIndex = current;
+        state.CurrentIndex = current;
         DropOnPlaylist(Songs(dropped));
         QCOMPARE(f.List().Count(), rowsBefore + dropped);
-        QCOMPARE(TotalSeconds, rowsBefore + dropped);
-        QCOMPARE(CurrentIndex, playing);
+        QCOMPARE(state.TotalSeconds, rowsBefore + dropped);
+        QCOMPARE(state.CurrentIndex, playing);
         QCOMPARE(f.BoldRows(), bold);
     }
 
@@ -209,7 +209,7 @@ private slots:
     void noFileList()
     {
         f.Prefill("Old", 2);
-        CurrentIndex = 2;
+        state.CurrentIndex = 2;
         QMimeData text;
         text.setText(f.Path("Drop/1.mp3"));
         DropData(f.main->imgDropdown, text);
@@ -219,27 +219,27 @@ private slots:
         DropData(f.main->imgDropdown, remote);
         QCOMPARE(f.List().Count(), 2);
         QCOMPARE(PlaylistUpperBound(), 2);
-        QCOMPARE(TotalSeconds, 2);
-        QCOMPARE(CurrentIndex, 2);
+        QCOMPARE(state.TotalSeconds, 2);
+        QCOMPARE(state.CurrentIndex, 2);
     }
 
     // A main-window drop of nothing that is taken still empties the list.
     void mainWindowNothingTaken()
     {
         f.Prefill("Old", 3);
-        const QString base = BasePath;
-        CurrentIndex = 2;
+        const QString base = state.BasePath;
+        state.CurrentIndex = 2;
         DropOnMain({f.Path("Tags/notes.txt")});
         QCOMPARE(f.List().Count(), 0);
         QCOMPARE(PlaylistUpperBound(), 0);
-        QCOMPARE(TotalSeconds, 0);
+        QCOMPARE(state.TotalSeconds, 0);
         QCOMPARE(f.Pl().lblTotalTime->Caption(), QStringLiteral("00:00"));
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QStringLiteral("0 files."));
         QCOMPARE(f.Pl().Scroll->Value(), 1);
         QCOMPARE(f.Pl().Scroll->Min(), 1);
         QCOMPARE(f.Pl().Scroll->Max(), 2);
-        QCOMPARE(BasePath, base);
-        QCOMPARE(CurrentIndex, 2);
+        QCOMPARE(state.BasePath, base);
+        QCOMPARE(state.CurrentIndex, 2);
     }
 
     // Tags are read unless NoID3 is on; the length always, shown with "00:00" for none.
@@ -261,29 +261,29 @@ private slots:
     {
         QFETCH(bool, noID3);
         QFETCH(QStringList, rows);
-        NoID3 = noID3;
+        state.NoID3 = noID3;
         f.Prefill("Old", 1);
         const QString t = f.Path("Tags/");
         DropOnPlaylist({t + "v2.mp3", t + "v1.mp3", t + "SONG.MP3"});
         QCOMPARE(f.Rows().mid(1), rows);
-        QCOMPARE(TotalSeconds, 1 + 3 + 5 + 1);
+        QCOMPARE(state.TotalSeconds, 1 + 3 + 5 + 1);
     }
 
     // BasePath narrows with each dropped file's folder.
     void basePath()
     {
         f.Prefill("Old", 2);
-        QCOMPARE(BasePath, f.Path("Old/"));
+        QCOMPARE(state.BasePath, f.Path("Old/"));
         DropOnPlaylist(Songs(1));
-        QCOMPARE(BasePath, f.Home() + "/");
+        QCOMPARE(state.BasePath, f.Home() + "/");
 
         // The main window's drop keeps the old base and narrows it further.
-        BasePath = f.Path("Drop/");
+        state.BasePath = f.Path("Drop/");
         DropOnMain({f.Path("Tags/v2.mp3")});
-        QCOMPARE(BasePath, f.Home() + "/");
-        BasePath.clear();
+        QCOMPARE(state.BasePath, f.Home() + "/");
+        state.BasePath.clear();
         DropOnMain({f.Path("Tags/v2.mp3"), f.Path("Tags/v1.mp3")});
-        QCOMPARE(BasePath, f.Path("Tags/"));
+        QCOMPARE(state.BasePath, f.Path("Tags/"));
     }
 };
 

@@ -138,7 +138,7 @@ private slots:
     // of each showing and the last state are painted; the texts themselves follow every step.
     void fastStepsPaintedAtIntervals()
     {
-        NoID3 = true;
+        state.NoID3 = true;
         frmFind& find = FindWindow();
         const QString last = QStringLiteral("Working... [100%] / Found %1 files. / Adding s%1.mp3 to list... / %1 of %1")
                                  .arg(ManyFiles);

@@ -46,14 +46,14 @@ private:
         for (int i = 0; i < tags.size(); ++i)
             QCOMPARE(tags[i], i + 1);
         QCOMPARE(f.RowPaths(), f.RowFilenames());
-        for (size_t i = 1; i < PlaylistEntries.size(); ++i)
-            QCOMPARE(PlaylistEntries[i].Deleted, int16_t(0));
+        for (size_t i = 1; i < state.PlaylistEntries.size(); ++i)
+            QCOMPARE(state.PlaylistEntries[i].Deleted, int16_t(0));
     }
     int32_t SumOfRecords()
     {
         int32_t sum = 0;
-        for (size_t i = 1; i < PlaylistEntries.size(); ++i)
-            sum += PlaylistEntries[i].Seconds;
+        for (size_t i = 1; i < state.PlaylistEntries.size(); ++i)
+            sum += state.PlaylistEntries[i].Seconds;
         return sum;
     }
 
@@ -114,7 +114,7 @@ void TestListCommands::deleteAndCrop()
     QFETCH(int, scrollValue);
     QFETCH(int, scrollMax);
     f.Add({{"a/1.mp3", 61}, {"a/2.mp3", 62}, {"b/3.mp3", 63}, {"b/4.mp3", 64}, {"a/5.mp3", 65}});
-    QCOMPARE(BasePath, f.Music());
+    QCOMPARE(state.BasePath, f.Music());
     f.Pl().Scroll->SetValue(4);
     f.Select(selected);
 
@@ -125,17 +125,17 @@ void TestListCommands::deleteAndCrop()
 
     QCOMPARE(f.RowPaths(), remaining);
     VerifyRowsMatchRecords();
-    QCOMPARE(TotalSeconds, SumOfRecords());
+    QCOMPARE(state.TotalSeconds, SumOfRecords());
     QCOMPARE(f.dialogs.calls.size(), size_t(0)); // the scroll bar's maximum never refused
     if (remaining.isEmpty()) {
-        QCOMPARE(BasePath, QString());
-        QCOMPARE(TotalSeconds, 0);
+        QCOMPARE(state.BasePath, QString());
+        QCOMPARE(state.TotalSeconds, 0);
         QCOMPARE(f.Pl().lblTotalTime->Caption(), QString("00:00"));
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QString("0 files."));
         QVERIFY(Colors() == Disabled());
     } else {
-        QCOMPARE(BasePath, f.Music());
-        QCOMPARE(f.Pl().lblTotalTime->Caption(), modMisc::FormatTime(TotalSeconds, false));
+        QCOMPARE(state.BasePath, f.Music());
+        QCOMPARE(f.Pl().lblTotalTime->Caption(), modMisc::FormatTime(state.TotalSeconds, false));
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QString::number(remaining.size()) + " files.");
         QVERIFY(Colors() == Enabled());
     }
@@ -148,30 +148,30 @@ void TestListCommands::deleteAndCrop()
 void TestListCommands::removingKeepsCurrentIndexAndBoldSong()
 {
     f.Add(plwin::Fixture::Numbered(5));
-    CurrentIndex = 4;
+    state.CurrentIndex = 4;
     f.List().SetRowBold(4, true);
     f.Select({1, 2});
     f.Pl().Menus().menDeleteFile_Click();
-    QCOMPARE(CurrentIndex, 4);
+    QCOMPARE(state.CurrentIndex, 4);
     QCOMPARE(f.BoldRows(), QList<int>{2});
     QCOMPARE(f.RowPaths().at(1), QString("4.mp3"));
 
     f.Select({2});
     f.Pl().Menus().menDeleteFile_Click(); // the playing song's row
     QCOMPARE(f.BoldRows(), QList<int>{});
-    QCOMPARE(CurrentIndex, 4); // now beyond the two rows left
+    QCOMPARE(state.CurrentIndex, 4); // now beyond the two rows left
 
     f.Select({});
     f.Pl().Menus().menCrop_Click();
     QCOMPARE(f.List().Count(), 0);
-    QCOMPARE(CurrentIndex, 4);
+    QCOMPARE(state.CurrentIndex, 4);
 }
 
 // A total with "+" (some record without a length) is shown again without it.
 void TestListCommands::deleteDropsThePlusMark()
 {
     f.Add({{"1.mp3", 100}, {"2.mp3", 0}, {"3.mp3", 3600 + 125}});
-    f.Pl().ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::CountedTotalTimeText(PlaylistModel::SumLengths(PlaylistEntries)), 3));
+    f.Pl().ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::CountedTotalTimeText(PlaylistModel::SumLengths(state.PlaylistEntries)), 3));
     QCOMPARE(f.Pl().lblTotalTime->Caption(), QString("1:03:45+"));
     f.Select({});
     f.Pl().Menus().menDeleteFile_Click();
@@ -181,7 +181,7 @@ void TestListCommands::deleteDropsThePlusMark()
     f.Select({1});
     f.Pl().Menus().menDeleteFile_Click();
     QCOMPARE(f.Pl().lblTotalTime->Caption(), QString("1:02:05"));
-    QCOMPARE(TotalSeconds, 3725);
+    QCOMPARE(state.TotalSeconds, 3725);
 }
 
 void TestListCommands::deleteScrollValueFollowsCurrentItem()
@@ -199,15 +199,15 @@ void TestListCommands::deleteScrollValueFollowsCurrentItem()
 void TestListCommands::deleteAll()
 {
     f.Add(plwin::Fixture::Numbered(4));
-    CurrentIndex = 3;
+    state.CurrentIndex = 3;
     f.List().SetRowBold(3, true);
     f.Pl().Scroll->SetValue(3);
     f.Pl().Menus().menDeleteAll_Click();
-    QCOMPARE(PlaylistEntries.size(), size_t(1));
+    QCOMPARE(state.PlaylistEntries.size(), size_t(1));
     QCOMPARE(f.List().Count(), 0);
-    QCOMPARE(TotalSeconds, 0);
-    QCOMPARE(BasePath, QString());
-    QCOMPARE(CurrentIndex, 3);
+    QCOMPARE(state.TotalSeconds, 0);
+    QCOMPARE(state.BasePath, QString());
+    QCOMPARE(state.CurrentIndex, 3);
     QCOMPARE(f.Pl().Scroll->Value(), 1);
     QCOMPARE(f.Pl().Scroll->Max(), 2);
     QCOMPARE(f.Pl().Scroll->Min(), 1);
@@ -217,7 +217,7 @@ void TestListCommands::deleteAll()
     // An empty list is emptied again without harm; a later add starts BasePath afresh.
     f.Pl().Menus().menDeleteAll_Click();
     f.Add({{"x/9.mp3", 9}});
-    QCOMPARE(BasePath, f.Music() + "x/");
+    QCOMPARE(state.BasePath, f.Music() + "x/");
     QVERIFY(Colors() == Enabled());
 }
 
@@ -273,15 +273,15 @@ void TestListCommands::sorts()
            {"b/y.mp3", 0, "Only title", "", "alpha", "Jazz"},
            {"a/w.mp3", 59, "Hit", "Abba", "Gamma", "blues"},
            {"c/v.mp3", 1200, "Go", "Moby", "", "Pop"}});
-    CurrentIndex = 2;
+    state.CurrentIndex = 2;
     QVERIFY(QMetaObject::invokeMethod(&f.Pl().Menus(), command.toLatin1().constData()));
     QCOMPARE(f.RowPaths(), order);
     QCOMPARE(f.RowFilenames(), order);
     QStringList records;
-    for (size_t i = 1; i < PlaylistEntries.size(); ++i)
-        records << PlaylistEntries[i].Path.mid(f.Music().size());
+    for (size_t i = 1; i < state.PlaylistEntries.size(); ++i)
+        records << state.PlaylistEntries[i].Path.mid(f.Music().size());
     QCOMPARE(records, (QStringList{"a/x.mp3", "b/y.mp3", "a/w.mp3", "c/v.mp3"}));
-    QCOMPARE(CurrentIndex, 2);
+    QCOMPARE(state.CurrentIndex, 2);
     QVERIFY(!f.List().Sorted());
 }
 
@@ -319,13 +319,13 @@ void TestListCommands::rowsAddedAfterSortAreAppended()
 void TestListCommands::playItem()
 {
     f.Add(plwin::Fixture::Numbered(5));
-    CurrentIndex = 1;
+    state.CurrentIndex = 1;
     f.Select({});
     f.Pl().Menus().menPlay_Click();
-    QCOMPARE(CurrentIndex, 1);
+    QCOMPARE(state.CurrentIndex, 1);
     f.Select({4, 2, 5});
     f.Pl().Menus().menPlay_Click();
-    QCOMPARE(CurrentIndex, 2);
+    QCOMPARE(state.CurrentIndex, 2);
     QCOMPARE(f.BoldRows(), QList<int>{2}); // played: the row is marked and the knob on it
     QCOMPARE(f.Pl().Scroll->Value(), 2);
 }

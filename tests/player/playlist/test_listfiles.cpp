@@ -83,7 +83,7 @@ private slots:
 void TestListFiles::saveAndLoadBackInRecordOrder()
 {
     f.Add(Songs());
-    const QString base = BasePath;
+    const QString base = state.BasePath;
     QCOMPARE(base, f.Music());
     f.Pl().Menus().menSortFilename_Click();
     QCOMPARE(f.RowPaths(), (QStringList{"jazz/c.mp3", "rock/a.mp3", "rock/b.mp3"}));
@@ -92,7 +92,7 @@ void TestListFiles::saveAndLoadBackInRecordOrder()
     QVERIFY(QFile::exists(Lists() + "mine.playlist"));
 
     f.Pl().Menus().menDeleteAll_Click();
-    CurrentIndex = 2;
+    state.CurrentIndex = 2;
     f.Add({{"other/z.mp3", 5}});
     f.List().SetRowBold(1, true);
     f.Pl().Scroll->SetValue(1);
@@ -104,13 +104,13 @@ void TestListFiles::saveAndLoadBackInRecordOrder()
                                    "a.mp3|||??:??|" + m + "rock/a.mp3|2",
                                    "Trio - Blue|Nights|Jazz|1:00:00|" + m + "jazz/c.mp3|3"}));
     QCOMPARE(PlaylistUpperBound(), 3);
-    QCOMPARE(BasePath, base);
-    QCOMPARE(TotalSeconds, 3800);
+    QCOMPARE(state.BasePath, base);
+    QCOMPARE(state.TotalSeconds, 3800);
     QCOMPARE(f.Pl().lblTotalTime->Caption(), QString("1:03:20+"));
     QCOMPARE(f.Pl().lblTotalNum->Caption(), QString("3 files."));
     QCOMPARE(f.Pl().lblTotalTime->ForeColor(), f.SkinColor("PlaylistTotalTimeEnabledText"));
     QCOMPARE(f.Pl().lblTotalNum->ForeColor(), f.SkinColor("PlaylistTotalNumEnabledText"));
-    QCOMPARE(CurrentIndex, 2);
+    QCOMPARE(state.CurrentIndex, 2);
     QCOMPARE(f.BoldRows(), QList<int>{});
     QCOMPARE(f.Pl().Scroll->Value(), 1);
     QCOMPARE(f.Pl().Scroll->Max(), 3);
@@ -183,7 +183,7 @@ void TestListFiles::loadCancelledOrMissingChangesNothing()
     for (const QString& typed : {QString(), Lists() + "nothing", Lists()}) {
         Load(typed);
         QCOMPARE(Shown(), before);
-        QCOMPARE(TotalSeconds, 30);
+        QCOMPARE(state.TotalSeconds, 30);
         QCOMPARE(f.Pl().lblTotalTime->Caption(), time);
         QCOMPARE(PlaylistUpperBound(), 2);
     }
@@ -197,7 +197,7 @@ void TestListFiles::refusedLoadKeepsTheList()
 {
     f.Add(Songs());
     const QStringList before = Shown();
-    const QString base = BasePath;
+    const QString base = state.BasePath;
     const struct {
         const char* name;
         QByteArray bytes;
@@ -217,8 +217,8 @@ void TestListFiles::refusedLoadKeepsTheList()
         QCOMPARE(messages[0].buttons, ui::MsgButtons::Ok);
         QCOMPARE(Shown(), before);
         QCOMPARE(PlaylistUpperBound(), 3);
-        QCOMPARE(BasePath, base);
-        QCOMPARE(TotalSeconds, 3800);
+        QCOMPARE(state.BasePath, base);
+        QCOMPARE(state.TotalSeconds, 3800);
     }
 }
 
@@ -232,8 +232,8 @@ void TestListFiles::emptyPlaylistFile()
     QVERIFY(f.Messages().empty());
     QCOMPARE(f.List().Count(), 0);
     QCOMPARE(PlaylistUpperBound(), 0);
-    QCOMPARE(BasePath, QString());
-    QCOMPARE(TotalSeconds, 0);
+    QCOMPARE(state.BasePath, QString());
+    QCOMPARE(state.TotalSeconds, 0);
     QCOMPARE(f.Pl().lblTotalTime->Caption(), QString("??:??"));
     QCOMPARE(f.Pl().lblTotalNum->Caption(), QString("0 files."));
     QCOMPARE(f.Pl().lblTotalTime->ForeColor(), f.SkinColor("PlaylistTotalTimeEnabledText"));

@@ -3,7 +3,7 @@
 
 #include "PlaylistRecords.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "playlist/clsDatafile.h"
 #include "playlist/frmMenus.h"
 
@@ -21,9 +21,9 @@ namespace {
 
 void setModel(const QString& basePath, const std::vector<PlaylistEntry>& records)
 {
-    BasePath = basePath;
-    PlaylistEntries.assign(1, PlaylistEntry());
-    PlaylistEntries.insert(PlaylistEntries.end(), records.begin(), records.end());
+    state.BasePath = basePath;
+    state.PlaylistEntries.assign(1, PlaylistEntry());
+    state.PlaylistEntries.insert(state.PlaylistEntries.end(), records.begin(), records.end());
 }
 
 // Expected bytes, built from pieces: texts get their length byte, numbers their four 7-bit groups.
@@ -152,14 +152,14 @@ void TestPlaylistFile::savedBytes()
     // Reading it back gives the same records and base path.
     setModel("/elsewhere/", {Record("/elsewhere/z.mp3", 9)});
     QVERIFY(frmMenus::Instance().LoadPlaylist(path("list.playlist")));
-    QCOMPARE(BasePath, base);
+    QCOMPARE(state.BasePath, base);
     QCOMPARE(PlaylistUpperBound(), int32_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         PlaylistEntry expected = records[i];
         expected.Seconds &= 0x0FFFFFFF; // the file keeps 28 bits
         if (!expected.Path.startsWith(base)) // the reader puts the base in front of every path
             expected.Path = base + expected.Path;
-        QVERIFY2(sameRecord(PlaylistEntries[size_t(i) + 1], expected), qPrintable(expected.Path));
+        QVERIFY2(sameRecord(state.PlaylistEntries[size_t(i) + 1], expected), qPrintable(expected.Path));
     }
 }
 
@@ -178,10 +178,10 @@ void TestPlaylistFile::roundTripInRecordOrder()
 
     setModel("", {});
     QVERIFY(frmMenus::Instance().LoadPlaylist(path("order.playlist")));
-    QCOMPARE(BasePath, QString("/music/"));
+    QCOMPARE(state.BasePath, QString("/music/"));
     QCOMPARE(PlaylistUpperBound(), 4);
     for (size_t i = 0; i < records.size(); ++i)
-        QVERIFY2(sameRecord(PlaylistEntries[i + 1], records[i]), qPrintable(records[i].Path));
+        QVERIFY2(sameRecord(state.PlaylistEntries[i + 1], records[i]), qPrintable(records[i].Path));
 
     // Saving what was loaded writes the same bytes again.
     QVERIFY(frmMenus::Instance().SavePlaylist(path("order.playlist")));
@@ -213,14 +213,14 @@ void TestPlaylistFile::longPlaylistRoundTrip()
 
     setModel("", {});
     QVERIFY(frmMenus::Instance().LoadPlaylist(path("long.playlist")));
-    QCOMPARE(BasePath, base);
+    QCOMPARE(state.BasePath, base);
     QCOMPARE(PlaylistUpperBound(), 3000);
     for (size_t i = 0; i < records.size(); ++i)
-        QVERIFY2(sameRecord(PlaylistEntries[i + 1], records[i]), qPrintable(records[i].Path));
+        QVERIFY2(sameRecord(state.PlaylistEntries[i + 1], records[i]), qPrintable(records[i].Path));
 
     // Equal artist, album and genre texts of a load are one copy; other texts are not merged.
-    const PlaylistEntry& a = PlaylistEntries[1 + 22];
-    const PlaylistEntry& b = PlaylistEntries[1 + 22 + 7 * 11 * 3];
+    const PlaylistEntry& a = state.PlaylistEntries[1 + 22];
+    const PlaylistEntry& b = state.PlaylistEntries[1 + 22 + 7 * 11 * 3];
     QCOMPARE(a.Album, b.Album);
     QCOMPARE(a.Artist.constData(), b.Artist.constData());
     QCOMPARE(a.Album.constData(), b.Album.constData());
@@ -237,10 +237,10 @@ void TestPlaylistFile::readsNumbersAndForeignTexts()
                                             + text("") + text("") + text("") + text(""));
     QVERIFY(frmMenus::Instance().LoadPlaylist(path("foreign.playlist")));
     QCOMPARE(PlaylistUpperBound(), 2);
-    QCOMPARE(PlaylistEntries[1].Seconds, 128);
-    QCOMPARE(PlaylistEntries[1].Title, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
-    QCOMPARE(PlaylistEntries[2].Path, QString("/m/b.mp3"));
-    QCOMPARE(PlaylistEntries[2].Seconds, 538984575);
+    QCOMPARE(state.PlaylistEntries[1].Seconds, 128);
+    QCOMPARE(state.PlaylistEntries[1].Title, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    QCOMPARE(state.PlaylistEntries[2].Path, QString("/m/b.mp3"));
+    QCOMPARE(state.PlaylistEntries[2].Seconds, 538984575);
 }
 
 void TestPlaylistFile::truncatedFilesLoad_data()
@@ -278,10 +278,10 @@ void TestPlaylistFile::truncatedFilesLoad()
     writeFile(path("cut.playlist"), bytes);
     setModel("/old/", {Record("/old/x.mp3", 1)});
     QVERIFY(frmMenus::Instance().LoadPlaylist(path("cut.playlist")));
-    QCOMPARE(BasePath, base);
+    QCOMPARE(state.BasePath, base);
     QCOMPARE(PlaylistUpperBound(), int32_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i)
-        QVERIFY2(sameRecord(PlaylistEntries[size_t(i) + 1], records[i]), qPrintable(records[i].Path));
+        QVERIFY2(sameRecord(state.PlaylistEntries[size_t(i) + 1], records[i]), qPrintable(records[i].Path));
     QCOMPARE(readAll(path("cut.playlist")), bytes); // a load never writes
 }
 
@@ -322,10 +322,10 @@ void TestPlaylistFile::refusedFilesChangeNothing()
     const std::vector<PlaylistEntry> kept = {Record("/keep/a.mp3", 10, "A"), Record("/keep/b.mp3", 0)};
     setModel("/keep/", kept);
     QVERIFY(!frmMenus::Instance().LoadPlaylist(path(name)));
-    QCOMPARE(BasePath, QString("/keep/"));
+    QCOMPARE(state.BasePath, QString("/keep/"));
     QCOMPARE(PlaylistUpperBound(), 2);
-    QVERIFY(sameRecord(PlaylistEntries[1], kept[0]));
-    QVERIFY(sameRecord(PlaylistEntries[2], kept[1]));
+    QVERIFY(sameRecord(state.PlaylistEntries[1], kept[0]));
+    QVERIFY(sameRecord(state.PlaylistEntries[2], kept[1]));
     QCOMPARE(filesInDir(), before); // nothing created
     if (!bytes.isNull())
         QCOMPARE(readAll(path(name)), bytes);
@@ -362,11 +362,11 @@ void TestPlaylistFile::textLimitOnSave()
     QCOMPARE(filesInDir(), QStringList{"limit.playlist"}); // no half-written file left beside it
     if (saved) {
         QVERIFY(frmMenus::Instance().LoadPlaylist(this->path("limit.playlist")));
-        QCOMPARE(PlaylistEntries[2].Title, title);
+        QCOMPARE(state.PlaylistEntries[2].Title, title);
     } else {
         QCOMPARE(readAll(this->path("limit.playlist")), old);
         QCOMPARE(PlaylistUpperBound(), 2); // the model is unchanged
-        QCOMPARE(PlaylistEntries[2].Title, title);
+        QCOMPARE(state.PlaylistEntries[2].Title, title);
     }
 }
 

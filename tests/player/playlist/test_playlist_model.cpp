@@ -3,7 +3,7 @@
 
 #include "PlaylistRecords.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmMenus.h"
 
@@ -435,8 +435,8 @@ void TestPlaylistModel::deleteSequenceKeepsTotal()
 
 void TestPlaylistModel::cleanUpPlaylistUsesTheListRows()
 {
-    PlaylistEntries = entriesOf({Record("/a", 1), Record("/b", 2), Record("/c", 3)});
-    PlaylistEntries[2].Deleted = -1;
+    state.PlaylistEntries = entriesOf({Record("/a", 1), Record("/b", 2), Record("/c", 3)});
+    state.PlaylistEntries[2].Deleted = -1;
     VectorRows rows({3, 1});
     frmMenus& menus = frmMenus::Instance();
     QVERIFY(!menus.isVisible());
@@ -447,11 +447,11 @@ void TestPlaylistModel::cleanUpPlaylistUsesTheListRows()
     menus.AttachListRows(nullptr);
     QCOMPARE(count, 0);
     QCOMPARE(PlaylistUpperBound(), 2);
-    QCOMPARE(PlaylistEntries[2].Path, QString("/c"));
+    QCOMPARE(state.PlaylistEntries[2].Path, QString("/c"));
     QCOMPARE(rows.tags, (std::vector<int32_t>{2, 1}));
     frmMenus::Unload();
     QVERIFY(frmMenus::Loaded() == nullptr);
-    PlaylistEntries.assign(1, PlaylistEntry());
+    state.PlaylistEntries.assign(1, PlaylistEntry());
 }
 
 void TestPlaylistModel::totalsColorFromSkin()
@@ -464,7 +464,7 @@ void TestPlaylistModel::totalsColorFromSkin()
     skin.write("[Colors]\nPlaylistTotalTimeEnabledText=FFAA00\nPlaylistTotalNumDisabledText=zz\n");
     skin.close();
     qputenv("TAVPLAYER_HOME", home.path().toLocal8Bit());
-    CurrentSkin = "Test";
+    state.CurrentSkin = "Test";
 
     uint32_t color = 0;
     QVERIFY(TotalsColor(FilledTotals("00:00", 0).TotalTimeColorKey, color));

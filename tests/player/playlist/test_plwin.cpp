@@ -4,7 +4,7 @@
 
 #include "test_plwin_fixture.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 
 #include "platform/ui/ControlEvents.h"
 
@@ -136,17 +136,17 @@ void TestPlaylistWindow::moveWithoutButtonChangesNothing()
     MoveHeld(button, Qt::NoButton, QPoint(2, 2));
     QCOMPARE(button->Picture(), marker);
     // The picture is read from the skin at the event: a changed skin shows at the next press.
-    CurrentSkin = "Midnight";
+    state.CurrentSkin = "Midnight";
     Press(button, Qt::LeftButton, QPoint(2, 2));
     QCOMPARE(button->Picture(), f.SkinImage("SelectDown"));
-    CurrentSkin = "Platinum";
+    state.CurrentSkin = "Platinum";
 }
 
 void TestPlaylistWindow::closeHidesAndReleasesPlaylistButton()
 {
     frmPlaylist& pl = f.Pl();
     f.Add(plwin::Fixture::Numbered(3));
-    CurrentIndex = 2;
+    state.CurrentIndex = 2;
     pl.Tag = "1";
     pl.show();
     f.main->imgPlaylist->SetPicture(f.SkinImage("PlaylistOn"));
@@ -159,7 +159,7 @@ void TestPlaylistWindow::closeHidesAndReleasesPlaylistButton()
     QCOMPARE(f.main->imgPlaylist->Picture(), f.SkinImage("PlaylistUp"));
     QCOMPARE(pl.Tag, QString("1"));
     QCOMPARE(f.List().Count(), 3);
-    QCOMPARE(CurrentIndex, 2);
+    QCOMPARE(state.CurrentIndex, 2);
     QVERIFY(!QFile::exists(f.Home() + "/settings.ini"));
 }
 
@@ -190,7 +190,7 @@ void TestPlaylistWindow::subfolderToggle()
     for (const auto& step : steps) {
         Press(pl.imgSubdirs, Qt::LeftButton, QPoint(2, 2));
         Release(pl.imgSubdirs, Qt::LeftButton, QPoint(2, 2));
-        QCOMPARE(SubdirsEnabled, step.enabled);
+        QCOMPARE(state.SubdirsEnabled, step.enabled);
         QCOMPARE(pl.imgSubdirs->Picture(), f.SkinImage(step.picture));
     }
     QVERIFY(!QFile::exists(f.Home() + "/settings.ini"));
@@ -232,7 +232,7 @@ void TestPlaylistWindow::dragMovesAndSnapsToWorkArea()
     QFETCH(QString, vertical);
     QFETCH(QString, expectedH);
     QFETCH(QString, expectedV);
-    SnapEnabled = snap;
+    state.SnapEnabled = snap;
     frmPlaylist& pl = f.Pl();
     pl.show();
     pl.move(100, 80);
@@ -271,17 +271,17 @@ void TestPlaylistWindow::dragStateAndWorkArea()
     frmPlaylist& pl = f.Pl();
     pl.show();
     pl.move(200, 150);
-    SnapEnabled = false;
+    state.SnapEnabled = false;
 
     MoveHeld(&pl, Qt::LeftButton, QPoint(50, 50));
     QCOMPARE(pl.pos(), QPoint(200, 150)); // no press, no drag
 
-    WorkArea = WorkAreaRect{1, 2, 3, 4};
+    state.WorkArea = WorkAreaRect{1, 2, 3, 4};
     Press(&pl, Qt::RightButton, QPointF(10.4, 19.6));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(WorkArea.Left, area.x());
-    QCOMPARE(WorkArea.Right, area.x() + area.width());
-    QCOMPARE(WorkArea.Bottom, area.y() + area.height());
+    QCOMPARE(state.WorkArea.Left, area.x());
+    QCOMPARE(state.WorkArea.Right, area.x() + area.width());
+    QCOMPARE(state.WorkArea.Bottom, area.y() + area.height());
     QVERIFY(pl.Dragging);
     QCOMPARE(pl.DragX, 10);
     QCOMPARE(pl.DragY, 20);
@@ -313,7 +313,7 @@ void TestPlaylistWindow::playFocusedRow()
 
     QWidget* rows = f.List().viewport();
     QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, rows->height() - 3));
-    QCOMPARE(CurrentIndex, 4);
+    QCOMPARE(state.CurrentIndex, 4);
     QCOMPARE(f.BoldRows(), QList<int>{4});
     QCOMPARE(pl.Scroll->Value(), 4); // the row was played: playback puts the knob on it
 
@@ -325,22 +325,22 @@ void TestPlaylistWindow::playFocusedRow()
     for (const auto& key : keys) {
         f.List().SetSelectedItem(key.focused);
         QTest::keyClick(&f.List(), Qt::Key_Return, key.modifiers);
-        QCOMPARE(CurrentIndex, key.focused);
+        QCOMPARE(state.CurrentIndex, key.focused);
         QCOMPARE(f.BoldRows(), QList<int>{key.focused});
         QCOMPARE(pl.Scroll->Value(), key.focused);
     }
     QTest::keyClick(&f.List(), Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(CurrentIndex, 2);
+    QCOMPARE(state.CurrentIndex, 2);
 }
 
 void TestPlaylistWindow::playInEmptyListChangesNothing()
 {
     frmPlaylist& pl = f.Pl();
     pl.show();
-    CurrentIndex = 7;
+    state.CurrentIndex = 7;
     QTest::mouseDClick(f.List().viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::keyClick(&f.List(), Qt::Key_Return);
-    QCOMPARE(CurrentIndex, 7);
+    QCOMPARE(state.CurrentIndex, 7);
 }
 
 void TestPlaylistWindow::playRowWhoseFileIsGone()
@@ -350,7 +350,7 @@ void TestPlaylistWindow::playRowWhoseFileIsGone()
     f.List().SetSelectedItem(2);
     f.Pl().Scroll->SetValue(3);
     f.Pl().lvwList_DblClick();
-    QCOMPARE(CurrentIndex, 2);
+    QCOMPARE(state.CurrentIndex, 2);
     QCOMPARE(f.BoldRows(), QList<int>{2});
     QCOMPARE(f.Pl().Scroll->Value(), 3); // playback found no file and left everything
 }
@@ -387,7 +387,7 @@ void TestPlaylistWindow::listKeys()
     QFETCH(int, shift);
     QFETCH(QString, action);
     f.Add(plwin::Fixture::Numbered(4));
-    CurrentIndex = 0;
+    state.CurrentIndex = 0;
     f.List().SetSelectedItem(1);
     f.Select({2, 3});
     f.Pl().lvwList_KeyDown(key, shift);
@@ -395,11 +395,11 @@ void TestPlaylistWindow::listKeys()
     const QStringList all{"1.mp3", "2.mp3", "3.mp3", "4.mp3"};
     if (action == "delete") {
         QCOMPARE(f.RowPaths(), (QStringList{"1.mp3", "4.mp3"}));
-        QCOMPARE(TotalSeconds, 50);
+        QCOMPARE(state.TotalSeconds, 50);
     } else {
         QCOMPARE(f.RowPaths(), all);
     }
-    QCOMPARE(CurrentIndex, action == "play" ? 1 : 0);
+    QCOMPARE(state.CurrentIndex, action == "play" ? 1 : 0);
     QCOMPARE(f.BoldRows(), action == "play" ? QList<int>{1} : QList<int>{});
     const QList<int> selected = action == "all"      ? QList<int>{1, 2, 3, 4}
                                 : action == "invert" ? QList<int>{1, 4}
@@ -438,7 +438,7 @@ void TestPlaylistWindow::keysReachTheHandlersOnce()
     QCOMPARE(f.SelectedRows(), QList<int>{});
     f.List().SetSelectedItem(2);
     QTest::keyClick(&pl, Qt::Key_Return);
-    QCOMPARE(CurrentIndex, 2);
+    QCOMPARE(state.CurrentIndex, 2);
 }
 
 // ---- Row click and scroll bar ---------------------------------------------------------------
@@ -472,7 +472,7 @@ void TestPlaylistWindow::scrollBarBringsRowIntoView()
     QVERIFY(QTest::qWaitForWindowExposed(&pl));
     ui::ListView& list = f.List();
     list.SetSelectedItem(2);
-    CurrentIndex = 2;
+    state.CurrentIndex = 2;
     QVERIFY(!RowVisible(list, 50));
 
     pl.Scroll->SetValue(50);
@@ -481,7 +481,7 @@ void TestPlaylistWindow::scrollBarBringsRowIntoView()
     QVERIFY(RowVisible(list, 50));
     QCOMPARE(list.SelectedItem(), 2);
     QCOMPARE(f.SelectedRows(), QList<int>{2});
-    QCOMPARE(CurrentIndex, 2);
+    QCOMPARE(state.CurrentIndex, 2);
 
     // The user's press on the track raises the change.
     pl.Scroll->picBack_MouseDown(ui::vbLeftButton, 0, 0, 0);

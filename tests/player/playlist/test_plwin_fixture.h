@@ -7,7 +7,7 @@
 #include "PlaylistRecords.h"
 #include "TestSongs.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmMenus.h"
@@ -57,8 +57,8 @@ public:
     {
         dialogs.Clear();
         testsupport::ResetProgramState();
-        SnapEnabled = true;
-        CurrentSkin = "Platinum";
+        state.SnapEnabled = true;
+        state.CurrentSkin = "Platinum";
         main = testsupport::SkinnedMainWindow();
     }
 
@@ -81,7 +81,7 @@ public:
             WriteSong(records.back().Path);
         }
         testsupport::AppendRecords(pl, records);
-        pl.ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::RunningTotalTimeText(TotalSeconds),
+        pl.ShowTotals(PlaylistModel::FilledTotals(PlaylistModel::RunningTotalTimeText(state.TotalSeconds),
                                                   pl.lvwList->Count()));
         if (pl.lvwList->Count() >= 2)
             pl.Scroll->SetMax(pl.lvwList->Count());
@@ -102,7 +102,7 @@ public:
     {
         QStringList paths;
         for (int row = 1; row <= List().Count(); ++row)
-            paths << PlaylistEntries.at(size_t(List().Row(row).Tag.toInt())).Path.mid(Music().size());
+            paths << state.PlaylistEntries.at(size_t(List().Row(row).Tag.toInt())).Path.mid(Music().size());
         return paths;
     }
     QStringList RowFilenames()

@@ -2,7 +2,7 @@
 //   TAVPLAYER_HOME=<folder with skins/> skin_preview SKIN [rows]
 // The playlist window gets a few rows so that the list's colours and font show.
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 
@@ -12,9 +12,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    CurrentSkin = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Platinum");
+    state.CurrentSkin = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Platinum");
     const int rows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 12;
-    SpectrumMode = 1;
+    state.SpectrumMode = 1;
     frmMain main;
     frmPlaylist& pl = *main.PlaylistForm;
     for (int i = 1; i <= rows; ++i) {
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     pl.lblTotalNum->SetCaption(QString::number(rows) + " files.");
     pl.lblTotalTime->SetCaption("12:34");
     main.EngineState.IsPlaying = [] { return true; };
-    main.LoadSkin(CurrentSkin);
+    main.LoadSkin(state.CurrentSkin);
     if (main.Unloaded())
         return 1;
     main.Volume->SetValue(70);

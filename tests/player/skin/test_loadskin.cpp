@@ -4,7 +4,7 @@
 #include "PlayerTestHome.h"
 #include "TestSkin.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 #include "skin/SkinFiles.h"
@@ -140,8 +140,8 @@ private:
     std::vector<ui::FakeDialogService::Call> Messages() const { return home_.Messages(); }
     void Load(const QString& skin)
     {
-        CurrentSkin = skin;
-        main_->LoadSkin(CurrentSkin);
+        state.CurrentSkin = skin;
+        main_->LoadSkin(state.CurrentSkin);
     }
     // Writes the skin "Blue" with one value set, or removed where the value is "<none>".
     void WriteBlueWith(const QString& section, const QString& key, const QString& value)
@@ -167,8 +167,8 @@ private slots:
         platinum.Set("Dimensions", "MainHeight", "130"); // tells the default skin's windows apart
         platinum.Write(Home());
         home_.Dialogs.Clear();
-        SpectrumMode = 1;
-        RepeatEnabled = ShuffleEnabled = SubdirsEnabled = false;
+        state.SpectrumMode = 1;
+        state.RepeatEnabled = state.ShuffleEnabled = state.SubdirsEnabled = false;
         main_ = std::make_unique<frmMain>();
     }
 
@@ -180,7 +180,7 @@ private slots:
         blue.Write(Home());
         Load("Blue");
         QCOMPARE(Messages().size(), size_t(0));
-        QCOMPARE(CurrentSkin, QString("Blue"));
+        QCOMPARE(state.CurrentSkin, QString("Blue"));
         frmMain& m = *main_;
         frmPlaylist& p = *m.PlaylistForm;
 
@@ -236,11 +236,11 @@ private slots:
         QVERIFY(SameColor(PictureColorOf(m.imgPlayPause->Picture()), TestSkin::PictureColor("PauseUp")));
         QVERIFY(SameColor(PictureColorOf(m.imgStereoMono->Picture()), TestSkin::PictureColor("Stereo")));
 
-        QCOMPARE(SpectrumColor1Left, 0x0000FFu);
-        QCOMPARE(SpectrumColor1Right, 0x00FF00u);
-        QCOMPARE(SpectrumColor2, 0xFF0000u);
-        QCOMPARE(SpectrumColor4, 0x00FFFFu);
-        QCOMPARE(SpectrumColor5, 0xFFFF00u);
+        QCOMPARE(state.SpectrumColor1Left, 0x0000FFu);
+        QCOMPARE(state.SpectrumColor1Right, 0x00FF00u);
+        QCOMPARE(state.SpectrumColor2, 0xFF0000u);
+        QCOMPARE(state.SpectrumColor4, 0x00FFFFu);
+        QCOMPARE(state.SpectrumColor5, 0xFFFF00u);
         QCOMPARE(p.lvwList->palette().color(QPalette::Base), QColor(0x10, 0x20, 0x30));
         QCOMPARE(p.lvwList->palette().color(QPalette::Text), QColor(0xE0, 0xE0, 0xE0));
         // Stopped engine, empty list: the Disabled look (red byte 1..10 numbers the label).
@@ -333,7 +333,7 @@ private slots:
         else if (what == "yearFont")
             got = m.lblYear->FontName();
         else if (what == "spectrum2")
-            got = QString::number(SpectrumColor2);
+            got = QString::number(state.SpectrumColor2);
         QCOMPARE(got, expected);
     }
 
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(m.lblYear->font().italic());
         QCOMPARE(m.lblYear->Alignment(), 1);
         QCOMPARE(m.PlaylistForm->lvwList->FontName(), QString("1"));
-        QCOMPARE(SpectrumColor1Left, 17u);
+        QCOMPARE(state.SpectrumColor1Left, 17u);
         QCOMPARE(m.lblArtistTitle->ForeColor(), 17u);
         QCOMPARE(m.PlaylistForm->lvwList->palette().color(QPalette::Text), QColor(17, 0, 0));
         QCOMPARE(m.PlaylistForm->lvwList->palette().color(QPalette::Base), QColor(17, 0, 0));
@@ -431,7 +431,7 @@ private slots:
         QVERIFY(messages[0].icon == ui::MsgIcon::Critical);
         QVERIFY(messages[0].buttons == ui::MsgButtons::Ok);
         // The default skin took over, wholly.
-        QCOMPARE(CurrentSkin, QString("Platinum"));
+        QCOMPARE(state.CurrentSkin, QString("Platinum"));
         QCOMPARE(main_->size(), QSize(300, 130));
         QVERIFY(!main_->Unloaded());
     }
@@ -522,7 +522,7 @@ private slots:
         QCOMPARE(m.lblAlbum->FontSize(), 10.0);
         QVERIFY(m.lblAlbum->font().bold());
         QVERIFY(SameColor(m.Picture().pixelColor(5, 5), TestSkin::PictureColor("PlaylistBackground")));
-        QCOMPARE(SpectrumColor2, 0x563412u);
+        QCOMPARE(state.SpectrumColor2, 0x563412u);
     }
 
     void missingSkinFileFailsAtItsFirstPicture()
@@ -531,7 +531,7 @@ private slots:
         const auto messages = Messages();
         QCOMPARE(messages.size(), size_t(1));
         QCOMPARE(messages[0].text, Report("Nowhere", "[Images]") + FallBack);
-        QCOMPARE(CurrentSkin, QString("Platinum"));
+        QCOMPARE(state.CurrentSkin, QString("Platinum"));
         QCOMPARE(main_->size(), QSize(300, 130));
     }
 
@@ -556,7 +556,7 @@ private slots:
         QCOMPARE(messages.size(), size_t(1));
         QVERIFY(messages[0].text.startsWith(Opening + "platinum', at sector "));
         QVERIFY(messages[0].text.endsWith(FallBack));
-        QCOMPARE(CurrentSkin, QString("Platinum"));
+        QCOMPARE(state.CurrentSkin, QString("Platinum"));
     }
 
     void defaultSkinFailingEndsTheProgram()
@@ -586,7 +586,7 @@ private slots:
         QCOMPARE(messages[0].text, Report("Blue", "[Text]") + FallBack);
         QCOMPARE(messages[1].text, Report("Platinum", "[Colors]"));
         QVERIFY(main_->Unloaded());
-        QCOMPARE(CurrentSkin, QString("Platinum"));
+        QCOMPARE(state.CurrentSkin, QString("Platinum"));
     }
 
     void statePicturesAtLoad_data()
@@ -630,10 +630,10 @@ private slots:
         QImage before(4, 4, QImage::Format_RGB32);
         before.fill(Qt::darkCyan);
         main_->PicSpectrum1->SetPicture(before);
-        SpectrumMode = mode;
-        RepeatEnabled = repeat;
-        ShuffleEnabled = shuffle;
-        SubdirsEnabled = subdirs;
+        state.SpectrumMode = mode;
+        state.RepeatEnabled = repeat;
+        state.ShuffleEnabled = shuffle;
+        state.SubdirsEnabled = subdirs;
         main_->PlaylistForm->Tag = tag;
         main_->EngineState.IsPaused = [paused] { return paused; };
         main_->EngineState.IsMono = [mono] { return mono; };
@@ -744,10 +744,10 @@ private slots:
         QDir(Home() + "/skins").removeRecursively();
         QVERIFY(QFile::link(skins, Home() + "/skins"));
         for (int mode = 1; mode <= 6; ++mode) {
-            SpectrumMode = mode;
+            state.SpectrumMode = mode;
             Load(name);
             QCOMPARE(Messages().size(), size_t(0));
-            QCOMPARE(CurrentSkin, name);
+            QCOMPARE(state.CurrentSkin, name);
         }
         // Every picture a button handler loads later exists as well.
         const char* pressed[] = {"AddDown", "RemoveDown", "SelectDown", "ListDown", "PreviousDown", "NextDown",

@@ -3,7 +3,7 @@
 
 #include "PlayerTestHome.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 
@@ -96,15 +96,15 @@ class TestSettings : public QObject {
     }
     void CheckDefaultsTaken()
     {
-        QCOMPARE(DeviceNum, -1);
-        QVERIFY(Mixing44100 && MixingStereo && Mixing16bits);
-        QCOMPARE(BufferSeconds, 1.0f);
-        QCOMPARE(CurrentSkin, QString("Platinum"));
-        QVERIFY(RepeatEnabled);
-        QCOMPARE(VolumeLevel, 100);
-        QCOMPARE(SpectrumMode, 1);
-        QVERIFY(MinimizeTray);
-        QCOMPARE(TrayIconIndex, 1);
+        QCOMPARE(state.DeviceNum, -1);
+        QVERIFY(state.Mixing44100 && state.MixingStereo && state.Mixing16bits);
+        QCOMPARE(state.BufferSeconds, 1.0f);
+        QCOMPARE(state.CurrentSkin, QString("Platinum"));
+        QVERIFY(state.RepeatEnabled);
+        QCOMPARE(state.VolumeLevel, 100);
+        QCOMPARE(state.SpectrumMode, 1);
+        QVERIFY(state.MinimizeTray);
+        QCOMPARE(state.TrayIconIndex, 1);
     }
 
 private slots:
@@ -129,59 +129,59 @@ private slots:
     void writtenInOrderAndReadBack()
     {
         const SettingsFile expected;
-        StartCount = 12;
-        PlayMinutes = 97;
-        RunSeconds = 3 * 60 + 59; // three whole minutes more
-        CurrentSkin = "Blue";
-        ShuffleEnabled = SubdirsEnabled = AlwaysTray = NoID3 = SnapEnabled = true;
-        VolumeLevel = 42;
-        SpectrumMode = 3;
-        TrayIconIndex = 7;
-        Hotkeys[1] = {4, 3, "/music/a"};
-        Hotkeys[5] = {9, -2, "x y"};
-        CurrentIndex = 4;
-        DeviceNum = -1;
-        Mixing44100 = Mixing16bits = true;
-        BufferSeconds = 0.5f;
-        Panning = -20;
+        state.StartCount = 12;
+        state.PlayMinutes = 97;
+        state.RunSeconds = 3 * 60 + 59; // three whole minutes more
+        state.CurrentSkin = "Blue";
+        state.ShuffleEnabled = state.SubdirsEnabled = state.AlwaysTray = state.NoID3 = state.SnapEnabled = true;
+        state.VolumeLevel = 42;
+        state.SpectrumMode = 3;
+        state.TrayIconIndex = 7;
+        state.Hotkeys[1] = {4, 3, "/music/a"};
+        state.Hotkeys[5] = {9, -2, "x y"};
+        state.CurrentIndex = 4;
+        state.DeviceNum = -1;
+        state.Mixing44100 = state.Mixing16bits = true;
+        state.BufferSeconds = 0.5f;
+        state.Panning = -20;
         main_->move(20, 80);
         main_->PlaylistForm->move(30, 160);
         main_->SaveSettings();
         QCOMPARE(FileLines(File()), expected.Lines());
-        QCOMPARE(RunSeconds, 239);
-        QCOMPARE(PlayMinutes, 97);
+        QCOMPARE(state.RunSeconds, 239);
+        QCOMPARE(state.PlayMinutes, 97);
 
         testsupport::ResetProgramState();
         main_->move(0, 0);
         main_->PlaylistForm->move(0, 0);
         main_->LoadSettings();
         QCOMPARE(Messages().size(), size_t(0));
-        QCOMPARE(StartCount, 12);
-        QCOMPARE(PlayMinutes, 100);
-        QCOMPARE(CurrentSkin, QString("Blue"));
-        QVERIFY(!RepeatEnabled && ShuffleEnabled && SubdirsEnabled && AlwaysTray && !MinimizeTray);
-        QVERIFY(!OnTop && NoID3 && !StartInTray && SnapEnabled);
-        QCOMPARE(VolumeLevel, 42);
-        QCOMPARE(SpectrumMode, 3);
-        QCOMPARE(TrayIconIndex, 7);
+        QCOMPARE(state.StartCount, 12);
+        QCOMPARE(state.PlayMinutes, 100);
+        QCOMPARE(state.CurrentSkin, QString("Blue"));
+        QVERIFY(!state.RepeatEnabled && state.ShuffleEnabled && state.SubdirsEnabled && state.AlwaysTray && !state.MinimizeTray);
+        QVERIFY(!state.OnTop && state.NoID3 && !state.StartInTray && state.SnapEnabled);
+        QCOMPARE(state.VolumeLevel, 42);
+        QCOMPARE(state.SpectrumMode, 3);
+        QCOMPARE(state.TrayIconIndex, 7);
         QCOMPARE(main_->pos(), QPoint(20, 80));
         QCOMPARE(main_->PlaylistForm->pos(), QPoint(30, 160));
         QVERIFY(!main_->PlaylistForm->isVisible());
-        QCOMPARE(Hotkeys[1].Inactive, 3);
-        QCOMPARE(Hotkeys[1].Active, 4);
-        QCOMPARE(Hotkeys[1].Location, QString("/music/a"));
-        QCOMPARE(Hotkeys[5].Inactive, -2);
-        QCOMPARE(Hotkeys[2].Location, QString("1")); // a missing key reads "1"
-        QCOMPARE(CurrentIndex, 4);
-        QCOMPARE(DeviceNum, -1);
-        QVERIFY(Mixing44100 && !MixingStereo && Mixing16bits);
-        QCOMPARE(BufferSeconds, 0.5f);
-        QCOMPARE(Panning, -20);
+        QCOMPARE(state.Hotkeys[1].Inactive, 3);
+        QCOMPARE(state.Hotkeys[1].Active, 4);
+        QCOMPARE(state.Hotkeys[1].Location, QString("/music/a"));
+        QCOMPARE(state.Hotkeys[5].Inactive, -2);
+        QCOMPARE(state.Hotkeys[2].Location, QString("1")); // a missing key reads "1"
+        QCOMPARE(state.CurrentIndex, 4);
+        QCOMPARE(state.DeviceNum, -1);
+        QVERIFY(state.Mixing44100 && !state.MixingStereo && state.Mixing16bits);
+        QCOMPARE(state.BufferSeconds, 0.5f);
+        QCOMPARE(state.Panning, -20);
     }
 
     void missingFileGivesTheDefaults()
     {
-        ShuffleEnabled = false;
+        state.ShuffleEnabled = false;
         main_->LoadSettings();
         const auto messages = Messages();
         QCOMPARE(messages.size(), size_t(1));
@@ -190,7 +190,7 @@ private slots:
         QVERIFY(messages[0].icon == ui::MsgIcon::Exclamation);
         QVERIFY(messages[0].buttons == ui::MsgButtons::Ok);
         CheckDefaultsTaken();
-        QVERIFY(!ShuffleEnabled);
+        QVERIFY(!state.ShuffleEnabled);
         QVERIFY(!main_->PlaylistForm->isVisible());
         // The windows stay at their design places: the playlist window below the main window, so
         // that showing it hides nothing.
@@ -218,10 +218,10 @@ private slots:
         file.Write(File());
         main_->LoadSettings();
         QCOMPARE(Messages().size(), size_t(0));
-        QVERIFY(OnTop && NoID3 && StartInTray && ShuffleEnabled);
-        QCOMPARE(DeviceNum, 1);
-        QCOMPARE(VolumeLevel, 1);
-        QCOMPARE(CurrentSkin, QString("1"));
+        QVERIFY(state.OnTop && state.NoID3 && state.StartInTray && state.ShuffleEnabled);
+        QCOMPARE(state.DeviceNum, 1);
+        QCOMPARE(state.VolumeLevel, 1);
+        QCOMPARE(state.CurrentSkin, QString("1"));
     }
 
     void emptySnapStopsTheReading()
@@ -237,13 +237,13 @@ private slots:
         QCOMPARE(Messages()[0].text, LoadErrorText());
         CheckDefaultsTaken();
         // What came before the failing key stays; what comes after is not read.
-        QVERIFY(ShuffleEnabled && SubdirsEnabled && AlwaysTray && OnTop && NoID3 && !StartInTray);
+        QVERIFY(state.ShuffleEnabled && state.SubdirsEnabled && state.AlwaysTray && state.OnTop && state.NoID3 && !state.StartInTray);
         QCOMPARE(main_->pos(), QPoint(20, 80));
-        QCOMPARE(CurrentIndex, 0);
-        QCOMPARE(StartCount, 0);
-        QCOMPARE(PlayMinutes, 0);
+        QCOMPARE(state.CurrentIndex, 0);
+        QCOMPARE(state.StartCount, 0);
+        QCOMPARE(state.PlayMinutes, 0);
         QVERIFY(!main_->PlaylistForm->isVisible());
-        QCOMPARE(Hotkeys[1].Location, QString());
+        QCOMPARE(state.Hotkeys[1].Location, QString());
     }
 
     void valueForms_data()
@@ -288,19 +288,19 @@ private slots:
         QCOMPARE(Messages().size(), size_t(refused ? 1 : 0));
         QString got;
         if (what == "buffer")
-            got = QString::number(BufferSeconds);
+            got = QString::number(state.BufferSeconds);
         else if (what == "volume")
-            got = QString::number(VolumeLevel);
+            got = QString::number(state.VolumeLevel);
         else if (what == "top")
             got = QString::number(main_->y());
         else if (what == "left")
             got = QString::number(main_->x());
         else if (what == "repeat")
-            got = QString::number(RepeatEnabled);
+            got = QString::number(state.RepeatEnabled);
         else if (what == "skin")
-            got = CurrentSkin;
+            got = state.CurrentSkin;
         else if (what == "device")
-            got = QString::number(DeviceNum);
+            got = QString::number(state.DeviceNum);
         QCOMPARE(got, expected);
     }
 
@@ -339,8 +339,8 @@ private slots:
         SettingsFile file;
         file.Write(File());
         main_->PlaylistForm->Tag = "1"; // hidden with the minimized main window
-        Hotkeys[1].Location.clear();    // an empty location leaves the key as it was
-        Hotkeys[2].Location.clear();
+        state.Hotkeys[1].Location.clear();    // an empty location leaves the key as it was
+        state.Hotkeys[2].Location.clear();
         main_->SaveSettings();
         const QStringList lines = FileLines(File());
         QVERIFY(lines.contains("PlaylistOn=True"));

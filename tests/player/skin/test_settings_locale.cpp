@@ -4,7 +4,7 @@
 
 #include "PlayerTestHome.h"
 
-#include "core/Globals.h"
+#include "core/AppState.h"
 #include "core/frmMain.h"
 
 #include <QFile>
@@ -69,22 +69,22 @@ private slots:
         WriteBuffer(text);
         main_->LoadSettings();
         QCOMPARE(home_.Messages().size(), size_t(refused ? 1 : 0));
-        QCOMPARE(BufferSeconds, seconds);
+        QCOMPARE(state.BufferSeconds, seconds);
         if (refused)
-            QCOMPARE(CurrentSkin, QString("Platinum")); // the defaults were taken
+            QCOMPARE(state.CurrentSkin, QString("Platinum")); // the defaults were taken
         else
-            QCOMPARE(CurrentSkin, QString("1"));
+            QCOMPARE(state.CurrentSkin, QString("1"));
     }
 
     void bufferWrittenWithTheCommaAndReadBack()
     {
-        BufferSeconds = 0.75f;
+        state.BufferSeconds = 0.75f;
         main_->SaveSettings();
         QCOMPARE(WrittenBuffer(), QString("0,75"));
-        BufferSeconds = 0;
+        state.BufferSeconds = 0;
         main_->LoadSettings();
         QCOMPARE(home_.Messages().size(), size_t(0));
-        QCOMPARE(BufferSeconds, 0.75f);
+        QCOMPARE(state.BufferSeconds, 0.75f);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "playlist/frmFind.h"
 
+#include "platform/ui/OwnedWindow.h"
 #include "platform/ui/RedrawNow.h"
 #include "platform/ui/Screen.h"
 
@@ -67,16 +68,7 @@ void frmFind::Form_Activate()
 
 void frmFind::ShowOwned(QWidget* owner)
 {
-    if (owner) {
-        QWidget* top = owner->window();
-        top->winId(); // make sure both have native windows to tie together
-        winId();
-        if (windowHandle() && top->windowHandle())
-            windowHandle()->setTransientParent(top->windowHandle());
-    }
-    show();
-    raise();
-    activateWindow();
+    ui::ShowOwned(this, owner);
 }
 
 void frmFind::Redraw()

@@ -6,6 +6,8 @@
 
 #include "core/AppState.h"
 #include "core/WindowSnap.h"
+#include "playlist/frmMenus.h"
+#include "playlist/frmPlaylist.h"
 #include "platform/ui/ControlEvents.h"
 
 #include <cmath>
@@ -14,11 +16,14 @@ namespace {
 
 int NearestPixel(float v) { return static_cast<int>(std::nearbyint(v)); }
 
-// A press on any of the three surfaces: the right button is the main menu's and never drags.
+// A press on any of the three surfaces: the right button pops up the main menu and never drags.
 void DragPress(frmMain& w, int button, float x, float y)
 {
-    if (button == ui::vbRightButton)
-        return; // the main menu pops up here once the menus exist
+    if (button == ui::vbRightButton) {
+        frmMenus& menus = w.PlaylistForm->Menus();
+        menus.PopupMenu(menus.menMain);
+        return;
+    }
     // The work area is read afresh at every drag: a panel moved since shows at the next press.
     WindowSnap::ReadWorkArea(state.WorkArea);
     w.Dragging = true;

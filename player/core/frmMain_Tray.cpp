@@ -1,10 +1,11 @@
-// The main window's side of the tray icon: bringing the windows back from the tray, and showing
-// or changing the icon for the settings dialog.
+// The main window's side of the tray icon: bringing the windows back from the tray, the tray
+// menu, and showing or changing the icon for the settings dialog.
 
 #include "core/frmMain.h"
 
 #include "core/AppState.h"
 #include "core/modMisc.h"
+#include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
 
 void frmMain::cTray_LButtonDblClk()
@@ -28,7 +29,9 @@ void frmMain::cTray_LButtonDblClk()
 
 void frmMain::cTray_RButtonUp()
 {
-    // The tray menu pops up here once the menus exist; until then the right button does nothing.
+    // Clicks on the icon while the menu waits for the user are dropped by the tray object.
+    frmMenus& menus = PlaylistForm->Menus();
+    menus.PopupMenu(menus.menSystray);
 }
 
 void frmMain::SetupSystray(bool show)

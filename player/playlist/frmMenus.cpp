@@ -20,6 +20,7 @@ frmMenus::frmMenus(QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle("Stores menus");
+    BuildMenus();
 }
 
 frmMenus& frmMenus::Instance()

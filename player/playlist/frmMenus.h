@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <cstdint>
 
+class QAction;
+class QMenu;
+class frmMain;
 class frmPlaylist;
 
 class frmMenus : public QWidget {
@@ -70,8 +73,96 @@ public slots:
     void menAddDir_Click();
     void menAddFile_Click();
 
+    // ---- The pop-up menus (frmMenus_Menus.cpp) -------------------------------------------------
+public:
+    // The three trees, built with the form: the playlist's row menu, the main window's menu and
+    // the tray menu. menAdd, menDel, menSelect and menList are also popped up on their own by the
+    // playlist window's buttons. Every item is a QAction named as below, enabled and visible.
+    QMenu* menRClick = nullptr;
+    QMenu* menAdd = nullptr;
+    QMenu* menDel = nullptr;
+    QMenu* menSelect = nullptr;
+    QMenu* menList = nullptr;
+    QMenu* menSort = nullptr; // inside menList
+    QMenu* menMain = nullptr;
+    QMenu* menSystray = nullptr;
+
+    QAction* menPlay = nullptr;
+    QAction* menID3 = nullptr;
+    QAction* menFileInfo = nullptr;
+    QAction* menAddDir = nullptr;
+    QAction* menAddFile = nullptr;
+    QAction* menDeleteFile = nullptr;
+    QAction* menDeleteAll = nullptr;
+    QAction* menCrop = nullptr;
+    QAction* menSelectAll = nullptr;
+    QAction* menSelectNone = nullptr;
+    QAction* menSelectInvert = nullptr;
+    QAction* menListLoad = nullptr;
+    QAction* menListSave = nullptr;
+    QAction* menSortArtistTitle = nullptr;
+    QAction* menSortAlbum = nullptr;
+    QAction* menSortGenre = nullptr;
+    QAction* menSortTime = nullptr;
+    QAction* menSortFilename = nullptr;
+    QAction* menReverse = nullptr;
+
+    QAction* menAbout = nullptr;
+    QAction* menSettings = nullptr;
+    QAction* menSkin = nullptr;
+    QAction* menScope = nullptr;
+    QAction* menPitch = nullptr;
+    QAction* menPrev = nullptr;
+    QAction* menPlayPause = nullptr;
+    QAction* menStop = nullptr;
+    QAction* menNext = nullptr;
+    QAction* menExit = nullptr;
+
+    QAction* menSysOpen = nullptr;
+    QAction* menSysPrev = nullptr;
+    QAction* menSysPlayPause = nullptr;
+    QAction* menSysStop = nullptr;
+    QAction* menSysNext = nullptr;
+    QAction* menSysExit = nullptr;
+
+    // Pops `menu` up at the mouse pointer, left-aligned, and returns when it has closed: the
+    // chosen item's handler has run by then.
+    void PopupMenu(QMenu* menu);
+    // True while a pop-up of this form is open.
+    bool PopupOpen() const { return m_popupDepth > 0; }
+    // The main window, reached through the attached playlist window; nullptr while none is.
+    frmMain* MainWindow() const;
+
+    // The items' own handlers. Those of the main menu forward to the main window; Exit unloads it
+    // once the pop-up has closed (never while the menu's code runs). The tray menu's Prev,
+    // Play/Pause, Stop, Next and Exit run the main menu's handlers.
+    void menScope_Click();
+    void menPrev_Click();
+    void menPlayPause_Click();
+    void menStop_Click();
+    void menNext_Click();
+    void menExit_Click();
+    void menSysOpen_Click();
+
+    // ---- Items that open a window (frmMenus_Windows.cpp) -------------------------------------
+    // Each shows its window without making it modal, owned by the main window (about, settings,
+    // skin chooser, pitch) or by the playlist window (tag editor, file information); a window that
+    // is open already comes to the front and is activated again.
+    void menID3_Click();
+    void menFileInfo_Click();
+    void menAbout_Click();
+    void menSettings_Click();
+    void menSkin_Click();
+    void menPitch_Click();
+
 private:
     explicit frmMenus(QWidget* parent = nullptr);
+    void BuildMenus();
+    // Unloads the main window from the event loop, after the current event.
+    void UnloadMainWindowLater();
+
+    int m_popupDepth = 0;
+    bool m_exitRequested = false;
 
     PlaylistModel::RowTags* m_listRows = nullptr;
     frmPlaylist* m_playlist = nullptr;

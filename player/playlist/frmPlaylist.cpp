@@ -14,6 +14,7 @@ frmPlaylist::frmPlaylist(frmMain& owner) : ui::BorderlessForm(true, nullptr), Ma
     SetTopTwips(frmMain::DesignTopTwips + frmMain::DesignHeightTwips);
     BuildControls();
     ConnectEventHandlers();
+    ConnectMenuEvents();
 }
 
 frmPlaylist::~frmPlaylist() = default;

@@ -114,10 +114,22 @@ public slots:
     void Form_KeyDown(int KeyCode, int Shift);
     void Scroll_Change();
 
+public:
+    // --- Pop-up menus (frmPlaylist_Menus.cpp), connected by ConnectMenuEvents --------------------
+    // A click on imgAdd, imgRem, imgSelect or imgList pops up the row menu's Add, Delete, Select or
+    // List submenu at the pointer; a press of the right button alone in the list pops up the row
+    // menu there.
+    void imgAdd_Click();
+    void imgRem_Click();
+    void imgSelect_Click();
+    void imgList_Click();
+    void lvwList_MouseDown(int Button, int Shift, float X, float Y);
+
 protected:
     // The window has no close box: a close request from the window system leaves it as it is.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
+    void ConnectMenuEvents();
 };

@@ -1,8 +1,10 @@
 // Dragging the borderless main window by its background and its two drag images: the window
 // follows the pointer, snaps to the work area's edges when snapping is on, and a right press
-// never drags.
+// pops up the main menu and never drags.
 
 #include "test_buttons_fixture.h"
+
+#include "PopupDriver.h"
 
 #include "core/WindowSnap.h"
 
@@ -12,6 +14,7 @@
 #include <QScreen>
 
 using mainui::Fixture;
+using testsupport::PopupDriver;
 
 namespace {
 
@@ -19,6 +22,16 @@ void SendMouse(QWidget* control, QEvent::Type type, Qt::MouseButton button, Qt::
 {
     QMouseEvent event(type, at, control->mapToGlobal(at), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(control, &event);
+}
+
+// A right press, which pops up the main menu; the menu is closed again with Escape. True when the
+// main menu (and only it) popped up.
+bool RightPress(QWidget* control, Qt::MouseButtons held, QPointF at)
+{
+    PopupDriver escape({PopupDriver::Key(Qt::Key_Escape)});
+    SendMouse(control, QEvent::MouseButtonPress, Qt::RightButton, held, at);
+    frmMenus* menus = frmMenus::Loaded();
+    return escape.Done() && menus && escape.Seen == QList<QMenu*>{menus->menMain};
 }
 
 } // namespace
@@ -137,7 +150,7 @@ void TestDrag::rightButtonNeverDrags()
 {
     state.WorkArea = WorkAreaRect{1, 2, 3, 4};
     for (QWidget* s : {Surface("Form"), Surface("imgDropdown"), Surface("imgDropdown2")}) {
-        SendMouse(s, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPointF(5, 5));
+        QVERIFY(RightPress(s, Qt::RightButton, QPointF(5, 5)));
         QVERIFY(!main().Dragging);
         SendMouse(s, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPointF(80, 80));
         QCOMPARE(main().pos(), QPoint(100, 100));
@@ -155,7 +168,7 @@ void TestDrag::releaseOnAnySurfaceEnds()
     QVERIFY(!main().Dragging);
     // A right press during a drag leaves the drag under way.
     SendMouse(main().imgDropdown2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(5, 5));
-    SendMouse(&main(), QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton, QPointF(5, 5));
+    QVERIFY(RightPress(&main(), Qt::LeftButton | Qt::RightButton, QPointF(5, 5)));
     QVERIFY(main().Dragging);
 }
 
@@ -168,9 +181,9 @@ void TestDrag::focusGoesToTheKeyBox()
         SendMouse(Surface(name), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(3, 3));
         SendMouse(Surface(name), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(3, 3));
         QCOMPARE(main().focusWidget() == main().Keys, name != "Form");
-        // The right button gives the focus to the key box as well.
+        // The right button gives the focus to the key box as well, once the main menu has closed.
         main().imgClose->setFocus();
-        SendMouse(Surface(name), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPointF(3, 3));
+        QVERIFY(RightPress(Surface(name), Qt::RightButton, QPointF(3, 3)));
         QCOMPARE(main().focusWidget() == main().Keys, name != "Form");
     }
 }

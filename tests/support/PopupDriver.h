@@ -1,0 +1,56 @@
+#pragma once
+// A user's hand in the pop-up menus that the code under test opens: each step waits until a pop-up
+// menu is open and then presses a key in it (an access key, Enter, Escape, an arrow) or clicks one
+// of its items with the left button. The steps run from the event loop, so that they reach a menu
+// whose own loop holds the code that popped it up.
+//
+// A driver that has not taken all of its steps within its time closes every open pop-up, so that a
+// test fails instead of hanging.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <Qt>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace testsupport {
+
+class PopupDriver : public QObject {
+public:
+    struct Step {
+        Qt::Key Key = Qt::Key_unknown; // a key pressed in the menu that is open
+        QAction* Item = nullptr;       // else the item clicked, in the menu that shows it
+    };
+    static Step Key(Qt::Key key) { return Step{key, nullptr}; }
+    static Step Click(QAction* item) { return Step{Qt::Key_unknown, item}; }
+
+    // Starts watching at once; the steps are taken as pop-ups open.
+    explicit PopupDriver(std::vector<Step> steps, int timeoutMs = 10000);
+
+    // Every step was taken.
+    bool Done() const { return next_ == steps_.size(); }
+    // The pop-up that was open at each step taken, in order.
+    QList<QMenu*> Seen;
+    // Where each of those pop-ups stood on the screen (its top-left corner) when it was acted in.
+    QList<QPoint> SeenAt;
+
+private:
+    void Tick();
+    void TakeStep(QMenu* open, const Step& step);
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    QTimer timer_;
+    int waitedMs_ = 0;
+    int timeoutMs_;
+};
+
+// The visible menu that shows `item`, or nullptr.
+QMenu* MenuShowing(QAction* item);
+
+} // namespace testsupport

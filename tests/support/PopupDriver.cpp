@@ -59,6 +59,12 @@ void PopupDriver::Tick()
 
 void PopupDriver::TakeStep(QMenu* menu, const Step& step)
 {
+    if (step.Button != Qt::NoButton) {
+        // Sent where the press was; the open pop-up takes it.
+        if (step.ReleaseOn)
+            QTest::mouseRelease(step.ReleaseOn, step.Button, {}, step.At);
+        return;
+    }
     if (!step.Item) {
         QTest::keyClick(menu, step.Key);
         return;

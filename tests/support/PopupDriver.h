@@ -1,7 +1,7 @@
 #pragma once
 // A user's hand in the pop-up menus that the code under test opens: each step waits until a pop-up
-// menu is open and then presses a key in it (an access key, Enter, Escape, an arrow) or clicks one
-// of its items with the left button. The steps run from the event loop, so that they reach a menu
+// menu is open and then presses a key in it (an access key, Enter, Escape, an arrow), clicks one
+// of its items with the left button, or lets go of the button that pressed it open. The steps run from the event loop, so that they reach a menu
 // whose own loop holds the code that popped it up.
 //
 // A driver that has not taken all of its steps within its time closes every open pop-up, so that a
@@ -9,7 +9,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QWidget>
 #include <QTimer>
 
 #include <Qt>
@@ -25,9 +27,18 @@ public:
     struct Step {
         Qt::Key Key = Qt::Key_unknown; // a key pressed in the menu that is open
         QAction* Item = nullptr;       // else the item clicked, in the menu that shows it
+        // else the release of this button, over this point of this widget (the button that
+        // pressed the menu open goes up while the menu shows)
+        QPointer<QWidget> ReleaseOn;
+        Qt::MouseButton Button = Qt::NoButton;
+        QPoint At;
     };
-    static Step Key(Qt::Key key) { return Step{key, nullptr}; }
-    static Step Click(QAction* item) { return Step{Qt::Key_unknown, item}; }
+    static Step Key(Qt::Key key) { return Step{key, nullptr, {}, Qt::NoButton, {}}; }
+    static Step Click(QAction* item) { return Step{Qt::Key_unknown, item, {}, Qt::NoButton, {}}; }
+    static Step Release(QWidget* on, Qt::MouseButton button, QPoint at)
+    {
+        return Step{Qt::Key_unknown, nullptr, on, button, at};
+    }
 
     // Starts watching at once; the steps are taken as pop-ups open.
     explicit PopupDriver(std::vector<Step> steps, int timeoutMs = 10000);

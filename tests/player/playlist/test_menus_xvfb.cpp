@@ -1,0 +1,206 @@
+// The pop-up menus on a real X server (Xvfb), worked with real input that xdotool sends through
+// the server: a right press on a playlist row pops the row menu up at the pointer and the keys
+// D and F delete that row; and the program itself, started as a user starts it, ends when Exit
+// is chosen from its main menu, having saved its list and settings.
+//
+// Run under xvfb-run with QT_QPA_PLATFORM=xcb.
+
+#include "../core/test_playback_fixture.h"
+
+#include "core/AppState.h"
+#include "core/frmMain.h"
+#include "playlist/frmMenus.h"
+#include "playlist/frmPlaylist.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+using playertest::ListEntry;
+using playertest::PlaylistBytes;
+using playertest::SettingsText;
+
+namespace {
+
+// Runs xdotool with the arguments; true when it succeeded. Its output goes to `out`.
+bool Xdotool(const QStringList& arguments, QString* out = nullptr, int timeoutMs = 10000)
+{
+    QProcess p;
+    p.start(QStringLiteral(XDOTOOL_PROGRAM), arguments);
+    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+// The visible windows of a process.
+int WindowsOf(const QString& pid)
+{
+    QString windows;
+    if (!Xdotool({"search", "--onlyvisible", "--pid", pid, "--name", ".*"}, &windows))
+        return 0;
+    return int(windows.split('\n', Qt::SkipEmptyParts).size());
+}
+
+} // namespace
+
+class TestMenusXvfb : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rowMenuByRightPressAndKeys();
+    void programEndsByExitFromItsMainMenu();
+
+private:
+    playertest::PlayerTestHome home;
+};
+
+void TestMenusXvfb::initTestCase()
+{
+    QVERIFY(home.IsValid());
+    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    qputenv("TAV_COM_REGISTRY", QFile::encodeName(home.File("registry.txt")));
+    for (const QString name : {"a.mp3", "b.mp3", "c.mp3"})
+        QVERIFY(testsupport::MakeMp3(home.File(name)));
+}
+
+void TestMenusXvfb::rowMenuByRightPressAndKeys()
+{
+    QVERIFY(home.Write("settings.ini", SettingsText({"Playing=1", "PlaylistOn=True"})));
+    QVERIFY(home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"b.mp3", 10, "", "", "", ""},
+                                                                             {"a.mp3", 20, "", "", "", ""},
+                                                                             {"c.mp3", 30, "", "", "", ""}})));
+    std::unique_ptr<frmMain> form = playertest::LoadPlayer();
+    QVERIFY(form && !form->Unloaded());
+    form->show();
+    frmPlaylist& pl = *form->PlaylistForm;
+    QVERIFY(pl.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&pl));
+    ui::ListView& list = *pl.lvwList;
+    QCOMPARE(list.Count(), 3);
+    list.SetRowSelected(1, true);
+    QTRY_VERIFY(list.selectionModel()->isRowSelected(0, QModelIndex()));
+
+    // The user's hand: when the row menu shows, D opens Delete; when that shows, F picks File(s).
+    frmMenus& menus = pl.Menus();
+    QPoint menuAt;
+    QStringList keys;
+    QTimer hand;
+    connect(&hand, &QTimer::timeout, this, [&] {
+        QWidget* open = QApplication::activePopupWidget();
+        if (open == menus.menRClick && keys.isEmpty() && open->isVisible()) {
+            menuAt = open->pos();
+            keys << "d";
+            QVERIFY(Xdotool({"key", "d"}));
+        } else if (open == menus.menDel && keys.size() == 1 && open->isVisible()) {
+            keys << "f";
+            QVERIFY(Xdotool({"key", "f"}));
+        }
+    });
+    hand.start(20);
+
+    // A right click on row 2 (press and release at once, as a hand does).
+    const QPoint pointer = list.viewport()->mapToGlobal(list.visualRect(list.model()->index(1, 0)).center());
+    QVERIFY(Xdotool({"mousemove", "--sync", QString::number(pointer.x()), QString::number(pointer.y())}));
+    QVERIFY(Xdotool({"click", "3"}));
+    QTRY_COMPARE_WITH_TIMEOUT(keys.size(), 2, 10000);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    hand.stop();
+
+    // The menu stood at the pointer; the press selected row 2 alone, so row 2 went.
+    QCOMPARE(menuAt, pointer);
+    QCOMPARE(list.Count(), 2);
+    QStringList rows;
+    for (int row = 1; row <= list.Count(); ++row)
+        rows << list.Row(row).SubItems[4].section('/', -1);
+    QCOMPARE(rows, (QStringList{"b.mp3", "c.mp3"}));
+    QCOMPARE(pl.lblTotalNum->Caption(), QString("2 files."));
+
+    form->close();
+    form.reset();
+    frmMenus::Unload();
+}
+
+void TestMenusXvfb::programEndsByExitFromItsMainMenu()
+{
+    // A program folder of its own, with the list of the last run: two songs whose lengths are not
+    // known yet; the one that plays at start-up learns its length.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path();
+    QVERIFY(QFile::link(QStringLiteral(TAV_BIN_DIR "/skins"), folder + "/skins"));
+    for (const QString name : {"a.mp3", "b.mp3"})
+        QVERIFY(QFile::copy(home.File(name), folder + "/" + name));
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder + "/" + name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    // "Windowx" holds the top, "WindowY" the left: the window stands at 100, 100.
+    QVERIFY(write("settings.ini", SettingsText({"Playing=1", "Windowx=1500", "WindowY=1500", "TotalStart=4"})));
+    QVERIFY(write("current.playlist",
+                  PlaylistBytes(folder + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 0, "", "", "", ""}})));
+    QVERIFY(QDir().mkpath(folder + "/runtime"));
+    QFile::setPermissions(folder + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVPLAYER_HOME", folder);
+    env.insert("TAV_COM_REGISTRY", folder + "/registry.txt");
+    env.insert("TAV_AUDIO_OUTPUT", "null");
+    env.insert("XDG_RUNTIME_DIR", folder + "/runtime");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedChannels);
+    player.start(QStringLiteral(TAV_BIN_DIR "/TavPlayer"), {});
+    QVERIFY(player.waitForStarted());
+    const QString pid = QString::number(player.processId());
+
+    // Its main window, by caption.
+    QString window;
+    QVERIFY2(Xdotool({"search", "--sync", "--onlyvisible", "--pid", pid, "--name", "^Tav Player 2\\.2$"}, &window),
+             "the main window did not show");
+    const int windowsBefore = WindowsOf(pid);
+
+    // A right click on the background, at its bottom-left corner.
+    QVERIFY(Xdotool({"mousemove", "--sync", "--window", window, "3", "166"}));
+    QVERIFY(Xdotool({"click", "3"}));
+    // The menu is one more window of the program.
+    QElapsedTimer waited;
+    waited.start();
+    bool menuShown = false;
+    while (!menuShown && waited.elapsed() < 10000) {
+        QTest::qWait(50);
+        menuShown = WindowsOf(pid) > windowsBefore;
+    }
+    QVERIFY2(menuShown, "the main menu did not show");
+    QVERIFY(player.state() == QProcess::Running);
+
+    // E for Exit.
+    QVERIFY(Xdotool({"key", "e"}));
+    QVERIFY2(player.waitForFinished(15000), "the program did not end");
+    QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(player.exitCode(), 0);
+
+    // The shut-down saved the settings and the list.
+    QFile settings(folder + "/settings.ini");
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(settings.readAll());
+    QVERIFY2(text.contains("TotalStart=5"), qPrintable(text));
+    testsupport::ResetProgramState();
+    QVERIFY(frmMenus::Instance().LoadPlaylist(folder + "/current.playlist"));
+    QCOMPARE(state.PlaylistEntries.size(), size_t(3));
+    QCOMPARE(state.PlaylistEntries[1].Seconds, 2);
+    QCOMPARE(state.PlaylistEntries[2].Seconds, 0);
+    frmMenus::Unload();
+}
+
+QTEST_MAIN(TestMenusXvfb)
+#include "test_menus_xvfb.moc"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing (one apt-get call, only when needed),
-# then configures and builds into build/.
+# then configures and builds into build/ with warnings as errors.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 missing=()
@@ -14,7 +14,8 @@ if (( ${#missing[@]} )); then
   "${sudo_cmd[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-cmake -S "$here" -B "$here/build" -G Ninja
+# Warnings are errors here, as in CI, which runs this script.
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$here/build" -j "$(nproc)"
 # Register the tag library so that the player can create its classes.
 if [[ -x "$here/build/bin/comreg" && -f "$here/build/bin/Tagloom.so" ]]; then

@@ -129,11 +129,11 @@ bool Generate(const QString& root)
     if (!WriteTone(b + "a.raw", 2.0, 440) || !WriteTone(b + "b.raw", 4.0, 330) || !WriteTone(b + "c.raw", 3.0, 550))
         return false;
     const QStringList raw{"--quiet", "-r", "-s", "44.1", "--bitwidth", "16"};
-    if (!Run("lame", raw + QStringList{"-b", "128", b + "a.raw", b + "cbr128.mp3"}) ||
-        !Run("lame", raw + QStringList{"-b", "192", b + "b.raw", b + "cbr192.mp3"}) ||
-        !Run("lame", raw + QStringList{"-V", "4", b + "c.raw", b + "vbr.mp3"}))
+    if (!Run(LAME_PROGRAM, raw + QStringList{"-b", "128", b + "a.raw", b + "cbr128.mp3"}) ||
+        !Run(LAME_PROGRAM, raw + QStringList{"-b", "192", b + "b.raw", b + "cbr192.mp3"}) ||
+        !Run(LAME_PROGRAM, raw + QStringList{"-V", "4", b + "c.raw", b + "vbr.mp3"}))
         return false;
-    if (!Run("/usr/bin/python3", {"-c", GeneratorScript, root + "/tree", QString::number(FileCount),
+    if (!Run(PYTHON3_PROGRAM, {"-c", GeneratorScript, root + "/tree", QString::number(FileCount),
                                   b + "cbr128.mp3", b + "cbr192.mp3", b + "vbr.mp3"}))
         return false;
     QFile f(marker);

@@ -7,7 +7,7 @@
 //    few seconds (through the output the environment selects).
 //
 // Usage: bench_audio [file.mp3]. Without a file, a 10-minute MP3 is made once
-// with sox and lame and kept beside the program.
+// with sox and lame and kept in the benchmark's build folder.
 #include "platform/audio/DMC.h"
 
 #include <QCoreApplication>
@@ -58,8 +58,8 @@ bool makeSong(const QString &path)
     std::fflush(stdout);
     // Two sweeping tones over soft noise: a busy spectrum for the encoder.
     const std::string command =
-        "sox -q -n -r 44100 -c 2 -b 16 -t wav - synth 600 sine 110-1760 sine 440-220 "
-        "pinknoise remix 1,3 2,3 gain -9 | lame --quiet -b 192 - '"
+        std::string("'" SOX_PROGRAM "' -q -n -r 44100 -c 2 -b 16 -t wav - synth 600 sine 110-1760 sine 440-220 "
+        "pinknoise remix 1,3 2,3 gain -9 | '" LAME_PROGRAM "' --quiet -b 192 - '")
         + path.toStdString() + "'";
     return std::system(command.c_str()) == 0 && QFileInfo(path).size() > 0;
 }
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     int64_t frames = 0;
     for (int run = 0; run < 3; ++run) {
         engine = std::min(engine, engineCpuSeconds(song, &frames));
-        const double ref = childCpuSeconds({"mpg123", "-q", "-w", "/dev/null", song.toStdString()});
+        const double ref = childCpuSeconds({MPG123_PROGRAM, "-q", "-w", "/dev/null", song.toStdString()});
         if (ref < 0) {
             std::fprintf(stderr, "mpg123 failed\n");
             return 1;

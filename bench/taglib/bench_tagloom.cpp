@@ -1,6 +1,6 @@
 // Reads the tags of generated MP3 files the way the player does (a new clsID3v2 created through
-// COM for each file, ReadTag, HasTag and the twelve GetFrameValue calls) and, when it was built
-// with TagLib, reads the same files with TagLib. Prints files per second for each.
+// COM for each file, ReadTag, HasTag and the twelve GetFrameValue calls) and reads the same files
+// with TagLib. Prints files per second for each.
 //
 //   bench_tagloom [COUNT]      (default 10000)
 
@@ -8,10 +8,8 @@
 #include "platform/com/Com.h"
 #include "taglib/Tagloom.h"
 
-#if defined(HAVE_TAGLIB)
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
-#endif
 
 #include <chrono>
 #include <cstdio>
@@ -95,7 +93,6 @@ int ReadWithTagloom(const std::vector<std::string>& paths)
     return titles;
 }
 
-#if defined(HAVE_TAGLIB)
 int ReadWithTagLib(const std::vector<std::string>& paths)
 {
     static const char* const kFrames[] = {"TALB", "TPE1", "COMM", "TCOM", "TCOP", "TENC",
@@ -118,7 +115,6 @@ int ReadWithTagLib(const std::vector<std::string>& paths)
     }
     return titles;
 }
-#endif
 
 template <typename Read>
 void Measure(const char* name, const std::vector<std::string>& paths, Read read)
@@ -156,11 +152,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> paths = MakeFiles(folder, count);
 
     Measure("Tagloom (COM, ReadTag + 12 values)", paths, ReadWithTagloom);
-#if defined(HAVE_TAGLIB)
     Measure("TagLib (MPEG::File, 12 frames)", paths, ReadWithTagLib);
-#else
-    std::printf("TagLib not found at build time: no comparison\n");
-#endif
 
     CoUninitialize();
     const std::string cleanup = "rm -rf '" + folder + "'";

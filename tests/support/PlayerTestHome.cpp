@@ -67,11 +67,7 @@ std::unique_ptr<frmMain> SkinnedMainWindow()
 bool RegisterTagloom(const QString& registryFile)
 {
     qputenv("TAV_COM_REGISTRY", QFile::encodeName(registryFile));
-#ifdef TAV_TAGLOOM_LIBRARY
     return RunProgram(QStringLiteral(TAV_COMREG), {QStringLiteral(TAV_TAGLOOM_LIBRARY)}, 20000);
-#else
-    return false;
-#endif
 }
 
 } // namespace testsupport

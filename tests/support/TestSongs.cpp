@@ -35,7 +35,7 @@ bool MakeMp3(const QString& path, int rate, bool mono, int kbps, double seconds)
     const QString raw = path + ".raw";
     if (!WriteTonePcm(raw, rate, mono, seconds))
         return false;
-    const bool ok = RunProgram("lame", {"--quiet", "-r", "-s", QString::number(rate / 1000.0), "--bitwidth", "16",
+    const bool ok = RunProgram(LAME_PROGRAM, {"--quiet", "-r", "-s", QString::number(rate / 1000.0), "--bitwidth", "16",
                                         "--signed", "--little-endian", "-m", mono ? "m" : "s", "-b",
                                         QString::number(kbps), "--cbr", raw, path},
                                30000);

@@ -27,7 +27,7 @@ namespace {
 
 const std::string kBin = TAV_BIN_DIR;
 const std::string kLibrary = kBin + "/Tagloom.so";
-const std::string kMutagen = std::string("/usr/bin/python3 '") + TAV_SOURCE_DIR + "/tests/taglib/mutagen_tags.py'";
+const std::string kMutagen = std::string("'" PYTHON3_PROGRAM "' '") + TAV_SOURCE_DIR + "/tests/taglib/mutagen_tags.py'";
 
 // Runs a shell command; its exit status, and its output in *out.
 int RunCommand(const std::string& command, std::string* out = nullptr)
@@ -151,14 +151,14 @@ protected:
         // A short MPEG layer III file made by lame, without any tag.
         const std::string wav = s_folder->File("tone.wav");
         s_plain = s_folder->File("tone.mp3");
-        const std::string makeWave = "/usr/bin/python3 -c \"import wave,struct,math\n"
+        const std::string makeWave = "'" PYTHON3_PROGRAM "' -c \"import wave,struct,math\n"
                                      "w=wave.open('" + wav + "','wb');w.setnchannels(1);w.setsampwidth(2);"
                                      "w.setframerate(44100)\n"
                                      "w.writeframes(b''.join(struct.pack('<h',int(8000*math.sin(i*0.0627)))"
                                      " for i in range(20000)));w.close()\"";
         std::string out;
         ASSERT_EQ(RunCommand(makeWave, &out), 0) << out;
-        ASSERT_EQ(RunCommand("lame --silent -b 64 " + Quote(wav) + " " + Quote(s_plain), &out), 0) << out;
+        ASSERT_EQ(RunCommand(Quote(LAME_PROGRAM) + " --silent -b 64 " + Quote(wav) + " " + Quote(s_plain), &out), 0) << out;
     }
     static void TearDownTestSuite()
     {
@@ -198,7 +198,7 @@ protected:
 TEST_F(TagloomServer, ExportsExactlyTheFourEntryPoints)
 {
     std::string out;
-    ASSERT_EQ(RunCommand("nm -D --defined-only " + Quote(kLibrary), &out), 0) << out;
+    ASSERT_EQ(RunCommand(Quote(NM_PROGRAM) + " -D --defined-only " + Quote(kLibrary), &out), 0) << out;
     std::set<std::string> names;
     std::istringstream lines(out);
     std::string address, kind, name;

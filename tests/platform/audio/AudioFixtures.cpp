@@ -38,7 +38,7 @@ bool makeWav(const QString &path, int rate, int channels, double seconds,
     QStringList args{"-q", "-n", "-r", QString::number(rate), "-c", QString::number(channels),
                      "-b", "16", path, "synth", QString::number(seconds)};
     args += synth;
-    return run("sox", args);
+    return run(SOX_PROGRAM, args);
 }
 
 namespace {
@@ -99,7 +99,7 @@ bool writeLayerOne(const QString &path, int frames)
 QByteArray referenceDecode(const QString &path)
 {
     QByteArray raw;
-    if (!run("mpg123", {"-q", "-s", path}, &raw))
+    if (!run(MPG123_PROGRAM, {"-q", "-s", path}, &raw))
         return {};
     return raw;
 }

@@ -115,22 +115,22 @@ void TestDmc::initTestCase()
     m_monoTone = file("mono.mp3");
     m_tone48 = file("tone48.mp2");
     m_longTone = file("long.mp3");
-    QVERIFY(run("lame", {"--quiet", "-b", "128", file("long.wav"), m_longTone}));
-    QVERIFY(run("lame", {"--quiet", "-b", "128", file("tone.wav"), m_tone}));
-    QVERIFY(run("lame", {"--quiet", "-b", "128", file("two.wav"), m_twoTones}));
-    QVERIFY(run("lame", {"--quiet", "-b", "64", "-m", "m", file("mono.wav"), m_monoTone}));
-    QVERIFY(run("twolame", {"--quiet", "-b", "192", file("tone48.wav"), m_tone48}));
+    QVERIFY(run(LAME_PROGRAM, {"--quiet", "-b", "128", file("long.wav"), m_longTone}));
+    QVERIFY(run(LAME_PROGRAM, {"--quiet", "-b", "128", file("tone.wav"), m_tone}));
+    QVERIFY(run(LAME_PROGRAM, {"--quiet", "-b", "128", file("two.wav"), m_twoTones}));
+    QVERIFY(run(LAME_PROGRAM, {"--quiet", "-b", "64", "-m", "m", file("mono.wav"), m_monoTone}));
+    QVERIFY(run(TWOLAME_PROGRAM, {"--quiet", "-b", "192", file("tone48.wav"), m_tone48}));
     // Other versions and layers.
-    QVERIFY(run("lame", {"--quiet", "--resample", "22.05", "-m", "m", "-b", "32",
+    QVERIFY(run(LAME_PROGRAM, {"--quiet", "--resample", "22.05", "-m", "m", "-b", "32",
                          file("two.wav"), file("mpeg2-l3-22050-mono.mp3")}));
-    QVERIFY(run("lame", {"--quiet", "--resample", "8", "-b", "16", file("two.wav"),
+    QVERIFY(run(LAME_PROGRAM, {"--quiet", "--resample", "8", "-b", "16", file("two.wav"),
                          file("mpeg25-l3-8000-stereo.mp3")}));
-    QVERIFY(run("lame", {"--quiet", "--resample", "11.025", "-m", "m", "-b", "16",
+    QVERIFY(run(LAME_PROGRAM, {"--quiet", "--resample", "11.025", "-m", "m", "-b", "16",
                          file("mono.wav"), file("mpeg25-l3-11025-mono.mp3")}));
-    QVERIFY(run("twolame", {"--quiet", "-b", "64", "-m", "m", file("mono24.wav"),
+    QVERIFY(run(TWOLAME_PROGRAM, {"--quiet", "-b", "64", "-m", "m", file("mono24.wav"),
                             file("mpeg2-l2-24000-mono.mp2")}));
     QVERIFY(fixtures::writeLayerOne(file("mpeg1-l1-32000-mono.mp1"), 100));
-    QVERIFY(run("lame", {"--quiet", "-b", "128", "--add-id3v2", "--tt", "A title", "--ta",
+    QVERIFY(run(LAME_PROGRAM, {"--quiet", "-b", "128", "--add-id3v2", "--tt", "A title", "--ta",
                          "An artist", "--tg", "Rock", file("two.wav"), file("tagged.mp3")}));
 }
 

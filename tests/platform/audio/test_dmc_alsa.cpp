@@ -31,7 +31,7 @@ void TestDmcAlsa::initTestCase()
     const QString wav = m_dir.filePath("song.wav");
     m_song = m_dir.filePath("song.mp3");
     QVERIFY(fixtures::makeWav(wav, 44100, 2, 0.5, {"sine", "440", "gain", "-3"}));
-    QVERIFY(fixtures::run("lame", {"--quiet", "-b", "128", wav, m_song}));
+    QVERIFY(fixtures::run(LAME_PROGRAM, {"--quiet", "-b", "128", wav, m_song}));
 }
 
 void TestDmcAlsa::devicesComeFromAlsa()

@@ -24,7 +24,7 @@ bool SetCommaNumericLocale(const QString& dir)
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
         if (std::setlocale(LC_NUMERIC, name) && NumericLocaleHasComma())
             return true;
-    const QByteArray command = "localedef -c -i de_DE -f UTF-8 '" + dir.toLocal8Bit() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const QByteArray command = "'" LOCALEDEF_PROGRAM "' -c -i de_DE -f UTF-8 '" + dir.toLocal8Bit() + "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(command.constData()) == -1)
         return false;
     qputenv("LOCPATH", dir.toLocal8Bit());
@@ -376,8 +376,8 @@ void TestTextConversions::numbersIgnoreTheCLibraryLocale()
         std::setlocale(LC_NUMERIC, "C");
         qunsetenv("LOCPATH");
     });
-    if (!SetCommaNumericLocale(dir.path()))
-        QSKIP("no C library locale with a decimal comma is installed, and localedef cannot make one");
+    QVERIFY2(SetCommaNumericLocale(dir.path()),
+             "no C library locale with a decimal comma is installed, and localedef cannot make one");
     QCOMPARE(vb::Val(QStringLiteral("10.5")), 10.5);
     QCOMPARE(vb::Val(QStringLiteral("-3.5e2")), -350.0);
     float single = 0;

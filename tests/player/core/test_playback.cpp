@@ -66,19 +66,12 @@ private slots:
     void statusEventBeforeTheEndIsIgnored();
 
 private:
-    bool tagLibrary_ = false;
     QTemporaryDir registry_;
 };
 
 void TestPlayback::initTestCase()
 {
-#ifdef TAGLOOM_LIBRARY
-    tagLibrary_ = testsupport::RegisterTagloom(registry_.path() + "/registry.txt");
-    QVERIFY(tagLibrary_);
-#else
-    // Without the tag library every ID3v2 read fails and the ID3v1 rules apply.
-    qputenv("TAV_COM_REGISTRY", QFile::encodeName(registry_.path() + "/registry.txt"));
-#endif
+    QVERIFY(testsupport::RegisterTagloom(registry_.path() + "/registry.txt"));
 }
 
 void TestPlayback::labelsFromId3v1OrFileName_data()
@@ -178,8 +171,6 @@ void TestPlayback::labelsFromId3v2_data()
 
 void TestPlayback::labelsFromId3v2()
 {
-    if (!tagLibrary_)
-        QSKIP("the tag library is not built");
     QFETCH(QString, frames);
     QFETCH(QStringList, labels);
     QFETCH(QStringList, record);
@@ -190,7 +181,7 @@ void TestPlayback::labelsFromId3v2()
     // An ID3v1 tag too: the ID3v2 tag comes first.
     QVERIFY(Append(file, Id3v1Tag("V1 title", "V1 artist", "V1 album", "1980", "", 0, 0, 0)));
     QProcess python;
-    python.start("/usr/bin/python3", {"-c", "import sys\nfrom mutagen.id3 import ID3, TIT2, TPE1, TALB, TYER, TCON, COMM\ntag = ID3()\nfor f in [" + frames +
+    python.start(PYTHON3_PROGRAM, {"-c", "import sys\nfrom mutagen.id3 import ID3, TIT2, TPE1, TALB, TYER, TCON, COMM\ntag = ID3()\nfor f in [" + frames +
                                                 "]: tag.add(f)\ntag.save(sys.argv[1], v2_version=3)\n",
                                       file});
     QVERIFY(python.waitForFinished(30000) && python.exitCode() == 0);
@@ -208,14 +199,12 @@ void TestPlayback::labelsFromId3v2()
 
 void TestPlayback::commentTipFollowsTheSong()
 {
-    if (!tagLibrary_)
-        QSKIP("the tag library is not built");
     PlayerTestHome home;
     const QString longComment = QString("A comment far too long for its little label, ").repeated(3);
     QVERIFY(MakeMp3(home.File("long.mp3")));
     QVERIFY(MakeMp3(home.File("short.mp3")));
     QProcess python;
-    python.start("/usr/bin/python3",
+    python.start(PYTHON3_PROGRAM,
                  {"-c",
                   "import sys\nfrom mutagen.id3 import ID3, TIT2, TPE1, TALB, TYER, TCON, COMM\nfor path, text in ((sys.argv[1], sys.argv[2]), (sys.argv[3], 'ok')):\n"
                   "    tag = ID3(); tag.add(COMM(encoding=0, lang='eng', desc='', text=text)); tag.save(path, v2_version=3)\n",

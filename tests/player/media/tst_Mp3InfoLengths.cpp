@@ -164,7 +164,7 @@ private slots:
         QFETCH(int, inputChannels);
 
         const QString out = m_dir.filePath(QString(QTest::currentDataTag()).replace(' ', '_') + ".mpa");
-        QString program = tool;
+        QString program = tool == "lame" ? QStringLiteral(LAME_PROGRAM) : QStringLiteral(TWOLAME_PROGRAM);
         QStringList arguments;
         if (tool == "mpegframes") {
             program = MPEGFRAMES;

@@ -312,7 +312,7 @@ private slots:
         QVERIFY(modID3v1::WriteID3v1(path, r));
 
         QProcess python;
-        python.start("/usr/bin/python3",
+        python.start(PYTHON3_PROGRAM,
                      {"-c", "import sys\nfrom mutagen.id3 import ParseID3v1\n"
                             "d = open(sys.argv[1], 'rb').read()[-128:]\n"
                             "f = ParseID3v1(d)\n"

@@ -124,7 +124,7 @@ private:
     static QStringList mutagenDump(const QString &file)
     {
         QProcess p;
-        p.start("/usr/bin/python3", {"-c", kDumpScript, file});
+        p.start(PYTHON3_PROGRAM, {"-c", kDumpScript, file});
         if (!p.waitForFinished(20000) || p.exitCode() != 0)
             return {"mutagen failed: " + QString::fromUtf8(p.readAllStandardError())};
         return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -175,7 +175,7 @@ private slots:
         d.close();
 
         QProcess python;
-        python.start("/usr/bin/python3", {"-c", kTagScript, m_dir.path()});
+        python.start(PYTHON3_PROGRAM, {"-c", kTagScript, m_dir.path()});
         QVERIFY(python.waitForFinished(20000));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     }

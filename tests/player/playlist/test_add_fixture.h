@@ -80,7 +80,7 @@ public:
             if (!testsupport::MakeMp3(Path("bases/%1.mp3").arg(seconds), 44100, false, 128, seconds))
                 return false;
         return testsupport::WriteTonePcm(Path("bases/3.raw"), 44100, false, 3) &&
-               testsupport::RunProgram("twolame", {"--quiet", "-r", "-s", "44100", "-N", "2", "-b", "192",
+               testsupport::RunProgram(TWOLAME_PROGRAM, {"--quiet", "-r", "-s", "44100", "-N", "2", "-b", "192",
                                                    Path("bases/3.raw"), Path("bases/3.mp2")});
     }
 
@@ -127,7 +127,7 @@ public:
     bool WriteTags()
     {
         QProcess p;
-        p.start("/usr/bin/python3", {"-c", TagScript});
+        p.start(PYTHON3_PROGRAM, {"-c", TagScript});
         p.write(QJsonDocument(pendingTags).toJson());
         p.closeWriteChannel();
         pendingTags = QJsonArray();

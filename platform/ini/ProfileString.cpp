@@ -201,6 +201,37 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
     return Limit(StripQuotes(p.value), bufferSize);
 }
 
+QStringList GetPrivateProfileKeys(const QString& section, const QString& file)
+{
+    const QString sec = Trimmed(CutAtNul(section));
+    const QString path = CutAtNul(file);
+    QStringList keys;
+    if (sec.isEmpty() || path.isEmpty())
+        return keys;
+    IniFile ini;
+    if (!Load(path, ini) || !ini.exists)
+        return keys;
+    bool inSection = false;
+    for (size_t i = 0; i < ini.lines.size(); ++i) {
+        const QString text = ini.Text(i);
+        QString name, value;
+        if (IsSection(text, name)) {
+            if (inSection)
+                break; // the first matching section ends here
+            inSection = SameName(name, sec);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const QString t = Trimmed(text);
+        if (t.startsWith(u';') || t.startsWith(u'#'))
+            continue;
+        if (IsKey(text, name, value) && !name.isEmpty())
+            keys << name;
+    }
+    return keys;
+}
+
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file)
 {

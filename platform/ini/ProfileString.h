@@ -9,6 +9,7 @@
 // first NUL character, as the C interface would see it.
 
 #include <QString>
+#include <QStringList>
 
 // The value of the key in the section of the file, at most bufferSize - 1 characters, cut at its
 // first NUL. defaultValue (trailing blanks removed) when the file, the section or the key does not
@@ -16,6 +17,12 @@
 // is no key. Never writes the file.
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 const QString& file, int bufferSize = 255);
+
+// The names of the keys that GetPrivateProfileString finds in the section of the file: those of
+// the first matching section, in file order and as the file spells them, a name given twice listed
+// twice; comment lines (";" or "#" first) and lines without a name before "=" are left out. Empty
+// when the file or the section does not exist or the section name is empty. Never writes the file.
+QStringList GetPrivateProfileKeys(const QString& section, const QString& file);
 
 // Sets key=value in the section of the file: replaces the first matching key's line in place,
 // appends a new key after the last entry of the first matching section, or appends the section

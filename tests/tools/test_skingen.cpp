@@ -3,6 +3,8 @@
 // (pictures as large as the controls that show them, nothing overlapping or cut off, text
 // legible).
 
+#include "platform/ini/ProfileString.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,7 +13,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -25,41 +26,16 @@ namespace {
 
 const QString skinsFolder = QStringLiteral(TAV_SOURCE_DIR "/skins");
 
-// The skin file as the player reads it: sections and keys without regard to case, first match.
+// The skin file as the player reads it, through the player's own INI reader: sections and keys
+// without regard to case, the first match, "1" for a key that is missing.
 class SkinFile {
 public:
-    bool load(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        QString section;
-        for (QString line : QString::fromUtf8(file.readAll()).split('\n')) {
-            line = line.trimmed();
-            if (line.startsWith('[') && line.endsWith(']')) {
-                section = line.mid(1, line.size() - 2).trimmed().toLower();
-                continue;
-            }
-            const qsizetype eq = line.indexOf('=');
-            if (eq <= 0 || section.isEmpty())
-                continue;
-            const QString key = line.left(eq).trimmed();
-            keys_[section] << key;
-            const QString id = section + '\n' + key.toLower();
-            if (!values_.contains(id))
-                values_.insert(id, line.mid(eq + 1).trimmed());
-        }
-        return true;
-    }
+    explicit SkinFile(QString path) : path_(std::move(path)) {}
     QString value(const QString& section, const QString& key) const
     {
-        return values_.value(section.toLower() + '\n' + key.toLower(), QStringLiteral("1"));
+        return GetPrivateProfileString(section, key, QStringLiteral("1"), path_);
     }
-    bool has(const QString& section, const QString& key) const
-    {
-        return values_.contains(section.toLower() + '\n' + key.toLower());
-    }
-    QStringList keys(const QString& section) const { return keys_.value(section.toLower()); }
+    QStringList keys(const QString& section) const { return GetPrivateProfileKeys(section, path_); }
     double number(const QString& section, const QString& key) const { return value(section, key).toDouble(); }
     QRect place(const QString& prefix) const
     {
@@ -70,8 +46,7 @@ public:
     QColor colour(const QString& key) const { return QColor('#' + value("Colors", key)); }
 
 private:
-    QHash<QString, QString> values_;
-    QHash<QString, QStringList> keys_;
+    QString path_;
 };
 
 const QStringList mainPrefixes = {
@@ -190,10 +165,10 @@ private:
     }
     SkinFile loadSkin(const QString& skin)
     {
-        SkinFile file;
-        if (!file.load(skinsFolder + '/' + skin + ".ini"))
+        const QFileInfo info(skinsFolder + '/' + skin + ".ini");
+        if (!info.isFile() || !info.isReadable())
             qFatal("cannot read %s.ini", qPrintable(skin));
-        return file;
+        return SkinFile(info.filePath());
     }
 
 private slots:

@@ -1,6 +1,9 @@
 #include "SkinPreview.h"
 
+#include "platform/ini/ProfileString.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QtMath>
 
@@ -9,20 +12,30 @@
 namespace skingen {
 
 SkinPreview::SkinPreview(QString skinsFolder, QString skinName)
-    : folder_(std::move(skinsFolder)), name_(std::move(skinName))
+    : folder_(std::move(skinsFolder)), name_(std::move(skinName)), file_(QDir(folder_).filePath(name_ + ".ini"))
 {
 }
 
-bool SkinPreview::load() { return ini_.load(QDir(folder_).filePath(name_ + ".ini")); }
+bool SkinPreview::load()
+{
+    const QFileInfo info(file_);
+    return info.isFile() && info.isReadable();
+}
 
+bool SkinPreview::hasKey(const QString& section, const QString& key)
+{
+    auto it = keys_.find(section.toLower());
+    if (it == keys_.end())
+        it = keys_.insert(section.toLower(), GetPrivateProfileKeys(section, file_));
+    return it->contains(key, Qt::CaseInsensitive);
+}
+
+// As the player reads a skin value: "1" where the key is missing.
 QString SkinPreview::text(const QString& section, const QString& key)
 {
-    const auto value = ini_.value(section, key);
-    if (!value) {
+    if (!hasKey(section, key))
         problems_ << QStringLiteral("missing [%1] %2").arg(section, key);
-        return QStringLiteral("1");
-    }
-    return *value;
+    return GetPrivateProfileString(section, key, QStringLiteral("1"), file_);
 }
 
 double SkinPreview::number(const QString& section, const QString& key)

@@ -2,12 +2,12 @@
 // Composes a picture of both windows of a skin from its files, the way the player lays them out:
 // every picture at its place, the sliders drawn from track, fill and knob, the labels in their
 // fonts and colours with sample texts. The main window is shown playing and stopped, followed
-// by every button and scope picture. For checking a look by eye.
-
-#include "IniFile.h"
+// by every button and scope picture. For checking a look by eye. The skin file is read with the
+// player's own INI reader.
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -21,7 +21,7 @@ class SkinPreview {
 public:
     SkinPreview(QString skinsFolder, QString skinName);
 
-    // Reads the skin file; false when it cannot be read.
+    // False when the skin file is not there or cannot be read.
     bool load();
     QImage render();
     // Keys that were missing and pictures that could not be read while rendering.
@@ -29,6 +29,7 @@ public:
 
 private:
     QString text(const QString& section, const QString& key);
+    bool hasKey(const QString& section, const QString& key);
     double number(const QString& section, const QString& key);
     QColor colour(const QString& key);
     QImage picture(const QString& key);
@@ -46,7 +47,8 @@ private:
 
     QString folder_;
     QString name_;
-    IniFile ini_;
+    QString file_;
+    QHash<QString, QStringList> keys_;  // the key names of each section read so far, by lower-case section
     QStringList problems_;
 };
 

@@ -15,6 +15,8 @@ private slots:
     void read();
     void readMissingFileAndFolder();
     void readIsNotCached();
+    void keys_data();
+    void keys();
     void write_data();
     void write();
     void writeCreatesFile();
@@ -135,6 +137,44 @@ void TestIniProfile::readIsNotCached()
     QCOMPARE(GetPrivateProfileString("S", "k", "1", Path("a.ini")), QStringLiteral("old"));
     Put("a.ini", "[S]\nk=new\n");
     QCOMPARE(GetPrivateProfileString("S", "k", "1", Path("a.ini")), QStringLiteral("new"));
+}
+
+void TestIniProfile::keys_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("in file order, as spelt") << QByteArray("[S]\nZeta=1\nalpha=2\nMid=3\n") << "S"
+                                             << QStringList{"Zeta", "alpha", "Mid"};
+    QTest::newRow("section in any case") << QByteArray("[Skin Info]\nName=x\n") << "sKIN iNFO" << QStringList{"Name"};
+    QTest::newRow("a repeated key twice") << QByteArray("[S]\nk=1\nK=2\n") << "S" << QStringList{"k", "K"};
+    QTest::newRow("only the first matching section")
+        << QByteArray("[S]\na=1\n[T]\nb=2\n[s]\nc=3\n") << "S" << QStringList{"a"};
+    QTest::newRow("keys of the section only") << QByteArray("x=0\n[T]\nb=2\n[S]\na=1\n[U]\nc=3\n") << "S"
+                                              << QStringList{"a"};
+    QTest::newRow("blanks trimmed") << QByteArray("  [ S ]\n \t key one \t=v\n") << "S" << QStringList{"key one"};
+    QTest::newRow("comments, blank lines and lines without = left out")
+        << QByteArray("[S]\n; c=1\n# d=2\n\nplain\n=nameless\nk=v\n") << "S" << QStringList{"k"};
+    QTest::newRow("empty value is a key") << QByteArray("[S]\nk=\n") << "S" << QStringList{"k"};
+    QTest::newRow("CRLF") << QByteArray("[S]\r\na=1\r\nb=2\r\n") << "S" << QStringList{"a", "b"};
+    QTest::newRow("Windows-1252 name") << QByteArray("[S]\ncaf\xE9=1\n") << "S" << QStringList{QString::fromUtf8("café")};
+    QTest::newRow("missing section") << QByteArray("[S]\nk=v\n") << "T" << QStringList{};
+    QTest::newRow("empty section argument") << QByteArray("[]\nk=v\n") << "" << QStringList{};
+    QTest::newRow("empty section") << QByteArray("[S]\n[T]\nk=v\n") << "S" << QStringList{};
+    QTest::newRow("empty file") << QByteArray() << "S" << QStringList{};
+}
+
+void TestIniProfile::keys()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QStringList, expected);
+    Put("a.ini", content);
+    QCOMPARE(GetPrivateProfileKeys(section, Path("a.ini")), expected);
+    QCOMPARE(Get("a.ini"), content); // reading never writes
+    QCOMPARE(GetPrivateProfileKeys(section, Path("none.ini")), QStringList{});
+    QVERIFY(!QFile::exists(Path("none.ini")));
 }
 
 void TestIniProfile::write_data()

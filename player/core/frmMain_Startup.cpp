@@ -6,6 +6,7 @@
 #include "core/frmMain.h"
 
 #include "core/AppState.h"
+#include "core/WallClock.h"
 #include "core/clsSysTray.h"
 #include "core/frmDDE.h"
 #include "core/modMisc.h"
@@ -20,7 +21,7 @@
 
 #include <utility>
 #include <QApplication>
-#include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QSaveFile>
 #include <QTime>
@@ -78,9 +79,11 @@ bool WriteDeviceReport(::DMC& engine, const QString& path)
     text += "Total Hardware memory: " + QString::number(engine.TotalHardwareMemory()) + lineEnd;
     text += "Free Hardware memory: " + QString::number(engine.FreeHardwareMemory()) + lineEnd;
     text += u'\r' + lineEnd;
+    // The date and the time of one instant: a report written at midnight is not stamped a day off.
+    const QDateTime now = WallClock::Now();
     const QLocale locale = QLocale::system();
-    text += "Written: " + locale.toString(QDate::currentDate(), QLocale::ShortFormat) + ", " +
-            UserTimeText(locale, QTime::currentTime()) + lineEnd;
+    text += "Written: " + locale.toString(now.date(), QLocale::ShortFormat) + ", " +
+            UserTimeText(locale, now.time()) + lineEnd;
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

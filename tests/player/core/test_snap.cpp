@@ -3,8 +3,9 @@
 
 #include "core/WindowSnap.h"
 
+#include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(WorkAreaRect)
@@ -77,15 +78,34 @@ void TestSnap::snappedPosition()
 
 void TestSnap::readWorkArea()
 {
-    // Right and Bottom lie just past the last pixel of the screen's available geometry.
+    // The screen of main() below: 1280 x 1024 pixels from (64, 28). Right and Bottom lie just past
+    // its last pixel.
     WorkAreaRect area{1, 2, 3, 4};
     QVERIFY(WindowSnap::ReadWorkArea(area));
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(area.Left, available.x());
-    QCOMPARE(area.Top, available.y());
-    QCOMPARE(area.Right, available.x() + available.width());
-    QCOMPARE(area.Bottom, available.y() + available.height());
+    QCOMPARE(area.Left, 64);
+    QCOMPARE(area.Top, 28);
+    QCOMPARE(area.Right, 1344);
+    QCOMPARE(area.Bottom, 1052);
 }
 
-QTEST_MAIN(TestSnap)
+// The offscreen platform with one screen of a known place and size, which it reports whole as
+// the work area.
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no scratch folder");
+    QFile screens(dir.filePath("screens.json"));
+    if (!screens.open(QIODevice::WriteOnly) ||
+        screens.write(R"({"screens": [{"name": "work", "x": 64, "y": 28, "width": 1280, "height": 1024}]})") < 0)
+        qFatal("cannot write %s", qPrintable(screens.fileName()));
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+
+    QGuiApplication app(argc, argv);
+    TestSnap test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_snap.moc"

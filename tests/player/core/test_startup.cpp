@@ -5,6 +5,7 @@
 #include "test_playback_fixture.h"
 
 #include "core/AppState.h"
+#include "core/WallClock.h"
 #include "core/clsSysTray.h"
 #include "core/frmDDE.h"
 #include "core/frmMain.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace playertest;
@@ -344,6 +347,10 @@ void TestStartup::deviceReportByteForByte()
     PlayerTestHome home;
     home.Write("settings.ini", SettingsText({}, {"DeviceNum=-1"}));
     home.Write("device.txt", "an older report that is longer than the new one will be ..........................");
+    // A fixed instant, written in the user's formats: those of LC_ALL=en_US.UTF-8, set by CMake.
+    QVERIFY2(QLocale::system().name() == "en_US", "run with LC_ALL=en_US.UTF-8");
+    WallClock::Now = [] { return QDateTime(QDate(2024, 3, 9), QTime(23, 59, 58)); };
+    const auto systemClock = qScopeGuard([] { WallClock::Now = &QDateTime::currentDateTime; });
     auto form = LoadPlayer("-dev");
     const QByteArray bytes = home.Read("device.txt");
 
@@ -371,12 +378,8 @@ void TestStartup::deviceReportByteForByte()
     QVERIFY2(bytes.startsWith(expected), bytes.constData());
     // The superscript two is one character of two bytes in UTF-8.
     QVERIFY(bytes.startsWith("Device output from Tav Player v2.2.0, using DMC\xC2\xB2 v1.03.\r\n"));
-    const QByteArray written = bytes.mid(expected.size());
-    QVERIFY(written.endsWith("\r\n"));
-    QCOMPARE(written.count('\n'), 1);
-    const QString stamp = QString::fromUtf8(written.chopped(2));
-    QVERIFY2(stamp.contains(", "), written.constData());
-    QVERIFY(stamp.contains(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)));
+    // The locale's short date, then its long time without the time zone; the file ends there.
+    QCOMPARE(bytes.mid(expected.size()), QByteArray("3/9/24, 11:59:58 PM\r\n"));
     form->close();
 }
 

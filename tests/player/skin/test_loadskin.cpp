@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QtEndian>
@@ -20,23 +21,37 @@
 namespace {
 
 const QString Opening = "There was an error when loading the skin '";
-const QString Closing = "There could be spelling mistakes in the ini-file. Correct the error and try again.\r\n\r\n";
 const QString FallBack = "The Default skin, 'Platinum' will be loaded.";
 
-QString Hint(const QString& section)
-{
-    if (section == "[Dimensions]" || section == "[Locations]")
-        return "There could be an value missing or maybe the value isn't an number. ";
-    if (section == "[Text]")
-        return "The skins font could be missing or your system or any of the font settings could be unavailabe for the font. ";
-    if (section == "[Images]")
-        return "There could be images missing or the locations could be wrong. ";
-    return "There could be an missing value or one of the values is in the wrong format (Hex RGB, ex: FFAA00). ";
-}
+// The whole report on a skin that failed in a section, by section; %1 is the skin's name.
+const QHash<QString, QString> ReportBySection = {
+    {"[Dimensions]",
+     "There was an error when loading the skin '%1', at sector [Dimensions]. There could be an value missing or "
+     "maybe the value isn't an number. There could be spelling mistakes in the ini-file. Correct the error and "
+     "try again.\r\n\r\n"},
+    {"[Locations]",
+     "There was an error when loading the skin '%1', at sector [Locations]. There could be an value missing or "
+     "maybe the value isn't an number. There could be spelling mistakes in the ini-file. Correct the error and "
+     "try again.\r\n\r\n"},
+    {"[Text]",
+     "There was an error when loading the skin '%1', at sector [Text]. The skins font could be missing or your "
+     "system or any of the font settings could be unavailabe for the font. There could be spelling mistakes in "
+     "the ini-file. Correct the error and try again.\r\n\r\n"},
+    {"[Images]",
+     "There was an error when loading the skin '%1', at sector [Images]. There could be images missing or the "
+     "locations could be wrong. There could be spelling mistakes in the ini-file. Correct the error and try "
+     "again.\r\n\r\n"},
+    {"[Colors]",
+     "There was an error when loading the skin '%1', at sector [Colors]. There could be an missing value or one "
+     "of the values is in the wrong format (Hex RGB, ex: FFAA00). There could be spelling mistakes in the "
+     "ini-file. Correct the error and try again.\r\n\r\n"},
+};
 
 QString Report(const QString& skin, const QString& section)
 {
-    return Opening + skin + "', at sector " + section + ". " + Hint(section) + Closing;
+    if (!ReportBySection.contains(section))
+        qFatal("no report written out for the section %s", qPrintable(section));
+    return ReportBySection.value(section).arg(skin);
 }
 
 // The colour of a control's picture at its centre.

@@ -149,10 +149,12 @@ std::u16string FrameBase::WithTerminator(std::u16string_view text)
 
 uint8_t FrameBase::WriteEncoding(std::initializer_list<std::u16string_view> texts) const
 {
-    if (m_encoding != TextCoding::kUtf16)
-        for (std::u16string_view text : texts)
-            if (!TextCoding::FitsWindows1252(text))
-                return TextCoding::kUtf16;
+    if (m_encoding == TextCoding::kUtf16)
+        return m_encoding;
+    const bool singleByte = m_encoding == TextCoding::kSingleByte;
+    for (std::u16string_view text : texts)
+        if (singleByte ? !TextCoding::FitsPlainLatin1(text) : !TextCoding::FitsWindows1252(text))
+            return TextCoding::kUtf16;
     return m_encoding;
 }
 

@@ -78,8 +78,10 @@ protected:
 
     // The text with one NUL appended unless it already ends with one.
     static std::u16string WithTerminator(std::u16string_view text);
-    // The encoding a body is written in: encoding 1 when the texts need characters that
-    // Windows-1252 lacks, else the frame's own.
+    // The encoding a body is written in. Encoding 1 stays; encoding 0 stays only for texts that
+    // every reader of it reads alike (plain Latin-1), else 1. A frame of another encoding byte
+    // holds its text as read (one character a byte) and keeps that byte, unless it needs
+    // characters Windows-1252 lacks.
     uint8_t WriteEncoding(std::initializer_list<std::u16string_view> texts) const;
     [[noreturn]] void RaiseOverflow() const;
     void CheckBodySize(std::size_t size) const;

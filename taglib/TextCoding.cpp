@@ -46,6 +46,14 @@ bool FitsWindows1252(std::u16string_view text)
     return true;
 }
 
+bool FitsPlainLatin1(std::u16string_view text)
+{
+    for (char16_t c : text)
+        if (c > 0xFF || (c >= 0x80 && c < 0xA0))
+            return false;
+    return true;
+}
+
 std::u16string Decode(std::span<const uint8_t> bytes, uint8_t encoding)
 {
     std::u16string out;

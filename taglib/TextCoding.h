@@ -1,7 +1,7 @@
 #pragma once
-// Text inside frame bodies. Encoding 0 is one byte a character in Windows-1252 (the code page
-// that stands for the system's ANSI code page); encoding 1 is UTF-16 with a byte-order mark at
-// the start of each string. Other encoding bytes are carried but read as encoding 0.
+// Text inside frame bodies. Encoding 0 is read one byte a character in Windows-1252 (the code
+// page that stands for the system's ANSI code page); encoding 1 is UTF-16 with a byte-order mark
+// at the start of each string. Other encoding bytes are carried but read as encoding 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +19,10 @@ char16_t FromWindows1252(uint8_t byte);
 // False when the code page has no byte for the character.
 bool ToWindows1252(char16_t c, uint8_t& byte);
 bool FitsWindows1252(std::u16string_view text);
+// True when every character is ASCII or one of ISO-8859-1's printable characters 0xA0 to 0xFF:
+// the bytes that ISO-8859-1 and Windows-1252 read alike, so that every reader of encoding 0
+// (other tools read it as ISO-8859-1, this library as Windows-1252) gets the same text.
+bool FitsPlainLatin1(std::u16string_view text);
 
 // The characters of the bytes; for encoding 1 the byte-order marks are dropped (and decide the
 // byte order of what follows), a NUL stays a character, and a last odd byte is ignored.

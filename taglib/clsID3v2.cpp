@@ -487,16 +487,19 @@ std::u16string clsID3v2::LookupFrameID(int32_t selector)
 std::u16string clsID3v2::FrameValue(int32_t a_eFrameID) const
 {
     const std::u16string id = LookupFrameID(a_eFrameID);
-    for (const auto& frame : m_colFrames) {
-        if (frame->HoldsValue() && frame->FrameID() == id) {
-            std::u16string value;
-            for (char16_t c : frame->Data())
-                if (c != u'\0')
-                    value += c;
-            return value;
-        }
-    }
+    for (const auto& frame : m_colFrames)
+        if (frame->HoldsValue() && frame->FrameID() == id)
+            return ValueOf(*frame.Get());
     return std::u16string();
+}
+
+std::u16string clsID3v2::ValueOf(const FrameBase& frame)
+{
+    std::u16string value;
+    for (char16_t c : frame.Data())
+        if (c != u'\0')
+            value += c;
+    return value;
 }
 
 void clsID3v2::SetValue(int32_t a_eFrameID, std::u16string_view a_sData)
@@ -511,6 +514,15 @@ void clsID3v2::SetValue(int32_t a_eFrameID, std::u16string_view a_sData)
         if (frame->FrameID() != id)
             continue;
         if (frame->HoldsValue()) {
+            const uint8_t encoding = frame->TextEncoding();
+            if (encoding != TextCoding::kSingleByte && encoding != TextCoding::kUtf16) {
+                // A frame of an encoding byte the standard does not have (UTF-8 or UTF-16BE of
+                // other tags) holds its bytes as read: given the value it already has, it stays
+                // as it is, and a new value is written in encoding 0 or 1.
+                if (ValueOf(*frame.Get()) == a_sData)
+                    return;
+                frame->SetTextEncoding(TextCoding::kSingleByte);
+            }
             frame->SetData(a_sData);
             return;
         }

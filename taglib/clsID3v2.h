@@ -54,6 +54,8 @@ private:
     enum FrameKind { KindText = 1, KindWeb = 2, KindComment = 3, KindOther = 4 };
 
     static std::u16string LookupFrameID(int32_t selector);
+    // The frame's data without its NUL characters.
+    static std::u16string ValueOf(const FrameBase& frame);
     static FrameKind GetFrameKind(std::u16string_view id);
     static ID3v2Enums::FrameHeader ExtractFrameHeader(std::span<const uint8_t> bytes);
     void AddTextFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body);

@@ -4,6 +4,7 @@
   mutagen_tags.py dump PATH      prints the tag, one frame a line: ID, then tab-separated fields
                                  as hexadecimal UTF-8; "VERSION 2.3.0", "AUDIO offset" first;
                                  "NOTAG" when the file has no ID3v2 header
+  mutagen_tags.py encodings PATH prints "ID encoding" for every frame that has an encoding byte
 """
 import hashlib
 import random
@@ -68,5 +69,11 @@ def dump(path):
             print(fid)
 
 
+def encodings(path):
+    for frame in ID3(path, translate=False).values():
+        if hasattr(frame, "encoding"):
+            print("%s %d" % (frame.FrameID, frame.encoding))
+
+
 if __name__ == "__main__":
-    {"write": write, "dump": dump}[sys.argv[1]](sys.argv[2])
+    {"write": write, "dump": dump, "encodings": encodings}[sys.argv[1]](sys.argv[2])

@@ -114,6 +114,38 @@ MutagenTag Dump(const std::string& path)
     return tag;
 }
 
+// mutagen's encoding byte of every frame that has one.
+std::map<std::string, int> Encodings(const std::string& path)
+{
+    std::string out;
+    EXPECT_EQ(RunCommand(kMutagen + " encodings " + Quote(path), &out), 0) << out;
+    std::map<std::string, int> encodings;
+    std::istringstream lines(out);
+    std::string id;
+    int encoding = 0;
+    while (lines >> id >> encoding)
+        encodings[id] = encoding;
+    return encodings;
+}
+
+// kid3-cli's reading of the fields of the file's ID3v2 tag ("title", "artist", ...), in order.
+std::vector<std::string> Kid3(const std::string& path, const std::vector<std::string>& fields)
+{
+    std::string command = "kid3-cli";
+    for (const std::string& field : fields)
+        command += " -c 'get " + field + " 2'";
+    std::string out;
+    EXPECT_EQ(RunCommand(command + " " + Quote(path), &out), 0) << out;
+    std::vector<std::string> values;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        values.push_back(line);
+    return values;
+}
+
+// The player's edit: the file's tag read, the twelve values set in the bridge's order, written.
+void EditAsThePlayerDoes(_clsID3v2* tag, const std::string& path, const std::map<int, std::u16string>& changes);
+
 // The twelve values of the sample tag that mutagen writes.
 const std::map<int, std::u16string>& SampleValues()
 {
@@ -135,6 +167,17 @@ const std::map<int, std::u16string>& SampleValues()
 
 // The bridge's order of the twelve selectors.
 constexpr int kBridgeOrder[] = {4, 3, 7, 8, 10, 12, 6, 9, 2, 1, 11, 5};
+
+void EditAsThePlayerDoes(_clsID3v2* tag, const std::string& path, const std::map<int, std::u16string>& changes)
+{
+    ASSERT_EQ(ReadTag(tag, path).hr, S_OK);
+    for (int selector : kBridgeOrder) {
+        auto change = changes.find(selector);
+        const std::u16string value = change != changes.end() ? change->second : GetValue(tag, selector);
+        ASSERT_EQ(SetValue(tag, selector, value).hr, S_OK);
+    }
+    ASSERT_EQ(WriteTag(tag, path, true).hr, S_OK);
+}
 
 class TagloomServer : public ::testing::Test {
 protected:
@@ -418,6 +461,90 @@ TEST_F(TagloomServer, MutagenReadsTagsWeWrote)
     EXPECT_EQ(read.frames.at("WXXX").at(1), "http://example.com/x");
     const Bytes file = ReadFile(path);
     EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(read.audioOffset), file.end()), ReadFile(s_plain));
+}
+
+// Punctuation that Windows-1252 has at 0x80 to 0x9F and ISO-8859-1 lacks goes out as UTF-16, so
+// that mutagen and kid3 read what was written; plain Latin-1 text stays in encoding 0.
+TEST_F(TagloomServer, PunctuationReadsBackInOtherTools)
+{
+    const std::string path = Song("punctuation.mp3", false);
+    const std::u16string title = U("It\u2019s \u201Cquoted\u201D \u2013 wait\u2026 5 \u20AC");
+    const std::u16string artist = U("Zo\u00EB \u2013 \u201CLive\u201D");
+    const std::u16string comment = U("Don\u2019t\u2026");
+    const std::u16string album = U("Caf\u00E9 Cr\u00E8me \u00BD");
+    auto tag = Create();
+    for (int selector : kBridgeOrder) {
+        const std::u16string value = selector == eTitle     ? title
+                                     : selector == eArtist  ? artist
+                                     : selector == eComment ? comment
+                                     : selector == eAlbum   ? album
+                                     : selector == eYear    ? u"1999"
+                                                            : u"";
+        ASSERT_EQ(SetValue(tag.Get(), selector, value).hr, S_OK);
+    }
+    ASSERT_EQ(WriteTag(tag.Get(), path, true).hr, S_OK);
+
+    const std::map<std::string, int> encodings = Encodings(path);
+    EXPECT_EQ(encodings.at("TIT2"), 1);
+    EXPECT_EQ(encodings.at("TPE1"), 1);
+    EXPECT_EQ(encodings.at("COMM"), 1);
+    EXPECT_EQ(encodings.at("TALB"), 0);
+    EXPECT_EQ(encodings.at("TYER"), 0);
+    const MutagenTag read = Dump(path);
+    EXPECT_EQ(read.frames.at("TIT2"), std::vector<std::string>{Utf8(title)});
+    EXPECT_EQ(read.frames.at("TPE1"), std::vector<std::string>{Utf8(artist)});
+    EXPECT_EQ(read.frames.at("TALB"), std::vector<std::string>{Utf8(album)});
+    EXPECT_EQ(read.frames.at("COMM").at(2), Utf8(comment));
+    EXPECT_EQ(Kid3(path, {"title", "artist", "album", "comment"}),
+              (std::vector<std::string>{Utf8(title), Utf8(artist), Utf8(album), Utf8(comment)}));
+
+    auto reader = Create();
+    ASSERT_EQ(ReadTag(reader.Get(), path).hr, S_OK);
+    EXPECT_EQ(GetValue(reader.Get(), eTitle), title);
+    EXPECT_EQ(GetValue(reader.Get(), eArtist), artist);
+    EXPECT_EQ(GetValue(reader.Get(), eComment), comment);
+    EXPECT_EQ(GetValue(reader.Get(), eAlbum), album);
+}
+
+// Frames that other taggers write in UTF-8 (3) or big-endian UTF-16 (2), which ID3v2.3 lacks: an
+// edited one is written in encoding 0 or 1, one left as it was keeps its bytes, and mutagen and
+// kid3 read both.
+TEST_F(TagloomServer, FramesOfOtherEncodingsEditedAndReadBack)
+{
+    auto utf8 = [](const std::string& text) { return Concat({{0x03}, FromText(text), {0x00}}); };
+    auto utf16be = [](const std::u16string& text) {
+        Bytes body = {0x02};
+        for (char16_t c : text)
+            body.insert(body.end(), {static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c & 0xFF)});
+        return Concat({body, {0x00, 0x00}});
+    };
+    const std::string album = "Caf\u00E9 \u2019live\u2019";
+    const std::u16string composer = U("\u03A3\u03BF\u03C6\u03AF\u03B1");
+    const Bytes frames = Concat({Frame("TIT2", utf8("Gr\u00FC\u00DFe")), Frame("TPE1", utf16be(U("\u03A9mega"))),
+                                 Frame("TALB", utf8(album)), Frame("TCOM", utf16be(composer))});
+    const std::string path = s_folder->File("other-encodings.mp3");
+    WriteFile(path, Concat({Tag(frames, 3, 100), ReadFile(s_plain)}));
+    ASSERT_EQ(Dump(path).frames.at("TALB"), std::vector<std::string>{album}); // mutagen reads the fixture
+
+    const std::u16string title = U("Neue Gr\u00FC\u00DFe \u2013 \u2019Live\u2019");
+    const std::u16string artist = U("Caf\u00E9 Band");
+    auto tag = Create();
+    EditAsThePlayerDoes(tag.Get(), path, {{eTitle, title}, {eArtist, artist}});
+
+    const std::map<std::string, int> encodings = Encodings(path);
+    EXPECT_EQ(encodings.at("TIT2"), 1);
+    EXPECT_EQ(encodings.at("TPE1"), 0);
+    const MutagenTag read = Dump(path);
+    EXPECT_EQ(read.frames.at("TIT2"), std::vector<std::string>{Utf8(title)});
+    EXPECT_EQ(read.frames.at("TPE1"), std::vector<std::string>{Utf8(artist)});
+    EXPECT_EQ(read.frames.at("TALB"), std::vector<std::string>{album});
+    EXPECT_EQ(read.frames.at("TCOM"), std::vector<std::string>{Utf8(composer)});
+    EXPECT_EQ(Kid3(path, {"title", "artist", "album"}), (std::vector<std::string>{Utf8(title), Utf8(artist), album}));
+
+    auto reader = Create();
+    ASSERT_EQ(ReadTag(reader.Get(), path).hr, S_OK);
+    EXPECT_EQ(GetValue(reader.Get(), eTitle), title);
+    EXPECT_EQ(GetValue(reader.Get(), eArtist), artist);
 }
 
 TEST_F(TagloomServer, RemovalLeavesTheAudio)

@@ -129,7 +129,10 @@ TEST(FrameBodies, ReadAndWrittenBack)
     const Case cases[] = {
         {"text with its NUL", 'T', {0x00, 0x41, 0x42, 0x43, 0x00}, 0, Nul(u"ABC"), u"", u"", 5, {}},
         {"text of the encoding byte only", 'T', {0x00}, 0, u"", u"", u"", 1, {}},
-        {"text in Windows-1252", 'T', {0x00, 0x80, 0xE9, 0x9F}, 0, u"\u20AC\u00E9\u0178", u"", u"", 4, {}},
+        {"text in Windows-1252, written in UTF-16", 'T', {0x00, 0x80, 0xE9, 0x9F}, 0, u"\u20AC\u00E9\u0178", u"", u"", 9,
+         {0x01, 0xFF, 0xFE, 0xAC, 0x20, 0xE9, 0x00, 0x78, 0x01}},
+        {"text in plain Latin-1", 'T', {0x00, 0x43, 0xE9, 0xFF, 0x00}, 0, Nul(u"C\u00E9\u00FF"), u"", u"", 5, {}},
+        {"UTF-8 text kept as read", 'T', {0x03, 0x43, 0xC3, 0xA9, 0x00}, 3, Nul(u"C\u00C3\u00A9"), u"", u"", 5, {}},
         {"text in UTF-16 with its mark", 'T', {0x01, 0xFF, 0xFE, 0x54, 0x00}, 1, u"T", u"", u"", 5, {}},
         {"text in big-endian UTF-16", 'T', {0x01, 0xFE, 0xFF, 0x65, 0xE5, 0x00, 0x00}, 1, Nul(u"\u65E5"), u"", u"", 7,
          {0x01, 0xFF, 0xFE, 0xE5, 0x65, 0x00, 0x00}},
@@ -206,16 +209,34 @@ TEST(FrameBodies, AssignedTextsGetOneTerminator)
     EXPECT_EQ(Size(comment.Get()), 10);
 }
 
-TEST(FrameBodies, TextsOutsideWindows1252AreWrittenInUtf16)
+// Encoding 0 is written only for texts that ISO-8859-1 and Windows-1252 read alike.
+TEST(FrameBodies, TextsOutsidePlainLatin1AreWrittenInUtf16)
 {
-    auto text = NewFrame('T');
-    PutData(text.Get(), u"\u65E5\u672C");
-    EXPECT_EQ(Size(text.Get()), 9);
-    EXPECT_EQ(Body(text.Get()), (Bytes{0x01, 0xFF, 0xFE, 0xE5, 0x65, 0x2C, 0x67, 0x00, 0x00}));
+    struct Case {
+        const char* name;
+        std::u16string text;
+        Bytes body;
+    };
+    const Case cases[] = {
+        {"Japanese", u"\u65E5\u672C", {0x01, 0xFF, 0xFE, 0xE5, 0x65, 0x2C, 0x67, 0x00, 0x00}},
+        {"euro sign", u"5\u20AC", {0x01, 0xFF, 0xFE, 0x35, 0x00, 0xAC, 0x20, 0x00, 0x00}},
+        {"curly apostrophe and dash", u"a\u2019\u2013", {0x01, 0xFF, 0xFE, 0x61, 0x00, 0x19, 0x20, 0x13, 0x20, 0x00, 0x00}},
+        {"a C1 control", u"\u0081", {0x01, 0xFF, 0xFE, 0x81, 0x00, 0x00, 0x00}},
+        {"Latin-1 letters", u"\u00C9t\u00E9 \u00BD", {0x00, 0xC9, 0x74, 0xE9, 0x20, 0xBD, 0x00}},
+        {"ASCII", u"Rock", {0x00, 0x52, 0x6F, 0x63, 0x6B, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = NewFrame('T');
+        PutData(text.Get(), c.text);
+        EXPECT_EQ(Size(text.Get()), static_cast<int32_t>(c.body.size()));
+        EXPECT_EQ(Body(text.Get()), c.body);
+    }
 
-    auto euro = NewFrame('T');
-    PutData(euro.Get(), u"5\u20AC");
-    EXPECT_EQ(Body(euro.Get()), (Bytes{0x00, 0x35, 0x80, 0x00})); // the euro sign is in the code page
+    // A comment is written in UTF-16 when its description or its text needs it.
+    auto comment = NewFrame('C');
+    PutData(comment.Get(), u"\u2026");
+    EXPECT_EQ(Body(comment.Get()), (Bytes{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFE, 0x26, 0x20, 0x00, 0x00}));
 
     // The link itself stays one byte a character, as the standard has it.
     auto link = NewFrame('W');

@@ -26,7 +26,8 @@ public:
         const char16_t* runtime;    // run-time errors: "Tagloom.clsText_Frame"
     };
 
-    // Bodies longer than this overflow the 16-bit position counters (error 6).
+    // The longest body that is written (overflow error 6 beyond). A body read may be longer:
+    // one long comment must not hide a tag's other values, and the tag bounds it.
     static constexpr int32_t kMaxBodySize = 32767;
 
     // ---- IUnknown and ISupportErrorInfo (each concrete class forwards its overrides here) ----
@@ -60,7 +61,7 @@ public:
 
     // The length of the body GetBytes produces.
     virtual int32_t FrameSize() const = 0;
-    // Reads a body (the bytes after the frame header).
+    // Reads a body (the bytes after the frame header), of any length.
     virtual void ParseBytes(std::span<const uint8_t> body) = 0;
     // Appends exactly FrameSize bytes; overflow error 6 for bodies over kMaxBodySize.
     virtual void GetBytes(std::vector<uint8_t>& out) const = 0;

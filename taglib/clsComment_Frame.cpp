@@ -65,7 +65,6 @@ void clsComment_Frame::ParseBytes(std::span<const uint8_t> body)
 {
     if (body.size() < 1 + kLanguageLength + 1)
         ErrConsts::RaiseError(ErrConsts::ErrInvalidCommentFrame, m_sources.parseBytes);
-    CheckBodySize(body.size());
     m_encoding = body[0];
     m_language = TextCoding::Decode(body.subspan(1, kLanguageLength), TextCoding::kSingleByte);
     const std::size_t start = 1 + kLanguageLength;

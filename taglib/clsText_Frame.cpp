@@ -32,7 +32,6 @@ void clsText_Frame::ParseBytes(std::span<const uint8_t> body)
 {
     if (body.empty())
         ErrConsts::RaiseError(ErrConsts::ErrInvalidTextFrame, m_sources.parseBytes);
-    CheckBodySize(body.size());
     m_encoding = body[0];
     m_data = TextCoding::Decode(body.subspan(1), m_encoding);
 }

@@ -44,7 +44,6 @@ void clsWeb_Frame::ParseBytes(std::span<const uint8_t> body)
 {
     if (body.empty())
         ErrConsts::RaiseError(ErrConsts::ErrInvalidWebFrame, m_sources.parseBytes);
-    CheckBodySize(body.size());
     m_encoding = body[0];
     std::size_t z = TextCoding::FindTerminator(body, 1, m_encoding);
     if (z == std::u16string::npos) {

@@ -247,13 +247,24 @@ TEST(FrameBodies, TextsOutsidePlainLatin1AreWrittenInUtf16)
     EXPECT_EQ(Body(link.Get()), Concat({{0x01, 0xFF, 0xFE, 0x16, 0x04, 0x00, 0x00}, FromText("http://x/\xE9"), {0x00}}));
 }
 
+// Bodies of more than 32,767 bytes are read in full, but not written.
 TEST(FrameBodies, SixteenBitBodyLimit)
 {
-    for (const auto& [size, fails] : {std::pair{32767, false}, std::pair{32768, true}}) {
-        Bytes body(static_cast<std::size_t>(size), 0x41);
-        body[0] = 0;
-        auto frame = NewFrame('T');
-        EXPECT_EQ(Parse(frame.Get(), body).hr, fails ? static_cast<HRESULT>(0x800A0006u) : S_OK) << size;
+    for (const auto& [size, fails] : {std::pair{32767, false}, std::pair{32768, true}, std::pair{40000, true}}) {
+        for (char kind : {'T', 'W', 'C'}) {
+            Bytes body(static_cast<std::size_t>(size), 0x41);
+            body[0] = 0;
+            if (kind != 'T')
+                body[4] = 0; // the end of a description
+            auto frame = NewFrame(kind);
+            EXPECT_EQ(Parse(frame.Get(), body).hr, S_OK) << size << kind;
+            EXPECT_EQ(Data(frame.Get()).size(), static_cast<std::size_t>(size) - (kind == 'T' ? 1 : 5)) << size << kind;
+            EXPECT_EQ(Size(frame.Get()), size);
+            Outcome written;
+            Bytes bytes = Body(frame.Get(), &written);
+            EXPECT_EQ(written.hr, fails ? static_cast<HRESULT>(0x800A0006u) : S_OK) << size << kind;
+            EXPECT_EQ(bytes, fails ? Bytes() : body);
+        }
 
         auto assigned = NewFrame('T');
         PutData(assigned.Get(), std::u16string(static_cast<std::size_t>(size) - 2, u'b')); // + encoding + NUL

@@ -144,6 +144,12 @@ TEST_F(TagFiles, ReadingWellFormedTags)
          {{eTitle, U(std::string(298, 'y'))}, {eArtist, u"Band"}}},
         {"compressed title is kept, not read", Concat({Tag(Frame("TIT2", TextBody("zzz"), false, 0, 0x80)), Audio(10)}),
          true, {}},
+        {"a comment of 40,000 bytes beside a title",
+         Concat({Tag(Concat({Frame("COMM", Concat({{0}, FromText("eng"), {0}, FromText(std::string(39995, 'c'))})), title}),
+                     3, 50),
+                 Audio(10)}),
+         true,
+         {{eComment, U(std::string(39995, 'c'))}, {eTitle, u"Song"}}},
         {"a last 9 bytes too short for a header", Concat({Tag(Concat({title, FromText("ABCDEFGHI")})), Audio(10)}),
          true, {{eTitle, u"Song"}}},
     };

@@ -44,10 +44,10 @@ extra = [APIC(encoding=0, mime='image/png', type=3, desc='', data=b'\x89PNG pict
          USLT(encoding=0, lang='eng', desc='', text='Some lyrics')]
 tagged('full.mp3', full + extra, genre='(13)Pop')
 tagged('v24.mp3', [TIT2(encoding=3, text='A 2.4 tag')], version=4)
-# A comment longer than the library reads (32,767 bytes a frame) beside a picture.
+# A comment longer than the library writes (32,767 bytes a frame) beside a title and a picture.
 tagged('longcomment.mp3', [TIT2(encoding=0, text='Long'),
                            APIC(encoding=0, mime='image/png', type=3, desc='', data=bytes(range(256)) * 20),
-                           COMM(encoding=0, lang='eng', desc='', text='c' * 33000)])
+                           COMM(encoding=0, lang='eng', desc='', text='c' * 40000)])
 )";
 
 // Prints the texts mutagen finds, one "ID=text" a line; "none" without a tag.
@@ -288,7 +288,6 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("frame larger than the tag") << "damaged.mp3";
-        QTest::newRow("comment too long to read") << "longcomment.mp3";
     }
 
     void writeOverAnUnreadableTag()
@@ -304,6 +303,25 @@ private slots:
         QCOMPARE(fileBytes(target), before);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
         QVERIFY(state.TagV2 == someRecord());
+    }
+
+    // A comment of 40,000 bytes does not hide the other fields. The library
+    // writes no frame that long, so an edit says False and changes nothing.
+    void longComment()
+    {
+        const QString target = copy("longcomment.mp3");
+        const QByteArray before = fileBytes(target);
+        const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
+        state.TagV2 = someRecord();
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QCOMPARE(state.TagV2.Title, QString("Long"));
+        QCOMPARE(state.TagV2.Comment, QString(40000, 'c'));
+        QCOMPARE(state.TagV2.Artist, QString());
+
+        state.TagV2.Title = "Longer";
+        QVERIFY(!modID3v2::WriteID3v2(target));
+        QCOMPARE(fileBytes(target), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
     }
 
     void remove()
@@ -340,7 +358,7 @@ private slots:
         QCOMPARE(first->Release(), ULONG(0)); // the module held it no longer
     }
 
-    // After unregistration the operations fail again; TagV2 keeps the last read.
+    // After unregistration the operations fail again; state.TagV2 keeps the last read.
     void unregisteredAgain()
     {
         const QString target = copy("full.mp3");

@@ -5,6 +5,7 @@
 #include "taglib/FileFunctions.h"
 #include "taglib/FrameBase.h"
 #include "taglib/ReplacementFile.h"
+#include "taglib/TagBody.h"
 #include "taglib/TextCoding.h"
 #include "taglib/clsComment_Frame.h"
 #include "taglib/clsText_Frame.h"
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +116,46 @@ void CheckAudioAfter(const OpenFile& file, int64_t tagSize, std::u16string_view 
         RaiseSubscript();
 }
 
+// Whether nothing but zero bytes lie between the last frame of the tag at the start of the file
+// and the end its size claims. Frames that end before other bytes mean a claim that may run
+// into the audio.
+bool FramesEndInPadding(const OpenFile& file, const ID3v2Enums::TagHeader& header)
+{
+    std::vector<uint8_t> body(static_cast<std::size_t>(ID3v2Enums::ByteToLong(header.Size)), 0);
+    file.ReadAt(body.data(), body.size(), ID3v2Enums::kHeaderSize);
+    // Tag-level unsynchronisation is the tag's own up to version 3, the frames' from 4 on.
+    if (header.Version <= 3 && (header.Flags & ID3v2Enums::kFlagUnsynchronisation))
+        body = TagBody::Resynchronise(body);
+    const std::optional<std::size_t> start = TagBody::FramesStart(body, header.Version, header.Flags);
+    if (!start)
+        return false;
+    const std::size_t idSize = TagBody::IDSize(header.Version);
+    const TagBody::WalkEnd end = TagBody::Walk(body, *start, header.Version, [&](const TagBody::Frame& f) {
+        return TagBody::IsFrameID(std::span<const uint8_t>(body).subspan(f.header, idSize));
+    });
+    if (end.overrun)
+        return false;
+    for (std::size_t i = end.position; i < body.size(); ++i)
+        if (body[i] != 0)
+            return false;
+    return true;
+}
+
+// The checks before the tag at the start of a file is replaced or removed, so that no audio is
+// cut away: "invalid file size" when its size is not a valid 7-bit number (a byte with bit 7
+// set), when the file is shorter than the tag, or when the tag does not end in padding; the
+// subscript error when nothing follows it.
+void CheckOldTag(const OpenFile& file, const ID3v2Enums::TagHeader& header, int64_t tagSize,
+                 std::u16string_view source, std::u16string_view name)
+{
+    for (uint8_t b : header.Size)
+        if (b & 0x80)
+            RaiseWithFile(ErrConsts::ErrInvalidFileSize, source, name);
+    CheckAudioAfter(file, tagSize, source, name);
+    if (!FramesEndInPadding(file, header))
+        RaiseWithFile(ErrConsts::ErrInvalidFileSize, source, name);
+}
+
 // Replaces the file that path names (the target of a link) by a new one of the given mode: `tag`,
 // then the old file's bytes after its first oldTag bytes.
 void ReplaceTag(const FileOps& ops, const OpenFile& file, const std::string& path, mode_t mode,
@@ -126,21 +168,6 @@ void ReplaceTag(const FileOps& ops, const OpenFile& file, const std::string& pat
         replacement.Append(tag);
     replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
     replacement.Commit(target);
-}
-
-bool IsFrameIDChar(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// Undoes tag-level unsynchronisation: every 0xFF 0x00 pair loses its 0x00.
-std::vector<uint8_t> Resynchronise(const std::vector<uint8_t>& body)
-{
-    std::vector<uint8_t> out;
-    out.reserve(body.size());
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        out.push_back(body[i]);
-        if (body[i] == 0xFF && i + 1 < body.size() && body[i + 1] == 0x00)
-            ++i;
-    }
-    return out;
 }
 
 std::u16string FrameIDText(const std::array<uint8_t, 4>& bytes)
@@ -188,80 +215,6 @@ int64_t OldTagLength(const ID3v2Enums::TagHeader& header)
 }
 
 
-// Where a frame size makes the next frame begin, as evidence for one reading of the size.
-enum class Landing { None, Padding, End, Frame };
-
-bool IsFrameStart(const std::vector<uint8_t>& body, std::size_t pos)
-{
-    if (pos + ID3v2Enums::kHeaderSize > body.size())
-        return false;
-    for (std::size_t i = 0; i < 4; ++i)
-        if (!IsFrameIDChar(body[pos + i]))
-            return false;
-    return true;
-}
-
-// True when frames, each read with either size coding, follow one another from pos for depth
-// more frames, or reach the end or the padding.
-bool FramesFollow(const std::vector<uint8_t>& body, std::size_t paddingStart, std::size_t pos, int depth)
-{
-    const std::size_t total = body.size();
-    if (pos == total || (pos < total && total - pos < static_cast<std::size_t>(ID3v2Enums::kHeaderSize)))
-        return true;
-    if (pos > total)
-        return false;
-    if (body[pos] == 0)
-        return pos >= paddingStart;
-    if (!IsFrameStart(body, pos))
-        return false;
-    if (depth == 0)
-        return true;
-    std::array<uint8_t, 4> size = {body[pos + 4], body[pos + 5], body[pos + 6], body[pos + 7]};
-    const uint64_t plain = ID3v2Enums::PlainBytesToLong(size);
-    const uint64_t sevenBit = static_cast<uint64_t>(ID3v2Enums::ByteToLong(size));
-    const std::size_t next = pos + ID3v2Enums::kHeaderSize;
-    for (uint64_t length : {plain, sevenBit})
-        if (length > 0 && length <= total - next && FramesFollow(body, paddingStart, next + length, depth - 1))
-            return true;
-    return false;
-}
-
-Landing LandingAt(const std::vector<uint8_t>& body, std::size_t paddingStart, uint64_t next)
-{
-    const std::size_t total = body.size();
-    if (next > total)
-        return Landing::None;
-    if (next == total)
-        return Landing::End;
-    if (body[next] == 0)
-        return next >= paddingStart ? Landing::Padding : Landing::None;
-    if (total - next < static_cast<std::size_t>(ID3v2Enums::kHeaderSize))
-        return Landing::End; // too short for a frame: ignored, as at the end of every tag
-    constexpr int kFramesChecked = 2;
-    return FramesFollow(body, paddingStart, static_cast<std::size_t>(next), kFramesChecked) ? Landing::Frame
-                                                                                          : Landing::None;
-}
-
-// The body length of the frame whose body begins at bodyStart: the plain reading, unless only
-// the 7-bit reading ends on a frame or the end. A plain reading that ends in the padding only
-// counts when the 7-bit one does not end on a frame, since it may have run over frames written
-// with 7-bit sizes by taggers that used that coding in version-3 tags.
-uint64_t ChooseFrameLength(const std::vector<uint8_t>& body, std::size_t paddingStart, std::size_t bodyStart,
-                           uint64_t plain, uint64_t sevenBit)
-{
-    if (plain == sevenBit)
-        return plain;
-    const Landing p = LandingAt(body, paddingStart, bodyStart + plain);
-    const Landing s = LandingAt(body, paddingStart, bodyStart + sevenBit);
-    auto onFrameOrEnd = [](Landing l) { return l == Landing::Frame || l == Landing::End; };
-    if (onFrameOrEnd(p))
-        return plain;
-    if (onFrameOrEnd(s))
-        return sevenBit;
-    if (p == Landing::Padding || s != Landing::Padding)
-        return plain;
-    return sevenBit;
-}
 } // namespace
 
 clsID3v2::clsID3v2(const FileOps& ops) : m_ops(ops) {}
@@ -373,41 +326,18 @@ void clsID3v2::Read(std::u16string_view a_sfile)
 
 void clsID3v2::ParseFrames(std::vector<uint8_t>& body, uint8_t tagFlags)
 {
+    constexpr uint8_t kVersion = 3;
     if (tagFlags & ID3v2Enums::kFlagUnsynchronisation)
-        body = Resynchronise(body);
-    const std::size_t total = body.size();
-    std::size_t p = 0;
-    if (tagFlags & ID3v2Enums::kFlagExtendedHeader) {
-        if (total < 4)
+        body = TagBody::Resynchronise(body);
+    const std::optional<std::size_t> start = TagBody::FramesStart(body, kVersion, tagFlags);
+    if (!start)
+        RaiseSubscript();
+    const TagBody::WalkEnd end = TagBody::Walk(body, *start, kVersion, [&](const TagBody::Frame& f) {
+        if (f.length == 0)
             RaiseSubscript();
-        const uint32_t extendedSize = ID3v2Enums::PlainBytesToLong({body[0], body[1], body[2], body[3]});
-        if (extendedSize > total - 4)
-            RaiseSubscript();
-        p = 4 + extendedSize;
-    }
-    // Everything from here on is zero: the padding.
-    std::size_t paddingStart = total;
-    while (paddingStart > p && body[paddingStart - 1] == 0)
-        --paddingStart;
-
-    while (p < total && total - p >= static_cast<std::size_t>(ID3v2Enums::kHeaderSize)) {
         const ID3v2Enums::FrameHeader header =
-            ExtractFrameHeader(std::span<const uint8_t>(body).subspan(p, ID3v2Enums::kHeaderSize));
-        bool padding = false;
-        for (uint8_t c : header.FrameID)
-            padding = padding || c == 0;
-        if (padding)
-            break;
-
-        // The standard's plain size, unless only the 7-bit reading ends where a frame follows.
-        const uint64_t plain = ID3v2Enums::PlainBytesToLong(header.Size);
-        const uint64_t sevenBit = static_cast<uint64_t>(ID3v2Enums::ByteToLong(header.Size));
-        const std::size_t bodyStart = p + ID3v2Enums::kHeaderSize;
-        const uint64_t length = ChooseFrameLength(body, paddingStart, bodyStart, plain, sevenBit);
-        if (length == 0 || length > total - bodyStart)
-            RaiseSubscript();
-
-        const std::span<const uint8_t> frameBody(body.data() + bodyStart, static_cast<std::size_t>(length));
+            ExtractFrameHeader(std::span<const uint8_t>(body).subspan(f.header, ID3v2Enums::kHeaderSize));
+        const std::span<const uint8_t> frameBody(body.data() + f.body, f.length);
         const bool opaque = (header.Flags[1] & (ID3v2Enums::kFrameFormatCompressed | ID3v2Enums::kFrameFormatEncrypted |
                                                 ID3v2Enums::kFrameFormatGrouped)) != 0;
         switch (opaque ? KindOther : GetFrameKind(FrameIDText(header.FrameID))) {
@@ -424,8 +354,10 @@ void clsID3v2::ParseFrames(std::vector<uint8_t>& body, uint8_t tagFlags)
             AddUnknownFrameFromBytes(header, frameBody);
             break;
         }
-        p = bodyStart + static_cast<std::size_t>(length);
-    }
+        return true;
+    });
+    if (end.overrun)
+        RaiseSubscript(); // a frame that claims more than the tag holds
 }
 
 ID3v2Enums::FrameHeader clsID3v2::ExtractFrameHeader(std::span<const uint8_t> bytes)
@@ -634,8 +566,13 @@ void clsID3v2::Write(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
 
     OpenFile file(path);
     const ID3v2Enums::TagHeader header = file.ReadHeader();
-    const int64_t oldTag = ID3v2Enums::IsTagID(header.ID) ? OldTagLength(header) : 0;
-    CheckAudioAfter(file, oldTag, u"ID3v2::WriteTag", a_sfile);
+    constexpr std::u16string_view sizeSource = u"ID3v2::WriteTag";
+    const bool hasOldTag = ID3v2Enums::IsTagID(header.ID);
+    const int64_t oldTag = hasOldTag ? OldTagLength(header) : 0;
+    if (hasOldTag)
+        CheckOldTag(file, header, oldTag, sizeSource, a_sfile);
+    else
+        CheckAudioAfter(file, oldTag, sizeSource, a_sfile);
     const std::vector<uint8_t> tag = BuildTag();
 
     // A read-only file given up for writing is replaced by a writable one.
@@ -660,7 +597,7 @@ void clsID3v2::Remove(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
         return;
     }
     const int64_t oldTag = OldTagLength(header);
-    CheckAudioAfter(file, oldTag, source, a_sfile);
+    CheckOldTag(file, header, oldTag, source, a_sfile);
     ReplaceTag(m_ops, file, path, mode, {}, oldTag);
     m_colFrames.Clear();
     m_bHasTag = false;

@@ -539,6 +539,81 @@ TEST_F(TagFiles, ReadOnlyFilesAndModes)
     }
 }
 
+// A write or removal replaces an old tag only when it ends where its size says: a size of 7-bit
+// bytes and nothing but padding after its last frame. Otherwise the claim may run into the
+// audio, and the file is left byte-identical.
+TEST_F(TagFiles, OldTagsThatMayRunIntoTheAudio)
+{
+    const Bytes title = Frame("TIT2", TextBody("Old"));
+    const Bytes picture = Frame("APIC", Picture());
+    // Version 2: a 6-byte frame header, the size in 24 bits.
+    auto frame22 = [](const std::string& id, const Bytes& body) {
+        const auto n = static_cast<uint32_t>(body.size());
+        return Concat({FromText(id), {uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)}, body});
+    };
+    // Version 4: frame sizes in the 7-bit coding.
+    const Bytes title24 = Frame("TIT2", TextBody("Old"), true);
+    const Bytes picture24 = Frame("APIC", Picture(), true);
+    Bytes bit7 = Tag(title, 3, 190);
+    bit7[8] = 0x01;
+    bit7[9] = 0xC8; // 200 with bit 7 set: read unmasked, 328
+    Bytes strayPadding = Tag(Concat({title, picture}), 3, 60);
+    strayPadding[strayPadding.size() - 30] = 0x01;
+    const Bytes ext = {0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const Bytes ext24 = {0x00, 0x00, 0x00, 0x06, 0x01, 0x00};
+    struct Case {
+        const char* name;
+        Bytes tag;    // the old tag, as much of it as the file holds
+        int64_t claim; // what its size claims beyond what the tag bytes hold (into the audio)
+        bool refused;
+    };
+    const Case cases[] = {
+        {"size with bit 7 set", bit7, 0, true},
+        {"size claiming the audio after the padding", Tag(title, 3, 40), 300, true},
+        {"size claiming the audio after the last frame", Tag(Concat({title, picture})), 1000, true},
+        {"a stray byte in the padding", strayPadding, 0, true},
+        {"version 4 claiming the audio", Tag(Concat({title24, picture24}), 4, 20), 500, true},
+        {"version 2 claiming the audio", Tag(frame22("TT2", TextBody("Old")), 2, 30), 200, true},
+        {"frames to the end", Tag(Concat({title, picture})), 0, false},
+        {"frames and padding", Tag(Concat({title, picture}), 3, 500), 0, false},
+        {"unsynchronised, with an extended header",
+         Tag(Concat({ext, Unsynchronise(Frame("TIT2", {0x00, 0x41, 0xFF, 0xE0, 0x42}))}), 3, 20, 0xC0), 0, false},
+        {"version 4 with an extended header", Tag(Concat({ext24, title24, picture24}), 4, 20, 0x40), 0, false},
+        {"version 2", Tag(Concat({frame22("TT2", TextBody("Old")), frame22("PIC", Picture())}), 2, 30), 0, false},
+        {"empty tag", Tag({}, 3, 0), 0, false},
+    };
+    const Bytes audio = Audio(4000);
+    for (const Case& c : cases) {
+        for (bool removal : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (removal ? ", removal" : ", write"));
+            Bytes tag = c.tag;
+            if (c.claim > 0) {
+                const uint32_t size = static_cast<uint32_t>(tag.size() - 10 + static_cast<std::size_t>(c.claim));
+                tag = Concat({Tag({}, tag[3], 0, tag[5], size), Bytes(tag.begin() + 10, tag.end())});
+            }
+            const Bytes original = Concat({tag, audio});
+            const std::string path = Make(original);
+            auto object = NewTag();
+            SetValue(object.Get(), eTitle, u"New");
+            Outcome o = removal ? RemoveTag(object.Get(), path) : WriteTag(object.Get(), path);
+            EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"song.mp3"});
+            const Bytes after = ReadFile(path);
+            if (c.refused) {
+                EXPECT_EQ(o.hr, kBadSize);
+                EXPECT_EQ(o.source, removal ? u"clsID3v2::RemoveTag" : u"ID3v2::WriteTag");
+                EXPECT_EQ(o.description, U("The file " + path + " has an invalid file size."));
+                EXPECT_EQ(after, original);
+                EXPECT_FALSE(HasTag(object.Get()));
+                continue;
+            }
+            EXPECT_EQ(o.hr, S_OK) << Utf8(o.description);
+            ASSERT_GE(after.size(), audio.size());
+            EXPECT_EQ(Bytes(after.end() - static_cast<std::ptrdiff_t>(audio.size()), after.end()), audio);
+            EXPECT_EQ(after.size(), removal ? audio.size() : 10 + 257 + audio.size());
+        }
+    }
+}
+
 // ---- removing -------------------------------------------------------------------------------------
 
 TEST_F(TagFiles, RemovingTags)

@@ -324,6 +324,46 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
     }
 
+    // A tag whose size is no valid 7-bit number, or that does not end in
+    // padding where its size says, may claim bytes of the audio: neither an
+    // edit nor a removal touches such a file.
+    void tagThatMayRunIntoTheAudio_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("size with bit 7 set") << "bit7";
+        QTest::newRow("a stray byte in the padding") << "padding";
+        QTest::newRow("size claiming the audio") << "claim";
+    }
+
+    void tagThatMayRunIntoTheAudio()
+    {
+        QFETCH(QString, damage);
+        const QString target = copy("full.mp3");
+        QByteArray bytes = fileBytes(target);
+        const int tagEnd = int(bytes.size() - m_audio.size());
+        QVERIFY(bytes.at(tagEnd - 1) == 0); // mutagen's padding
+        if (damage == "bit7") {
+            bytes[9] = char(bytes.at(9) | 0x80);
+        } else if (damage == "padding") {
+            bytes[tagEnd - 1] = 1;
+        } else {
+            const int size = tagEnd - 10 + 300;
+            for (int i = 0; i < 4; ++i)
+                bytes[6 + i] = char((size >> (21 - 7 * i)) & 0x7F);
+        }
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
+
+        state.TagV2 = someRecord();
+        QVERIFY(!modID3v2::WriteID3v2(target));
+        QCOMPARE(fileBytes(target), bytes);
+        QVERIFY(!modID3v2::RemoveID3v2(target));
+        QCOMPARE(fileBytes(target), bytes);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
+    }
+
     void remove()
     {
         const QString target = copy("full.mp3");

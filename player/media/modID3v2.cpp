@@ -3,6 +3,8 @@
 #include "core/AppState.h"
 #include "platform/com/BStr.h"
 
+#include <QFile>
+
 #include <array>
 
 
@@ -62,6 +64,17 @@ _clsID3v2 *createTagObject()
     return state.TagV2Object.Get();
 }
 
+// True when the file starts with an ID3v2 tag of another version than 3 (2.2,
+// 2.4), which the library does not read.
+bool startsWithTagOfAnotherVersion(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(4);
+    return start.size() == 4 && start.startsWith("ID3") && start.at(3) != 3;
+}
+
 // Reads the file's tag into `tag`; false on an error, else `hasTag` tells.
 bool readTag(_clsID3v2 *tag, const com::BStr &path, bool &hasTag)
 {
@@ -108,6 +121,10 @@ bool WriteID3v2(const QString &path)
     // is: writing the twelve alone would lose the rest without a word.
     bool hasTag = false;
     if (!readTag(tag, file, hasTag))
+        return false;
+    // Nor is a tag of another version replaced: all its frames, pictures
+    // included, would go.
+    if (!hasTag && startsWithTagOfAnotherVersion(path))
         return false;
     for (eID3FrameIDs id : kVisitOrder) {
         const com::BStr value = toBStr(field(state.TagV2, id));

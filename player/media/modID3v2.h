@@ -22,8 +22,8 @@ bool ReadID3v2(const QString &path);
 
 // Writes TagV2 as the file's tag. The file's own tag is read first, so frames
 // other than the twelve (pictures, lyrics, ...) are written back unchanged; a
-// file whose tag the library cannot read is left untouched (False). False on
-// any error.
+// file whose tag the library cannot read, or that starts with a tag of another
+// version than ID3v2.3, is left untouched (False). False on any error.
 bool WriteID3v2(const QString &path);
 
 // Removes the file's ID3v2 tag. False on any error.

@@ -43,7 +43,16 @@ full = [TRCK(encoding=0, text='7'), TIT2(encoding=0, text='Title'), TPE1(encodin
 extra = [APIC(encoding=0, mime='image/png', type=3, desc='', data=b'\x89PNG picture bytes'),
          USLT(encoding=0, lang='eng', desc='', text='Some lyrics')]
 tagged('full.mp3', full + extra, genre='(13)Pop')
-tagged('v24.mp3', [TIT2(encoding=3, text='A 2.4 tag')], version=4)
+tagged('v24.mp3', [TIT2(encoding=3, text='A 2.4 tag'),
+                   APIC(encoding=3, mime='image/png', type=3, desc='Cover', data=bytes(range(256)) * 8)], version=4)
+# ID3v2.2, which mutagen does not write: 6-byte frame headers, a title and a picture.
+def frame22(fid, body):
+    return fid + len(body).to_bytes(3, 'big') + body
+frames22 = frame22(b'TT2', b'\x00A 2.2 tag\x00') + frame22(b'PIC', b'\x00PNG\x03\x00' + bytes(range(256)) * 4)
+body22 = frames22 + bytes(64)
+size22 = bytes((len(body22) >> s) & 0x7F for s in (21, 14, 7, 0))
+with open(folder + '/v22.mp3', 'wb') as out:
+    out.write(b'ID3\x02\x00\x00' + size22 + body22 + open(audio, 'rb').read())
 # A comment longer than the library writes (32,767 bytes a frame) beside a title and a picture.
 tagged('longcomment.mp3', [TIT2(encoding=0, text='Long'),
                            APIC(encoding=0, mime='image/png', type=3, desc='', data=bytes(range(256)) * 20),
@@ -206,6 +215,7 @@ private slots:
             << QStringList{"7", "Title", "Artist", "Album", "1999", "(13)Pop", "Comment", "Composer",
                            "Original", "Copyright", "http://example.org/", "Encoder"};
         QTest::newRow("ID3v2.4 counts as none") << "v24.mp3" << false << QStringList(12, QString());
+        QTest::newRow("ID3v2.2 counts as none") << "v22.mp3" << false << QStringList(12, QString());
     }
 
     void read()
@@ -248,19 +258,10 @@ private slots:
         QVERIFY(state.TagV2 == someRecord());
     }
 
-    // A file without a tag, or with a tag of another version, gets the new
-    // version-3 tag in front of its audio.
-    void writeWhereNoTagIsRead_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::newRow("no tag") << "none.mp3";
-        QTest::newRow("ID3v2.4 tag") << "v24.mp3";
-    }
-
+    // A file without a tag gets the new version-3 tag in front of its audio.
     void writeWhereNoTagIsRead()
     {
-        QFETCH(QString, file);
-        const QString target = copy(file);
+        const QString target = copy("none.mp3");
         state.TagV2 = someRecord();
         QVERIFY(modID3v2::WriteID3v2(target));
         QVERIFY(modID3v2::HasID3v2(target));
@@ -269,6 +270,39 @@ private slots:
         state.TagV2 = ID3v2Record();
         QVERIFY(modID3v2::ReadID3v2(target));
         QVERIFY(state.TagV2 == someRecord());
+    }
+
+    // A tag of another version is not replaced by a version-3 tag, which
+    // would drop all its frames, the picture included: the write says False
+    // and leaves the file as it was. Removing it stays possible.
+    void writeOverATagOfAnotherVersion_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("ID3v2.4 by mutagen") << "v24.mp3" << "2.4";
+        QTest::newRow("ID3v2.2") << "v22.mp3" << "2.2";
+    }
+
+    void writeOverATagOfAnotherVersion()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, version);
+        const QString target = copy(file);
+        const QByteArray before = fileBytes(target);
+        const QStringList dump = mutagenDump(target);
+        QVERIFY2(dump.contains("version=" + version), qPrintable(dump.join(" | ")));
+        QVERIFY2(dump.filter("APIC=").size() == 1, qPrintable(dump.join(" | ")));
+        const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
+
+        state.TagV2 = someRecord();
+        QVERIFY(!modID3v2::WriteID3v2(target));
+        QCOMPARE(fileBytes(target), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
+        QCOMPARE(mutagenDump(target), dump);
+        QVERIFY(state.TagV2 == someRecord());
+
+        QVERIFY(modID3v2::RemoveID3v2(target));
+        QCOMPARE(fileBytes(target), m_audio);
     }
 
     void writeEmptyTexts()

@@ -56,8 +56,9 @@ void clsComment_Frame::SetLanguage(std::u16string_view text)
 
 int32_t clsComment_Frame::FrameSize() const
 {
-    uint8_t encoding = WriteEncoding({m_description, m_data});
-    return static_cast<int32_t>(1 + kLanguageLength + TextCoding::EncodedSize(m_description, encoding) +
+    const std::u16string description = WithTerminator(m_description);
+    uint8_t encoding = WriteEncoding({description, m_data});
+    return static_cast<int32_t>(1 + kLanguageLength + TextCoding::EncodedSize(description, encoding) +
                                 TextCoding::EncodedSize(m_data, encoding));
 }
 
@@ -81,9 +82,12 @@ void clsComment_Frame::ParseBytes(std::span<const uint8_t> body)
 void clsComment_Frame::GetBytes(std::vector<uint8_t>& out) const
 {
     CheckBodySize(static_cast<std::size_t>(FrameSize()));
-    uint8_t encoding = WriteEncoding({m_description, m_data});
+    // The description always ends with its terminator: without it (none in the body read) a
+    // comment of an empty description and text would come out shorter than a comment can be.
+    const std::u16string description = WithTerminator(m_description);
+    uint8_t encoding = WriteEncoding({description, m_data});
     out.push_back(encoding);
     TextCoding::Encode(m_language, TextCoding::kSingleByte, out);
-    TextCoding::Encode(m_description, encoding, out);
+    TextCoding::Encode(description, encoding, out);
     TextCoding::Encode(m_data, encoding, out);
 }

@@ -156,6 +156,18 @@ void CheckOldTag(const OpenFile& file, const ID3v2Enums::TagHeader& header, int6
         RaiseWithFile(ErrConsts::ErrInvalidFileSize, source, name);
 }
 
+// Whether a read of the tag body finds the frames where they were written, the last one ending
+// at framesEnd.
+bool ReadBackAsWritten(std::span<const uint8_t> body, const std::vector<std::size_t>& frameStarts,
+                       std::size_t framesEnd)
+{
+    std::size_t next = 0;
+    const TagBody::WalkEnd end = TagBody::Walk(body, 0, 3, [&](const TagBody::Frame& f) {
+        return next < frameStarts.size() && frameStarts[next++] == f.header;
+    });
+    return !end.overrun && next == frameStarts.size() && end.position == framesEnd;
+}
+
 // Replaces the file that path names (the target of a link) by a new one of the given mode: `tag`,
 // then the old file's bytes after its first oldTag bytes.
 void ReplaceTag(const FileOps& ops, const OpenFile& file, const std::string& path, mode_t mode,
@@ -524,6 +536,7 @@ void clsID3v2::CopyArray(std::span<const uint8_t> source, std::span<uint8_t> des
 std::vector<uint8_t> clsID3v2::BuildTag() const
 {
     std::vector<uint8_t> tag(ID3v2Enums::kHeaderSize, 0);
+    std::vector<std::size_t> frameStarts; // in the body
     std::vector<uint8_t> body;
     for (const auto& frame : m_colFrames) {
         body.clear();
@@ -536,6 +549,7 @@ std::vector<uint8_t> clsID3v2::BuildTag() const
         ID3v2Enums::LongToPlainBytes(static_cast<uint32_t>(body.size()), size);
         CopyArray(size, header.Size);
         CopyArray(frame->Flags(), header.Flags);
+        frameStarts.push_back(tag.size() - ID3v2Enums::kHeaderSize);
         tag.insert(tag.end(), header.FrameID.begin(), header.FrameID.end());
         tag.insert(tag.end(), header.Size.begin(), header.Size.end());
         tag.insert(tag.end(), header.Flags.begin(), header.Flags.end());
@@ -544,10 +558,19 @@ std::vector<uint8_t> clsID3v2::BuildTag() const
             ErrConsts::RaiseRuntime(ErrConsts::ErrOverflow, kRuntimeSource);
     }
     const int64_t frames = static_cast<int64_t>(tag.size()) - ID3v2Enums::kHeaderSize;
-    const int64_t padding = frames % kPaddingUnit == 0 ? 0 : kPaddingUnit - frames % kPaddingUnit;
+    int64_t padding = frames % kPaddingUnit == 0 ? 0 : kPaddingUnit - frames % kPaddingUnit;
     if (frames + padding > kTagSizeLimit)
         ErrConsts::RaiseRuntime(ErrConsts::ErrOverflow, kRuntimeSource);
     tag.resize(tag.size() + static_cast<std::size_t>(padding), 0);
+
+    // A last frame of 256 bytes or more whose body holds what looks like frames read with the
+    // older 7-bit size would be read back cut short when padding follows it; without padding its
+    // size ends the tag, which settles the reading.
+    const std::span<const uint8_t> written = std::span<const uint8_t>(tag).subspan(ID3v2Enums::kHeaderSize);
+    if (padding > 0 && !ReadBackAsWritten(written, frameStarts, static_cast<std::size_t>(frames))) {
+        tag.resize(tag.size() - static_cast<std::size_t>(padding));
+        padding = 0;
+    }
 
     ID3v2Enums::TagHeader header;
     header.ID = {'I', 'D', '3'};

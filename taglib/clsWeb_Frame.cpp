@@ -36,8 +36,9 @@ HRESULT clsWeb_Frame::put_Description(BSTR* a_sDesc)
 
 int32_t clsWeb_Frame::FrameSize() const
 {
-    uint8_t encoding = WriteEncoding({m_description});
-    return static_cast<int32_t>(1 + TextCoding::EncodedSize(m_description, encoding) + m_data.size());
+    const std::u16string description = WithTerminator(m_description);
+    uint8_t encoding = WriteEncoding({description});
+    return static_cast<int32_t>(1 + TextCoding::EncodedSize(description, encoding) + m_data.size());
 }
 
 void clsWeb_Frame::ParseBytes(std::span<const uint8_t> body)
@@ -59,8 +60,11 @@ void clsWeb_Frame::ParseBytes(std::span<const uint8_t> body)
 void clsWeb_Frame::GetBytes(std::vector<uint8_t>& out) const
 {
     CheckBodySize(static_cast<std::size_t>(FrameSize()));
-    uint8_t encoding = WriteEncoding({m_description});
+    // The description always ends with its terminator: one read without it (none in the body)
+    // holds the link too, which would otherwise come back twice on every write.
+    const std::u16string description = WithTerminator(m_description);
+    uint8_t encoding = WriteEncoding({description});
     out.push_back(encoding);
-    TextCoding::Encode(m_description, encoding, out);
+    TextCoding::Encode(description, encoding, out);
     TextCoding::Encode(m_data, TextCoding::kSingleByte, out);
 }

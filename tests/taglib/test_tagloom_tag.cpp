@@ -305,6 +305,71 @@ TEST_F(TagFiles, WritingReplacesTheTagAndKeepsTheAudio)
     }
 }
 
+// A write of what a read gave reads back the same twelve values, also for damaged tags, and a
+// second write gives the same file: both as a plain write and as the player's edit, which sets
+// every value again.
+TEST_F(TagFiles, ReadWriteReadKeepsTheTwelveValues)
+{
+    // A title of 300 bytes whose text, where the older 7-bit reading of its size 00 00 01 2C ends
+    // (172 bytes in), looks like a frame that reaches the title's end.
+    const Bytes title300 =
+        Concat({{0x00}, FromText(std::string(171, 't')), Frame("TPE1", TextBody(std::string(116, 'i')))});
+    ASSERT_EQ(title300.size(), 300u);
+    const Bytes eleven = Concat({Frame("TRCK", TextBody("1")), Frame("TPE1", TextBody("Band")),
+                                 Frame("TALB", TextBody("Album")), Frame("TYER", TextBody("2001")),
+                                 Frame("TCON", TextBody("Pop")), Frame("COMM", {0, 'e', 'n', 'g', 0, 'c'}),
+                                 Frame("TCOM", TextBody("Comp")), Frame("TOPE", TextBody("Orig")),
+                                 Frame("TCOP", TextBody("Copy")), Frame("WXXX", {0, 0, 'u'}),
+                                 Frame("TENC", TextBody("Enc"))});
+    const std::map<int, std::u16string> elevenValues = {
+        {eTrack, u"1"},      {eArtist, u"Band"},    {eAlbum, u"Album"},       {eYear, u"2001"},
+        {eGenre, u"Pop"},    {eComment, u"c"},      {eComposer, u"Comp"},     {eOrigArtist, u"Orig"},
+        {eCopyright, u"Copy"}, {eURL, u"u"},        {eEncodedBy, u"Enc"}};
+    std::map<int, std::u16string> withLongTitle = elevenValues;
+    withLongTitle[eTitle] = U(std::string(171, 't') + "TPE1v" + std::string(116, 'i'));
+    struct Case {
+        const char* name;
+        Bytes tag;
+        std::map<int, std::u16string> values;
+    };
+    const Case cases[] = {
+        {"link without a NUL after its description",
+         Tag(Frame("WXXX", Concat({{0x00}, FromText("http://a.example/")})), 3, 20), {{eURL, u"http://a.example/"}}},
+        {"UTF-16 link without a NUL after its description", Tag(Frame("WXXX", {0x01, 0xFF, 0xFE, 0x64, 0x00, 0x75}), 3, 20),
+         {{eURL, u"\u00FF\u00FEdu"}}},
+        {"UTF-16 comment of one byte after its language",
+         Tag(Concat({Frame("TIT2", TextBody("T")), Frame("COMM", {0x01, 'e', 'n', 'g', 'x'})})), {{eTitle, u"T"}}},
+        {"a long last frame holding what looks like a frame", Tag(Concat({eleven, Frame("TIT2", title300)})),
+         withLongTitle},
+    };
+    const Bytes audio = Audio(500);
+    for (const Case& c : cases) {
+        for (bool edit : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (edit ? ", the player's edit" : ", a plain write"));
+            const std::string path = Make(Concat({c.tag, audio}));
+            Bytes firstWrite;
+            for (int round = 0; round < 2; ++round) {
+                auto tag = NewTag();
+                ASSERT_EQ(ReadTag(tag.Get(), path).hr, S_OK) << round;
+                EXPECT_EQ(Values(tag.Get()), c.values) << round;
+                if (edit) {
+                    for (int selector : {4, 3, 7, 8, 10, 12, 6, 9, 2, 1, 11, 5})
+                        ASSERT_EQ(SetValue(tag.Get(), selector, GetValue(tag.Get(), selector)).hr, S_OK);
+                }
+                ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK) << round;
+                if (round == 0)
+                    firstWrite = ReadFile(path);
+            }
+            EXPECT_EQ(ReadFile(path), firstWrite);
+            auto reader = NewTag();
+            ASSERT_EQ(ReadTag(reader.Get(), path).hr, S_OK);
+            EXPECT_EQ(Values(reader.Get()), c.values);
+            const Bytes written = ReadFile(path);
+            EXPECT_EQ(Bytes(written.end() - static_cast<std::ptrdiff_t>(audio.size()), written.end()), audio);
+        }
+    }
+}
+
 TEST_F(TagFiles, TwelveEmptyFramesAndPadding)
 {
     // The player's write of twelve empty texts: 149 bytes of frames, 108 of padding.

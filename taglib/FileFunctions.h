@@ -18,7 +18,11 @@ mode_t FileMode(const std::string& path);
 // The file a path names, symbolic links resolved (the path itself when it cannot be resolved):
 // a replacement goes beside that file and takes its name, so that a link keeps pointing at it.
 std::string ResolvedPath(const std::string& path);
-// path + ".new"; while that exists, the folder + "HHMMSS-" (local time) + the name.
+// The temporary files that replace a file are ours by their names alone: beside the file, a
+// dot, the file's name (cut to fit), ".tagloom-" and six random letters or digits.
+std::string TempFilePrefix(const std::string& path); // the folder included
 std::string MakeTempFileName(const std::string& path);
+// Whether a name in the file's folder is one of the file's temporary names.
+bool IsTempFileName(const std::string& path, const std::string& entryName);
 
 } // namespace FileFunctions

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,18 @@ int FileOps::Rename(const std::string& from, const std::string& to) const
 }
 
 int FileOps::Remove(const std::string& path) const { return unlink(path.c_str()) == 0 ? 0 : -errno; }
+
+int FileOps::Lock(int fd) const { return flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : -errno; }
+
+int FileOps::SyncFolder(const std::string& folder) const
+{
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -errno;
+    int rc = fsync(fd) == 0 ? 0 : -errno;
+    close(fd);
+    return rc;
+}
 
 const FileOps& FileOps::Posix()
 {

@@ -19,6 +19,10 @@ public:
     virtual int Close(int fd) const;
     virtual int Rename(const std::string& from, const std::string& to) const;
     virtual int Remove(const std::string& path) const;
+    // An exclusive advisory lock (flock) that does not wait: -EWOULDBLOCK when another holds it.
+    virtual int Lock(int fd) const;
+    // Flushes the folder's entries, so that a rename in it survives a power cut.
+    virtual int SyncFolder(const std::string& folder) const;
 
     static const FileOps& Posix();
 };

@@ -175,11 +175,11 @@ void ReplaceTag(const FileOps& ops, const OpenFile& file, const std::string& pat
 {
     const std::string target = FileFunctions::ResolvedPath(path);
     ReplacementFile replacement(ops, kRuntimeSource);
-    replacement.Create(FileFunctions::MakeTempFileName(target), mode);
+    replacement.Create(target, mode);
     if (!tag.empty())
         replacement.Append(tag);
     replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
-    replacement.Commit(target);
+    replacement.Commit();
 }
 
 std::u16string FrameIDText(const std::array<uint8_t, 4>& bytes)

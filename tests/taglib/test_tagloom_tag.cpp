@@ -11,8 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -535,6 +539,50 @@ TEST_F(TagFiles, TemporaryNameBesideAnExistingNewFile)
     EXPECT_EQ(ReadFile(path + ".new"), FromText("someone else's"));
 }
 
+// The temporary file of a write or removal is ours by its name: beside the file, a dot, the
+// file's name, ".tagloom-" and six letters or digits. One that a killed writer left behind
+// (no lock on it) is removed by the next write or removal of that file; nothing else is.
+TEST_F(TagFiles, StaleTemporaryFilesOfOursAreRemoved)
+{
+    const Bytes original = Concat({Tag(Frame("TIT2", TextBody("Old")), 3, 20), Audio(3000)});
+    for (bool removal : {false, true}) {
+        SCOPED_TRACE(removal ? "removal" : "write");
+        ScratchFolder scratch;
+        auto file = [&](const std::string& name) { return scratch.File(name); };
+        const std::string path = file("a.mp3");
+        WriteFile(path, original);
+        WriteFile(file(".a.mp3.tagloom-Ab12Cd"), Audio(5000)); // stale
+        WriteFile(file(".a.mp3.tagloom-0zZ9yY"), {});            // stale, empty
+        const std::vector<std::string> others = {
+            ".a.mp3.tagloom-Ab12C",   ".a.mp3.tagloom-Ab12Cde", ".a.mp3.tagloom-Ab12C-", ".a.mp3.tagloom-Ab12Cd.x",
+            "a.mp3.tagloom-Ab12Cd",   ".b.mp3.tagloom-Ab12Cd",  ".a.mp3.new",            "a.mp3.new",
+            ".a.mp3.tagloom-Held01"};
+        for (const std::string& name : others)
+            WriteFile(file(name), FromText("not ours to remove"));
+        WriteFile(file("victim"), FromText("linked to"));
+        ASSERT_EQ(symlink("victim", file(".a.mp3.tagloom-Link01").c_str()), 0);
+        ASSERT_EQ(mkdir(file(".a.mp3.tagloom-Dir001").c_str(), 0755), 0);
+        // A writer that is still at work holds the lock on its file.
+        const int held = open(file(".a.mp3.tagloom-Held01").c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+        auto tag = NewTag();
+        SetValue(tag.Get(), eTitle, u"New");
+        ASSERT_EQ((removal ? RemoveTag(tag.Get(), path) : WriteTag(tag.Get(), path)).hr, S_OK);
+        close(held);
+
+        std::vector<std::string> expected = others;
+        expected.insert(expected.end(), {"a.mp3", "victim", ".a.mp3.tagloom-Link01", ".a.mp3.tagloom-Dir001"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FolderEntries(scratch.Path()), expected);
+        for (const std::string& name : others)
+            EXPECT_EQ(ReadFile(file(name)), FromText("not ours to remove")) << name;
+        EXPECT_EQ(ReadFile(file("victim")), FromText("linked to"));
+        EXPECT_EQ(ReadFile(path).size(), removal ? 3000u : 10 + 257 + 3000u);
+    }
+}
+
 TEST_F(TagFiles, WritingThroughASymbolicLinkReplacesTheFileItNames)
 {
     const std::string target = Make(Concat({Tag(Frame("TIT2", TextBody("Old"))), Audio(300)}), "real.mp3");
@@ -798,6 +846,182 @@ TEST_F(TagFiles, InjectedFailuresLeaveTheOriginalByteIdentical)
             EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"song.mp3"}); // no new file left
             EXPECT_TRUE(HasTag(tag.Get()));
             EXPECT_EQ(GetValue(tag.Get(), eTitle), u"Changed");
+        }
+    }
+}
+
+// Counts the calls of the steps that can fail while the new file is made and put in place
+// (each write, the flush, the close, the rename, the folder's flush) and lets call number
+// failAt fail with the error; writes take at most 64 KiB a call, as a write may.
+class CountingOps : public FileOps {
+public:
+    static constexpr std::size_t kNever = SIZE_MAX;
+    CountingOps(std::size_t failAt, int error) : m_failAt(failAt), m_error(error) {}
+
+    ssize_t Write(int fd, const void* data, std::size_t size) const override
+    {
+        return Step("write") ? -m_error : FileOps::Write(fd, data, std::min<std::size_t>(size, 65536));
+    }
+    int Sync(int fd) const override { return Step("flush") ? -m_error : FileOps::Sync(fd); }
+    int Close(int fd) const override
+    {
+        const int rc = FileOps::Close(fd); // closed either way, as close(2) does
+        return Step("close") ? -m_error : rc;
+    }
+    int Rename(const std::string& from, const std::string& to) const override
+    {
+        return Step("rename") ? -m_error : FileOps::Rename(from, to);
+    }
+    int SyncFolder(const std::string& folder) const override
+    {
+        return Step("folder flush") ? -m_error : FileOps::SyncFolder(folder);
+    }
+
+    std::size_t Calls() const { return m_calls; }
+    const std::string& Failed() const { return m_failed; }
+
+private:
+    bool Step(const char* name) const
+    {
+        if (m_calls++ != m_failAt)
+            return false;
+        m_failed = name;
+        return true;
+    }
+    std::size_t m_failAt;
+    int m_error;
+    mutable std::size_t m_calls = 0;
+    mutable std::string m_failed;
+};
+
+// ENOSPC and EIO at each write, the flush, the close and the rename of every write and removal:
+// the old file stays byte-identical, the failure is reported, and no file of ours is left. Only
+// the folder's flush comes after the rename; its failure leaves the new file complete.
+TEST_F(TagFiles, EveryFailingStepLeavesTheOldFileOrTheNewOne)
+{
+    const Bytes audio = Audio(200000);
+    const Bytes original = Concat({Tag(Concat({Frame("TIT2", TextBody("Keep")), Frame("APIC", Picture())}), 3, 40), audio});
+    struct ErrorCase {
+        int error;
+        HRESULT hr;
+        const char16_t* description;
+    };
+    const ErrorCase errors[] = {{ENOSPC, static_cast<HRESULT>(0x800A003Du), u"Disk full"},
+                                {EIO, static_cast<HRESULT>(0x800A0039u), u"Device I/O error"}};
+    for (bool removal : {false, true}) {
+        // The steps of a run that nothing fails, and the file it makes.
+        const std::string path = Make(original);
+        CountingOps counting(CountingOps::kNever, 0);
+        auto first = NewTag(counting);
+        ASSERT_EQ(ReadTag(first.Get(), path).hr, S_OK);
+        SetValue(first.Get(), eTitle, u"Changed");
+        ASSERT_EQ((removal ? RemoveTag(first.Get(), path) : WriteTag(first.Get(), path)).hr, S_OK);
+        const Bytes replaced = ReadFile(path);
+        const std::size_t steps = counting.Calls();
+        ASSERT_GE(steps, 7u); // several writes, the flush, the close, the rename, the folder
+
+        for (const ErrorCase& e : errors) {
+            for (std::size_t failAt = 0; failAt < steps; ++failAt) {
+                WriteFile(path, original);
+                CountingOps ops(failAt, e.error);
+                auto tag = NewTag(ops);
+                ASSERT_EQ(ReadTag(tag.Get(), path).hr, S_OK);
+                SetValue(tag.Get(), eTitle, u"Changed");
+                Outcome o = removal ? RemoveTag(tag.Get(), path) : WriteTag(tag.Get(), path);
+                SCOPED_TRACE(std::string(removal ? "removal" : "write") + ", " + std::strerror(e.error) + " at " +
+                             ops.Failed() + " (step " + std::to_string(failAt) + ")");
+                EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"song.mp3"});
+                if (ops.Failed() == "folder flush") {
+                    EXPECT_EQ(o.hr, S_OK);
+                    EXPECT_EQ(ReadFile(path), replaced);
+                    continue;
+                }
+                EXPECT_EQ(o.hr, e.hr);
+                EXPECT_EQ(o.description, e.description);
+                EXPECT_EQ(ReadFile(path), original);
+                EXPECT_TRUE(HasTag(tag.Get()));
+                EXPECT_EQ(GetValue(tag.Get(), eTitle), u"Changed");
+            }
+        }
+    }
+}
+
+// Kills the process at one step of making the new file.
+class KillingOps : public FileOps {
+public:
+    enum Step { FirstWrite, LaterWrite, Flush, AtRename };
+    explicit KillingOps(Step step) : m_step(step) {}
+    ssize_t Write(int fd, const void* data, std::size_t size) const override
+    {
+        if (m_step == FirstWrite || (m_step == LaterWrite && m_writes > 0))
+            raise(SIGKILL);
+        ++m_writes;
+        return FileOps::Write(fd, data, size);
+    }
+    int Sync(int fd) const override
+    {
+        if (m_step == Flush)
+            raise(SIGKILL);
+        return FileOps::Sync(fd);
+    }
+    int Rename(const std::string& from, const std::string& to) const override
+    {
+        if (m_step == AtRename)
+            raise(SIGKILL);
+        return FileOps::Rename(from, to);
+    }
+
+private:
+    Step m_step;
+    mutable int m_writes = 0;
+};
+
+// A writer killed at any step leaves the old file byte-identical; what it leaves of the new file
+// under our temporary name goes with the next write or removal of that file.
+TEST_F(TagFiles, AKilledWriterLeavesTheOldFileAndTheNextWriteCleansUp)
+{
+    const Bytes audio = Audio(3 << 20); // the audio goes out in more than one write
+    const Bytes original = Concat({Tag(Frame("TIT2", TextBody("Keep")), 3, 40), audio});
+    const std::pair<KillingOps::Step, const char*> steps[] = {
+        {KillingOps::FirstWrite, "first write"},
+        {KillingOps::LaterWrite, "later write"},
+        {KillingOps::Flush, "flush"},
+        {KillingOps::AtRename, "rename"}};
+    for (const auto& [step, name] : steps) {
+        for (bool removal : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (removal ? ", removal" : ", write"));
+            const std::string path = Make(original);
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                KillingOps ops(step);
+                auto tag = NewTag(ops);
+                SetValue(tag.Get(), eTitle, u"Lost");
+                removal ? RemoveTag(tag.Get(), path) : WriteTag(tag.Get(), path);
+                _exit(3); // not killed
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+            EXPECT_EQ(ReadFile(path), original);
+            const std::vector<std::string> left = FolderEntries(folder.Path());
+            ASSERT_EQ(left.size(), 2u);
+            EXPECT_EQ(left[0].substr(0, 18), ".song.mp3.tagloom-");
+            EXPECT_EQ(left[0].size(), 24u);
+            if (step == KillingOps::AtRename) {
+                // The new file was complete.
+                const Bytes made = ReadFile(folder.File(left[0]));
+                ASSERT_GE(made.size(), audio.size());
+                EXPECT_EQ(Bytes(made.end() - static_cast<std::ptrdiff_t>(audio.size()), made.end()), audio);
+                EXPECT_EQ(made.size(), removal ? audio.size() : 10 + 257 + audio.size());
+            }
+
+            auto tag = NewTag();
+            SetValue(tag.Get(), eTitle, u"Next");
+            ASSERT_EQ((removal ? RemoveTag(tag.Get(), path) : WriteTag(tag.Get(), path)).hr, S_OK);
+            EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"song.mp3"});
+            EXPECT_EQ(ReadFile(path).size(), removal ? audio.size() : 10 + 257 + audio.size());
         }
     }
 }

@@ -131,7 +131,7 @@ std::map<std::string, int> Encodings(const std::string& path)
 // kid3-cli's reading of the fields of the file's ID3v2 tag ("title", "artist", ...), in order.
 std::vector<std::string> Kid3(const std::string& path, const std::vector<std::string>& fields)
 {
-    std::string command = "kid3-cli";
+    std::string command = Quote(KID3_CLI_PROGRAM);
     for (const std::string& field : fields)
         command += " -c 'get " + field + " 2'";
     std::string out;

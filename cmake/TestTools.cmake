@@ -41,6 +41,7 @@ tav_require_program(XVFB_RUN_PROGRAM xvfb-run "the X server wrapper of the on-sc
 tav_require_program(XVFB_PROGRAM Xvfb "the virtual X server of the on-screen test" xvfb)
 tav_require_program(XAUTH_PROGRAM xauth "the X authority tool that xvfb-run needs" xauth)
 tav_require_program(IMPORT_PROGRAM import "ImageMagick's screenshot tool" imagemagick)
+tav_require_program(KID3_CLI_PROGRAM kid3-cli "the second tag reader that checks the texts we write" kid3-cli)
 tav_require_program(XDOTOOL_PROGRAM xdotool "the X input tool of the on-screen menu test" xdotool)
 
 # Debian's python3-mutagen is seen only by the system's own Python.
@@ -85,5 +86,6 @@ function(tav_use_test_tools target)
     LOCALEDEF_PROGRAM="${LOCALEDEF_PROGRAM}"
     PYTHON3_PROGRAM="${PYTHON3_PROGRAM}"
     IMPORT_PROGRAM="${IMPORT_PROGRAM}"
-    XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}")
+    XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
+    KID3_CLI_PROGRAM="${KID3_CLI_PROGRAM}")
 endfunction()

@@ -31,6 +31,21 @@ int PixelsFromTwipsY(double twips)
     return RoundHalfEven(twips / TwipsPerPixelY);
 }
 
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return QRect(PixelsFromTwipsX(left), PixelsFromTwipsY(top), PixelsFromTwipsX(width), PixelsFromTwipsY(height));
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!window || !screen)
+        return;
+    QRect r = window->rect();
+    r.moveCenter(screen->geometry().center());
+    window->move(r.topLeft());
+}
+
 QRect PrimaryWorkArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

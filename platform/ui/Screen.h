@@ -17,6 +17,12 @@ int PixelsFromTwipsY(double twips);
 constexpr int TwipsFromPixelsX(int pixels) { return pixels * TwipsPerPixelX; }
 constexpr int TwipsFromPixelsY(int pixels) { return pixels * TwipsPerPixelY; }
 
+// A rectangle given in twips, in pixels (each edge rounded as above).
+QRect TwipsRect(int left, int top, int width, int height);
+
+// Moves the window so that its inside is centred on the primary screen.
+void CentreOnScreen(QWidget* window);
+
 // The primary screen's available geometry (without panels), in screen pixels; an empty rectangle
 // when there is no screen.
 QRect PrimaryWorkArea();

@@ -4,21 +4,13 @@
 #include "platform/ui/RedrawNow.h"
 #include "platform/ui/Screen.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
 namespace {
-
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(ui::PixelsFromTwipsX(left), ui::PixelsFromTwipsY(top), ui::PixelsFromTwipsX(width),
-                 ui::PixelsFromTwipsY(height));
-}
 
 QPointer<frmFind> g_findWindow;
 
@@ -38,12 +30,12 @@ frmFind::frmFind(QWidget* parent)
     bold.setPointSizeF(8.25);
     bold.setBold(true);
     lblStat->setFont(bold);
-    lblStat->setGeometry(TwipsRect(120, 120, 1095, 255));
+    lblStat->setGeometry(ui::TwipsRect(120, 120, 1095, 255));
 
     lblSearch = new QLabel(QStringLiteral("Not Started."), this);
     lblSearch->setObjectName(QStringLiteral("lblSearch"));
     lblSearch->setTextFormat(Qt::PlainText);
-    lblSearch->setGeometry(TwipsRect(120, 360, 4455, 255));
+    lblSearch->setGeometry(ui::TwipsRect(120, 360, 4455, 255));
 
     // File names may hold "&" and markup characters: shown as they are, on up to two lines.
     lblInfo = new QLabel(this);
@@ -51,12 +43,12 @@ frmFind::frmFind(QWidget* parent)
     lblInfo->setTextFormat(Qt::PlainText);
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblInfo->setGeometry(TwipsRect(120, 720, 4455, 495));
+    lblInfo->setGeometry(ui::TwipsRect(120, 720, 4455, 495));
 
     prbProgress = new QProgressBar(this);
     prbProgress->setObjectName(QStringLiteral("prbProgress"));
     prbProgress->setTextVisible(false);
-    prbProgress->setGeometry(TwipsRect(120, 1320, 4455, 375));
+    prbProgress->setGeometry(ui::TwipsRect(120, 1320, 4455, 375));
 }
 
 void frmFind::Form_Activate()
@@ -105,11 +97,7 @@ void frmFind::showEvent(QShowEvent* event)
 {
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r = rect();
-            r.moveCenter(screen->geometry().center());
-            move(r.topLeft());
-        }
+        ui::CentreOnScreen(this);
     }
     // Shown by the program (not restored by the window system): a fresh start.
     if (!event->spontaneous())

@@ -172,12 +172,17 @@ size_t DMC::historyFrames() const
 
 // ---------------------------------------------------------------- devices
 
+std::vector<alsa::OutputDeviceInfo> DMC::listDevices() const
+{
+    return m_fakeDevices ? *m_fakeDevices : alsa::listOutputs();
+}
+
 std::string DMC::pcmName(int32_t device)
 {
     if (device < 0)
         return "default";
     if (!m_devicesListed) {
-        m_devices = alsa::listOutputs();
+        m_devices = listDevices();
         m_devicesListed = true;
     }
     // A number that names no device (one unplugged since) plays on the default.
@@ -189,7 +194,7 @@ std::string DMC::pcmName(int32_t device)
 int16_t DMC::DeviceCount()
 {
     std::lock_guard lock(m_mutex);
-    m_devices = alsa::listOutputs();
+    m_devices = listDevices();
     m_devicesListed = true;
     return static_cast<int16_t>(std::min<size_t>(m_devices.size(), INT16_MAX));
 }
@@ -198,7 +203,7 @@ QString DMC::DeviceName(int32_t number)
 {
     std::lock_guard lock(m_mutex);
     if (!m_devicesListed) {
-        m_devices = alsa::listOutputs();
+        m_devices = listDevices();
         m_devicesListed = true;
     }
     if (number < 0 || static_cast<size_t>(number) >= m_devices.size())
@@ -209,6 +214,8 @@ QString DMC::DeviceName(int32_t number)
 DeviceCapabilities DMC::capabilities()
 {
     std::lock_guard lock(m_mutex);
+    if (m_fakeCaps)
+        return *m_fakeCaps;
     if (m_manual || nullOutputAsked())
         return DeviceCapabilities::nullOutput();
     if (!m_caps)
@@ -719,4 +726,15 @@ QString DMC::OutputName() const
 {
     std::lock_guard lock(m_mutex);
     return m_sink ? m_sink->name() : QString();
+}
+
+void DMC::setFakeDevices(const std::vector<QString> &descriptions, const DeviceCapabilities &capabilities)
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<alsa::OutputDeviceInfo> devices;
+    for (const QString &description : descriptions)
+        devices.push_back({"null", description});
+    m_fakeDevices = std::move(devices);
+    m_fakeCaps = capabilities;
+    m_devicesListed = false;
 }

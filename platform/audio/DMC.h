@@ -168,6 +168,10 @@ public:
     QByteArray PumpOutput(int32_t frames);
     // "null", or the ALSA device in use; "" before Init.
     QString OutputName() const;
+    // From now on the engine lists the devices `descriptions` instead of ALSA's
+    // (each one plays on ALSA's "null" device), and every device, the default
+    // one included, answers `capabilities` to the device queries.
+    void setFakeDevices(const std::vector<QString> &descriptions, const DeviceCapabilities &capabilities);
 
 signals:
     // Posted when a song has played to its end (argument EndOfSong).
@@ -203,6 +207,8 @@ private:
     void endSong(std::unique_lock<std::mutex> &lock);
     void postEndOfSong();
     std::string pcmName(int32_t device);
+    // ALSA's playback devices, or those of setFakeDevices.
+    std::vector<alsa::OutputDeviceInfo> listDevices() const;
     DeviceCapabilities capabilities();
 
     // Lock order: m_decodeMutex, then m_mutex. m_decodeMutex is held by all
@@ -246,4 +252,7 @@ private:
     std::vector<alsa::OutputDeviceInfo> m_devices;
     bool m_devicesListed = false;
     std::optional<DeviceCapabilities> m_caps;
+    // Set by setFakeDevices.
+    std::optional<std::vector<alsa::OutputDeviceInfo>> m_fakeDevices;
+    std::optional<DeviceCapabilities> m_fakeCaps;
 };

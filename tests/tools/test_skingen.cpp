@@ -422,6 +422,26 @@ private slots:
         }
         QVERIFY(contrast(file.colour("PlaylistText"), file.colour("PlaylistBackground")) >= 7);
     }
+
+    // The about dialog's logo is the generator's drawing too, opaque, at the size the dialog
+    // shows it.
+    void generatorReproducesCommittedLogo()
+    {
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        QProcess run;
+        run.start(QStringLiteral(SKINGEN_PATH), {QStringLiteral("--logo"), out.filePath("logo.png")});
+        QVERIFY2(run.waitForFinished(30000), "skingen did not finish");
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+                 run.readAllStandardError().constData());
+        const QImage drawn(out.filePath("logo.png"));
+        const QImage committed(QStringLiteral(TAV_SOURCE_DIR "/player/core/art/about_logo.png"));
+        QCOMPARE(committed.size(), QSize(61, 165));
+        QVERIFY(!committed.hasAlphaChannel());
+        QVERIFY2(drawn.convertToFormat(QImage::Format_RGB32) == committed.convertToFormat(QImage::Format_RGB32),
+                 "player/core/art/about_logo.png differs from what skingen draws; build the target "
+                 "regenerate_logo and commit the result");
+    }
 };
 
 QTEST_MAIN(TestSkingen)

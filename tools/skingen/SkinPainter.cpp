@@ -640,4 +640,83 @@ QImage SkinPainter::columnsStrip() const
     return image;
 }
 
+QImage SkinPainter::aboutLogo(QSize size) const
+{
+    QImage image = opaqueImage(size, c_.metalBottom);
+    paintMetal(image);
+    QPainter p(&image);
+    const int w = size.width(), h = size.height();
+
+    // The display: a scope trace of both channels over the faint grid, level bars under it.
+    const QRect display(6, 6, w - 12, h * 44 / 100);
+    paintPanel(p, display);
+    const QRect scope = display.adjusted(4, 5, -4, -display.height() * 45 / 100);
+    QImage trace = opaqueImage(scope.size(), c_.scopeBack);
+    paintScopeGrid(trace, false);
+    {
+        QPainter t(&trace);
+        t.setRenderHint(QPainter::Antialiasing, true);
+        const double mid = (trace.height() - 1) / 2.0;
+        const struct { QColor colour; double phase, amplitude, cycles; } channels[] = {
+            {c_.scope1Left, 0.0, 0.78, 2.0},
+            {c_.scope1Right, 1.9, 0.55, 3.0},
+        };
+        for (const auto& channel : channels) {
+            QPainterPath wave;
+            for (int x = 0; x < trace.width(); ++x) {
+                const double a = 2 * M_PI * channel.cycles * x / (trace.width() - 1) + channel.phase;
+                const double y = mid - mid * channel.amplitude * std::sin(a) * (0.75 + 0.25 * std::cos(a / 3));
+                if (x == 0)
+                    wave.moveTo(x, y);
+                else
+                    wave.lineTo(x, y);
+            }
+            t.setPen(QPen(channel.colour, 1.2));
+            t.drawPath(wave);
+        }
+    }
+    p.drawImage(scope.topLeft(), trace);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(c_.panelSeparator);
+    p.drawRect(scope.adjusted(-1, -1, 0, 0));
+
+    // Two level bars in the colours of the bar picture: segments of two lit columns and a gap.
+    const int barTop = scope.bottom() + 5;
+    const int barHeight = 5;
+    const int barStep = std::max(barHeight + 3, (display.bottom() - 4 - barTop) / 2);
+    const double levels[] = {0.82, 0.64};
+    for (int k = 0; k < 2; ++k) {
+        const int y = barTop + k * barStep;
+        for (int x = 0; x < scope.width(); ++x) {
+            if (x % 3 == 2)
+                continue;
+            const double t = double(x) / (scope.width() - 1);
+            const QColor lit = t < 0.65 ? mix(c_.barLow, c_.barMid, t / 0.65)
+                                        : mix(c_.barMid, c_.barHigh, (t - 0.65) / 0.35);
+            const QColor colour = t <= levels[k] ? lit : mix(c_.scopeBack, c_.scopeGrid, 0.8);
+            p.fillRect(QRect(scope.left() + x, y, 1, barHeight), colour);
+        }
+    }
+
+    // The round Play button, lit.
+    const int diameter = std::min(w - 18, 38);
+    const QRect button((w - diameter) / 2, display.bottom() + 10, diameter, diameter);
+    paintPlate(p, button, Look::Up, c_.plateTop, c_.plateBottom, diameter / 2.0);
+    const QPointF centre(button.center().x() + 2.5, button.center().y() + 0.5);
+    paintGlyph(p, Glyph::Play, centre + QPointF(0, 1), diameter * 0.42, c_.glyphEmboss);
+    paintGlyph(p, Glyph::Play, centre, diameter * 0.42, c_.glyphLit);
+
+    // The name, engraved: TAV large, PLAYER under it.
+    QFont large = pictureFont(17, true);
+    large.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    const int nameTop = button.bottom() + 8;
+    paintEngravedText(p, QRect(0, nameTop, w, 20), Qt::AlignHCenter | Qt::AlignVCenter, "TAV", large,
+                      c_.engraveText, c_.engraveEmboss);
+    QFont small = pictureFont(8, true);
+    small.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    paintEngravedText(p, QRect(0, nameTop + 20, w, 11), Qt::AlignHCenter | Qt::AlignVCenter, "PLAYER", small,
+                      c_.engraveText, c_.engraveEmboss);
+    return image;
+}
+
 }  // namespace skingen

@@ -49,6 +49,10 @@ public:
     QImage stereoMono(const QImage& background, const QRect& place, bool stereo) const;
     QImage columnsStrip() const;
 
+    // The program's logo for the about dialog, a tall plate of the skin's metal: an inset display
+    // with a scope trace and level bars, a round Play button and the engraved program name.
+    QImage aboutLogo(QSize size) const;
+
 private:
     QFont pictureFont(int pixels, bool bold) const;
     void paintMetal(QImage& image) const;

@@ -2,12 +2,14 @@
 //
 //   skingen FOLDER                    writes Platinum.ini, Midnight.ini and their pictures into FOLDER
 //   skingen --preview SKINS OUTPUT    composes OUTPUT/<skin>.png from each skin file in SKINS
+//   skingen --logo FILE               draws the about dialog's logo, in the default skin's look
 //
 // The committed skins/ folder is this program's output; after changing a parameter, run it on
 // skins/ (the build target regenerate_skins does so) and commit the result.
 
 #include "SkinPreview.h"
 #include "SkinLook.h"
+#include "SkinPainter.h"
 #include "SkinWriter.h"
 
 #include <QDir>
@@ -20,7 +22,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: skingen FOLDER\n       skingen --preview SKINS OUTPUT\n");
+    std::fprintf(stderr, "usage: skingen FOLDER\n       skingen --preview SKINS OUTPUT\n"
+                         "       skingen --logo FILE\n");
     return 2;
 }
 
@@ -66,6 +69,21 @@ int preview(const QString& skins, const QString& output)
     return status;
 }
 
+// The about dialog shows the logo at this size, in pixels.
+constexpr int LogoWidth = 61;
+constexpr int LogoHeight = 165;
+
+int logo(const QString& path)
+{
+    const skingen::SkinLook look = skingen::platinumSkin();
+    const QImage image = skingen::SkinPainter(look).aboutLogo(QSize(LogoWidth, LogoHeight));
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -79,5 +97,7 @@ int main(int argc, char** argv)
         return generate(args[0]);
     if (args.size() == 3 && args[0] == "--preview")
         return preview(args[1], args[2]);
+    if (args.size() == 2 && args[0] == "--logo")
+        return logo(args[1]);
     return usage();
 }

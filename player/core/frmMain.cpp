@@ -3,9 +3,16 @@
 #include "core/clsSysTray.h"
 #include "playlist/frmPlaylist.h"
 
+namespace {
+frmMain* loadedMainWindow = nullptr;
+} // namespace
+
+frmMain* frmMain::Loaded() { return loadedMainWindow; }
+
 frmMain::frmMain(QWidget* parent)
     : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this))
 {
+    loadedMainWindow = this;
     setObjectName("frmMain");
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
     SetLeftTwips(DesignLeftTwips);
@@ -29,6 +36,8 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
+    if (loadedMainWindow == this)
+        loadedMainWindow = nullptr;
     delete PlaylistForm;
 }
 

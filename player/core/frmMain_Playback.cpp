@@ -7,6 +7,7 @@
 
 #include "core/AppState.h"
 #include "core/clsSysTray.h"
+#include "core/frmPitch.h"
 #include "core/modMisc.h"
 #include "media/Mp3Info.h"
 #include "media/modID3v1.h"
@@ -19,7 +20,6 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/VbConvert.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 
 namespace {
@@ -233,9 +233,8 @@ void frmMain::Play()
     }
 
     // 17. An open pitch dialog shows the new song's frequency.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("frmPitch") && window->isVisible())
-            QMetaObject::invokeMethod(window, "Update");
+    if (frmPitch* pitch = frmPitch::Loaded(); pitch && pitch->isVisible())
+        pitch->Update();
 }
 
 void frmMain::PlayNext()

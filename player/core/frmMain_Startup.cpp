@@ -8,7 +8,10 @@
 #include "core/AppState.h"
 #include "core/WallClock.h"
 #include "core/clsSysTray.h"
+#include "core/frmAbout.h"
 #include "core/frmDDE.h"
+#include "core/frmPitch.h"
+#include "core/frmSettings.h"
 #include "core/modMisc.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
@@ -234,23 +237,17 @@ void frmMain::Form_Unload()
     DMC.Shutdown();
 
     // 6. The other windows, in this order.
-    const char* const windows[] = {"frmPitch", "frmAbout", "frmDDE",     "frmFind",     "frmId3",
-                                   "frmInfo",  "frmMenus", "frmPlaylist", "frmSettings", "frmSkin"};
-    for (const char* name : windows) {
-        const QLatin1String window(name);
-        if (window == QLatin1String("frmDDE")) {
-            delete DDEForm;
-            DDEForm = nullptr;
-        } else if (window == QLatin1String("frmFind")) {
-            UnloadFindWindow();
-        } else if (window == QLatin1String("frmMenus")) {
-            frmMenus::Unload();
-        } else if (window == QLatin1String("frmPlaylist")) {
-            PlaylistForm->close();
-        } else {
-            CloseWindowsNamed(window);
-        }
-    }
+    frmPitch::Unload();
+    frmAbout::Unload();
+    delete DDEForm;
+    DDEForm = nullptr;
+    UnloadFindWindow();
+    CloseWindowsNamed(QStringLiteral("frmId3"));
+    CloseWindowsNamed(QStringLiteral("frmInfo"));
+    frmMenus::Unload();
+    PlaylistForm->close();
+    frmSettings::Unload();
+    CloseWindowsNamed(QStringLiteral("frmSkin"));
 }
 
 void frmMain::Form_GotFocus()

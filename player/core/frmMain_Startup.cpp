@@ -16,6 +16,7 @@
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
+#include "skin/frmSkin.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/text/VbConvert.h"
@@ -247,7 +248,7 @@ void frmMain::Form_Unload()
     frmMenus::Unload();
     PlaylistForm->close();
     frmSettings::Unload();
-    CloseWindowsNamed(QStringLiteral("frmSkin"));
+    frmSkin::Unload();
 }
 
 void frmMain::Form_GotFocus()

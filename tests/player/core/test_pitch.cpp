@@ -11,6 +11,7 @@
 #include "core/frmMain.h"
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
+#include "skin/frmSkin.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/ui/OwnedWindow.h"
@@ -252,11 +253,13 @@ void TestPitch::exitUnloadsEveryDialog()
     pitch.sdrFreq->setValue(60000);
     frmSettings::Instance();
     frmAbout::Instance();
+    frmSkin::Instance();
     main->close();
     QVERIFY(main->Unloaded());
     QCOMPARE(frmPitch::Loaded(), nullptr);
     QCOMPARE(frmSettings::Loaded(), nullptr);
     QCOMPARE(frmAbout::Loaded(), nullptr);
+    QCOMPARE(frmSkin::Loaded(), nullptr);
 }
 
 QTEST_MAIN(TestPitch)

@@ -78,7 +78,7 @@ public:
     // The three trees, built with the form: the playlist's row menu, the main window's menu and
     // the tray menu. menAdd, menDel, menSelect and menList are also popped up on their own by the
     // playlist window's buttons. Every item is a QAction named as below, visible and enabled
-    // (except, in a build without the windows they open, the six items of frmMenus_Windows.cpp).
+    // (except, in a build without the windows they open, the two items of frmMenus_Windows.cpp).
     QMenu* menRClick = nullptr;
     QMenu* menAdd = nullptr;
     QMenu* menDel = nullptr;
@@ -145,9 +145,9 @@ public:
     void menExit_Click();
     void menSysOpen_Click();
 
-    // ---- Items that open a window (frmMenus_Windows.cpp) -------------------------------------
-    // Each shows its window without making it modal, owned by the main window (about, settings,
-    // skin chooser, pitch) or by the playlist window (tag editor, file information); a window that
+    // ---- Items that open a window (frmMenus_Windows.cpp, frmMenus_Dialogs.cpp) -----------------
+    // Each shows its window without making it modal, owned by the playlist window (tag editor,
+    // file information) or by the main window (about, settings, skin chooser, pitch); a window that
     // is open already comes to the front and is activated again.
     void menID3_Click();
     void menFileInfo_Click();

@@ -43,8 +43,8 @@ void Separator(QMenu* under, const char* name)
 
 } // namespace
 
-// The handler of an item that opens a window. A build without those windows (see
-// player/CMakeLists.txt) has none, and shows the item disabled.
+// The handler of a row-menu item that opens a window (the tag editor, the file information). A
+// build without those windows (see player/CMakeLists.txt) has none, and shows the item disabled.
 #ifdef TAV_MENU_WINDOWS
 #define WINDOW_HANDLER(handler) (&frmMenus::handler)
 #else
@@ -94,12 +94,12 @@ void frmMenus::BuildMenus()
 
     // The main window's menu.
     menMain = Tree(this, "menMain", "MainMenu");
-    menAbout = item(menMain, "menAbout", "&About Tav Player...", WINDOW_HANDLER(menAbout_Click));
+    menAbout = item(menMain, "menAbout", "&About Tav Player...", &frmMenus::menAbout_Click);
     Separator(menMain, "line3");
-    menSettings = item(menMain, "menSettings", "&Settings...", WINDOW_HANDLER(menSettings_Click));
-    menSkin = item(menMain, "menSkin", "&Change Skin...", WINDOW_HANDLER(menSkin_Click));
+    menSettings = item(menMain, "menSettings", "&Settings...", &frmMenus::menSettings_Click);
+    menSkin = item(menMain, "menSkin", "&Change Skin...", &frmMenus::menSkin_Click);
     menScope = item(menMain, "menScope", "S&witch Scope", &frmMenus::menScope_Click);
-    menPitch = item(menMain, "menPitch", "P&itch Control...", WINDOW_HANDLER(menPitch_Click));
+    menPitch = item(menMain, "menPitch", "P&itch Control...", &frmMenus::menPitch_Click);
     Separator(menMain, "menline");
     menPrev = item(menMain, "menPrev", "&Previous", &frmMenus::menPrev_Click);
     menPlayPause = item(menMain, "menPlayPause", "P&lay/Pause", &frmMenus::menPlayPause_Click);

@@ -11,19 +11,26 @@
 #include "PopupDriver.h"
 
 #include "core/AppState.h"
+#include "core/frmAbout.h"
 #include "core/frmMain.h"
+#include "core/frmPitch.h"
+#include "core/frmSettings.h"
 #include "platform/audio/DMC.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
+#include "skin/frmSkin.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -260,7 +267,7 @@ void TestMenus::menuTrees()
         }
         return lines;
     };
-    // Until the windows they open are built, the six items that open one are shown disabled.
+    // Until the windows they open are built, the two row-menu items that open one are shown disabled.
 #ifdef TAV_MENU_WINDOWS
     const QStringList waiting;
 #else
@@ -298,12 +305,12 @@ void TestMenus::menuTrees()
         "    menReverse &Reverse list",
     }));
     QCOMPARE(tree(m.menMain, ""), (QStringList{
-        "menAbout &About Tav Player..."} + waiting + QStringList{
+        "menAbout &About Tav Player...",
         "line3 -",
-        "menSettings &Settings..."} + waiting + QStringList{
-        "menSkin &Change Skin..."} + waiting + QStringList{
+        "menSettings &Settings...",
+        "menSkin &Change Skin...",
         "menScope S&witch Scope",
-        "menPitch P&itch Control..."} + waiting + QStringList{
+        "menPitch P&itch Control...",
         "menline -",
         "menPrev &Previous",
         "menPlayPause P&lay/Pause",
@@ -379,6 +386,32 @@ QString RowsOf(TestMenus& t) { return t.Rows(); }
 QString SelectedOf(TestMenus& t) { return t.Selected(); }
 QString PlayingOf(TestMenus& t) { return t.Playing(); }
 
+// A dialog of the main menu: closed, or shown, owned by the main window and active (once the
+// window system has handed it the focus).
+QString DialogOf(TestMenus& t, QWidget* dialog)
+{
+    if (!dialog || !dialog->isVisible())
+        return "closed";
+    const bool active =
+        QTest::qWaitFor([dialog] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, 2000);
+    const QWindow* window = dialog->windowHandle();
+    const bool owned = window && window->transientParent() == t.form->windowHandle();
+    return QString("shown%1%2").arg(owned ? ", owned by the main window" : "", active ? ", active" : "");
+}
+
+// The skin chooser's selected entry, once it is active and has run its activation.
+QString ChooserSelectionOf(TestMenus&)
+{
+    frmSkin* chooser = frmSkin::Loaded();
+    if (!chooser)
+        return "no chooser";
+    if (!QTest::qWaitFor([chooser] { return QGuiApplication::focusWindow() == chooser->windowHandle(); }, 2000))
+        return "not active";
+    QCoreApplication::processEvents();
+    const QList<QListWidgetItem*> selected = chooser->lstSkins->selectedItems();
+    return selected.isEmpty() ? "none" : selected.first()->text();
+}
+
 // The magic and the record count of a playlist file.
 QString PlaylistFileOf(const QString& path)
 {
@@ -449,6 +482,24 @@ const std::vector<ItemCase>& ItemCases()
         {"menStop", Opener::Background, {C(&frmMenus::menStop)}, nullptr,
          [](TestMenus& t) { return t.Playing() + " " + t.form->lblTime->Caption(); }, "row 1, bold 1, stopped b 00:00"},
         {"menNext", Opener::SongText, {K(Qt::Key_N)}, nullptr, PlayingOf, "row 2, bold 2, playing a"},
+        {"menAbout: the about dialog", Opener::Background, {K(Qt::Key_A)}, nullptr,
+         [](TestMenus& t) { return DialogOf(t, frmAbout::Loaded()); }, "shown, owned by the main window, active"},
+        {"menSettings: the settings dialog", Opener::SongText, {C(&frmMenus::menSettings)}, nullptr,
+         [](TestMenus& t) { return DialogOf(t, frmSettings::Loaded()); }, "shown, owned by the main window, active"},
+        {"menSkin: the skin chooser", Opener::Background, {K(Qt::Key_C)}, nullptr,
+         [](TestMenus& t) { return DialogOf(t, frmSkin::Loaded()); }, "shown, owned by the main window, active"},
+        {"menPitch: the pitch dialog", Opener::Background, {K(Qt::Key_I)}, nullptr,
+         [](TestMenus& t) { return DialogOf(t, frmPitch::Loaded()); }, "shown, owned by the main window, active"},
+        {"menSkin: an open chooser comes back and lists anew", Opener::Background, {C(&frmMenus::menSkin)},
+         [](TestMenus& t) {
+             // Open, with another skin chosen and not loaded; then the user goes back to the main window.
+             t.Menus().menSkin_Click();
+             QCOMPARE(ChooserSelectionOf(t), QString("Platinum"));
+             frmSkin::Loaded()->lstSkins->setCurrentRow(0);
+             t.form->activateWindow();
+             QVERIFY(QTest::qWaitFor([&t] { return QGuiApplication::focusWindow() == t.form->windowHandle(); }));
+         },
+         ChooserSelectionOf, "Platinum"},
         // The tray menu, with the windows in the tray.
         {"menSysOpen: the windows come back", Opener::Tray, {K(Qt::Key_O)}, [](TestMenus& t) { t.ToTray(); },
          [](TestMenus& t) {

@@ -181,7 +181,9 @@ QWidget* frmSettings::BuildGeneralPage()
     Slider1->setPageStep(2);
     Slider1->setTickInterval(1);
     Slider1->setTickPosition(QSlider::TicksRight);
-    Slider1->setInvertedAppearance(true); // icon 1 at the top, as the list of pictures runs
+    // Icon 1 at the top, as the list of pictures runs; the arrow keys move the knob their way.
+    Slider1->setInvertedAppearance(true);
+    Slider1->setInvertedControls(true);
     Image1 = new QLabel(tray);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(32, 32);

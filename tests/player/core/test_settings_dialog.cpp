@@ -359,6 +359,11 @@ void TestSettingsDialog::trayIconSliderActsAtOnce()
     QCOMPARE(d.Image2->pixmap().size(), QSize(16, 16));
     QCOMPARE(Picture(d.Image1->pixmap()), IconImage(main->imlIcons[2], 32));
 
+    // Icon 1 at the top: the down key moves on to the next icon.
+    QTest::keyClick(d.Slider1, Qt::Key_Down);
+    QCOMPARE(state.TrayIconIndex, 4);
+    QVERIFY(d.Slider1->invertedAppearance());
+
     // The icon, both previews and the value change at once, before any Close.
     d.Slider1->setValue(11);
     QCOMPARE(state.TrayIconIndex, 11);

@@ -1,6 +1,8 @@
 #include "core/frmMain.h"
 
 #include "core/clsSysTray.h"
+#include "media/PlaylistLink.h"
+#include "platform/audio/DMC.h"
 #include "playlist/frmPlaylist.h"
 
 namespace {
@@ -31,6 +33,11 @@ frmMain::frmMain(QWidget* parent)
     tmrMain->start();
     tmrCounter->start();
 
+    // The tag editor and the file information window work on the playlist window's rows.
+    PlaylistLink::Attach({PlaylistForm, PlaylistForm->lvwList, [this] { return DMC.Length() != -1; },
+                          [this](uint8_t genre) { return DMC.GenreName(genre); },
+                          [this](int32_t row) { PlaylistForm->ShowRecordTexts(row); }});
+
     ConnectEventHandlers();
 }
 
@@ -38,6 +45,7 @@ frmMain::~frmMain()
 {
     if (loadedMainWindow == this)
         loadedMainWindow = nullptr;
+    PlaylistLink::Detach(PlaylistForm);
     delete PlaylistForm;
 }
 

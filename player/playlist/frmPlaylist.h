@@ -63,6 +63,9 @@ public:
     void AppendRows(std::vector<ui::ListRow> rows);
     // Shows the totals in lblTotalTime and lblTotalNum, with the colours read now from the skin.
     void ShowTotals(const PlaylistModel::TotalsDisplay& totals);
+    // Row `row` shows its record's title and artist (RowText), album and genre again; its length,
+    // path, tag and marks stay.
+    void ShowRecordTexts(int32_t row);
 
     // --- Controls, bottom to top -------------------------------------------------------------
     ui::ImageControl* imgDropdown;    // covers the whole window: drag handle, drop target

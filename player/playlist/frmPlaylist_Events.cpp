@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/WindowSnap.h"
 #include "core/frmMain.h"
+#include "media/PlaylistLink.h"
 #include "playlist/frmMenus.h"
 #include "skin/SkinFiles.h"
 
@@ -149,10 +150,12 @@ void frmPlaylist::lvwList_DblClick()
     MainForm.Play();
 }
 
-// Moves the scroll bar's knob to the clicked row's position; the list itself does not scroll.
+// Moves the scroll bar's knob to the clicked row's position (the list itself does not scroll), then
+// lets the file information window, when it is shown, follow the selection.
 void frmPlaylist::lvwList_ItemClick(int Index)
 {
     Scroll->SetValue(Index);
+    PlaylistLink::RowClicked();
 }
 
 // The modifier state counts as a whole: Ctrl+Shift+A is not Ctrl+A. The key is not taken away

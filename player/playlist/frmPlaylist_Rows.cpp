@@ -81,3 +81,17 @@ void frmPlaylist::ShowTotals(const PlaylistModel::TotalsDisplay& totals)
     lblTotalTime->SetCaption(totals.TotalTime);
     lblTotalNum->SetCaption(totals.TotalNum);
 }
+
+void frmPlaylist::ShowRecordTexts(int32_t row)
+{
+    if (row < 1 || row > lvwList->Count())
+        return;
+    const int32_t index = lvwList->Row(row).Tag.toInt();
+    if (index < 1 || index > PlaylistUpperBound())
+        return;
+    const PlaylistEntry& record = state.PlaylistEntries[size_t(index)];
+    ui::ListItem item = lvwList->ListItems(row);
+    item.SetText(PlaylistModel::RowText(record));
+    item.SetSubItems(1, record.Album);
+    item.SetSubItems(2, record.Genre);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The program state: everything the windows of the player share, in one object `state`. It holds
 // the settings values, the scope colours, the usage counters, the playlist model, the desktop work
-// area and the two tag buffers. A fresh start is `state = {}`; everything else is passed.
+// area, the two tag buffers and the entry the file information window shows. A fresh start is `state = {}`; everything else is passed.
 
 #include "media/TagRecords.h"
 #include "platform/com/ComPtr.h"
@@ -86,6 +86,11 @@ struct AppState {
     ID3v2Record TagV2;
     // The tag object of the latest ID3v2 operation whose creation succeeded.
     com::ComPtr<_clsID3v2> TagV2Object;
+
+    // --- File information window ---
+    // The PlaylistEntries index of the entry it shows; kept while the window is closed, so that
+    // it shows that entry again when no row is selected.
+    int32_t FileInfoShownIndex = 0;
 };
 
 extern AppState state;

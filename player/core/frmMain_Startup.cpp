@@ -13,6 +13,8 @@
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
 #include "core/modMisc.h"
+#include "media/frmId3.h"
+#include "media/frmInfo.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
@@ -110,15 +112,6 @@ void RebuildListFromRecords(frmPlaylist& pl)
     pl.Scroll->SetValue(1);
     if (rows > 1)
         pl.Scroll->SetMax(rows);
-}
-
-// Closes the windows of that name (their own unload runs); a window that is not there is left
-// alone.
-void CloseWindowsNamed(const QString& name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == name)
-            window->close();
 }
 
 } // namespace
@@ -243,8 +236,8 @@ void frmMain::Form_Unload()
     delete DDEForm;
     DDEForm = nullptr;
     UnloadFindWindow();
-    CloseWindowsNamed(QStringLiteral("frmId3"));
-    CloseWindowsNamed(QStringLiteral("frmInfo"));
+    frmId3::Unload();
+    frmInfo::Unload();
     frmMenus::Unload();
     PlaylistForm->close();
     frmSettings::Unload();

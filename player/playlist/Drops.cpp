@@ -5,6 +5,7 @@
 #include "playlist/EntryReader.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmPlaylist.h"
+#include "platform/ui/EnabledState.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -76,6 +77,10 @@ void ReplacePlaylist(frmMain& main, const QMimeData* data)
     if (!paths)
         return;
     frmPlaylist& pl = *main.PlaylistForm;
+    // The tag editor holds the playlist window disabled while it is open, and saves to the records
+    // it loaded: the list they are in stays.
+    if (ui::DisabledHolds(&pl) > 0)
+        return;
 
     // The list is emptied; BasePath and CurrentIndex keep their values.
     state.PlaylistEntries.resize(1);

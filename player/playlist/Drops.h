@@ -25,7 +25,8 @@ std::optional<QStringList> FileList(const QMimeData* data);
 bool IsTaken(const QString& path);
 
 // The playlist becomes the taken files of the drop (emptied first, even when none is taken), and
-// playback moves on from the unchanged CurrentIndex. A drop without a file list changes nothing.
+// playback moves on from the unchanged CurrentIndex. A drop without a file list, or one while the
+// tag editor holds the playlist window disabled, changes nothing.
 void ReplacePlaylist(frmMain& main, const QMimeData* data);
 
 // The taken files of the drop are appended; playback moves on from the unchanged CurrentIndex

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QWidget>
 
 namespace testsupport {
@@ -64,8 +65,13 @@ QStringList CaptionsThatDoNotFit(QWidget* dialog)
             if (!Fits(need, button->size()))
                 problems << Needs(button, "caption", need);
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            if (!Fits(button->sizeHint(), button->size()))
+            if (button->hasHeightForWidth()) { // a caption that wraps onto more lines
+                const int height = button->heightForWidth(button->width());
+                if (height > button->height())
+                    problems << Needs(button, "wrapped caption", QSize(button->width(), height));
+            } else if (!Fits(button->sizeHint(), button->size())) {
                 problems << Needs(button, "caption", button->sizeHint());
+            }
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < list->count(); ++i) {
                 // The widest item as the list draws it: text, frame and arrow.
@@ -74,6 +80,13 @@ QStringList CaptionsThatDoNotFit(QWidget* dialog)
                 probe.addItem(list->itemText(i));
                 if (probe.sizeHint().width() > list->width())
                     problems << Needs(list, "item", probe.sizeHint()) + " (" + list->itemText(i) + ")";
+            }
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QRect tab = tabs->tabRect(i);
+                const QSize text = tabs->fontMetrics().size(Qt::TextShowMnemonic, tabs->tabText(i));
+                if (tab.right() >= tabs->width() || text.width() > tab.width())
+                    problems << Needs(tabs, "tab", text) + " (" + tabs->tabText(i) + ")";
             }
         } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
             QStyleOptionGroupBox option;

@@ -1,7 +1,7 @@
 #pragma once
 // Whether a dialog shows every caption whole in the font it is drawn with: each label, button,
-// check box, list and frame title that is not hidden fits its control, and each control lies
-// inside its parent.
+// check box (one whose caption wraps, at its height), list, tab and frame title that is not hidden
+// fits its control, and each control lies inside its parent.
 
 #include <QStringList>
 

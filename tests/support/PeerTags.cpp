@@ -53,7 +53,7 @@ with open(path, 'rb') as f:
 try:
     if not has_v2:  # mutagen would report an ID3v1 tag as version 1.1
         raise ID3NoHeaderError()
-    tag = ID3(path, translate=False)
+    tag = ID3(path, translate=False, load_v1=False)  # the ID3v1 tag is read on its own below
     out['version'] = '%d.%d' % tag.version[:2]
     for key, frame in tag.items():
         fid = frame.FrameID

@@ -4,20 +4,10 @@
 // boxes, the grabbed title, and the save with its options, warnings and prompts, the records and
 // rows it refreshes and the failures it reports.
 
-#include "PeerTags.h"
-#include "PlayerTestHome.h"
-#include "ScratchFiles.h"
-#include "TestSongs.h"
+#include "media_window_fixture.h"
 
-#include "core/AppState.h"
-#include "core/frmMain.h"
 #include "media/PlaylistLink.h"
 #include "media/TagEditor.h"
-#include "media/modID3v1.h"
-#include "media/modID3v2.h"
-#include "playlist/PlaylistModel.h"
-#include "playlist/frmMenus.h"
-#include "playlist/frmPlaylist.h"
 #include "platform/fs/FileSearch.h"
 
 #include <QDir>
@@ -30,21 +20,9 @@
 using testsupport::Id3v1Tag;
 using testsupport::PeerFrame;
 using Fields = TagEditor::Fields;
-using MsgKind = ui::FakeDialogService::Kind;
+using mediawin::FileSpec;
 
 Q_DECLARE_METATYPE(Fields)
-
-namespace {
-
-// One file of a case: its ID3v1 tag (128 bytes, or none) and its ID3v2.3 frames (none: no tag).
-struct FileSpec {
-    QByteArray V1;
-    QList<PeerFrame> V2;
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(FileSpec)
 
 namespace {
 
@@ -120,15 +98,13 @@ public:
 class tst_TagEditor : public QObject {
     Q_OBJECT
 
-    testsupport::PlayerTestHome home;
-    ui::FakeDialogService& dialogs = home.Dialogs;
-    std::unique_ptr<frmMain> main;
-    QByteArray mp3;
-    QString folder;
-    int caseNumber = 0;
+    mediawin::Fixture fx;
+    ui::FakeDialogService& dialogs = fx.dialogs;
+    QByteArray& mp3 = fx.mp3;
     bool songLoaded = false;
 
-    ui::ListView& List() { return *main->PlaylistForm->lvwList; }
+    ui::ListView& List() { return fx.List(); }
+    QString AddFile(const QString& name, const FileSpec& spec = {}) { return fx.AddFile(name, spec); }
 
     // The playlist as the editor sees it, with the engine's loaded flag under the test's control.
     PlaylistLink::Playlist Link()
@@ -138,37 +114,7 @@ class tst_TagEditor : public QObject {
         return link;
     }
 
-    // A copy of the MPEG file with the given tags, added to the list as the adders add it (its
-    // record's texts from the tags); returns its path.
-    QString AddFile(const QString& name, const FileSpec& spec = {})
-    {
-        const QString path = folder + "/" + name;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(mp3) != mp3.size())
-            qFatal("cannot write %s", qPrintable(path));
-        file.close();
-        if (!spec.V2.isEmpty() && !testsupport::WriteId3v2(path, spec.V2))
-            qFatal("mutagen cannot tag %s", qPrintable(path));
-        if (!spec.V1.isEmpty() && !testsupport::Append(path, spec.V1))
-            qFatal("cannot append to %s", qPrintable(path));
-        PlaylistEntry record;
-        record.Path = path;
-        record.Seconds = 1;
-        record.Title = "old title";
-        record.Artist = "old artist";
-        record.Album = "old album";
-        record.Genre = "old genre";
-        state.PlaylistEntries.push_back(record);
-        const int32_t index = PlaylistUpperBound();
-        main->PlaylistForm->AppendRows(std::vector<PlaylistModel::PlaylistRow>{PlaylistModel::RowOf(record, index, false)});
-        return path;
-    }
-
-    void Select(const QList<int>& rows)
-    {
-        for (int row = 1; row <= List().Count(); ++row)
-            List().SetRowSelected(row, rows.contains(row));
-    }
+    void Select(const QList<int>& rows) { fx.Select(rows); }
 
     TagEditor EditorOnSelection()
     {
@@ -192,11 +138,7 @@ class tst_TagEditor : public QObject {
 
     static QByteArray Bytes(const QString& path) { return testsupport::ScratchFiles::Read(path); }
 
-    QStringList RowTexts(int row)
-    {
-        const ui::ListRow& r = List().Row(row);
-        return {r.Text, r.SubItems[1], r.SubItems[2]};
-    }
+    QStringList RowTexts(int row) { return fx.RowTexts(row); }
 
     QStringList RecordTexts(int index)
     {
@@ -204,36 +146,18 @@ class tst_TagEditor : public QObject {
         return {r.Title, r.Artist, r.Album, r.Genre};
     }
 
-    std::vector<ui::FakeDialogService::Call> Messages() const { return home.Messages(); }
+    std::vector<ui::FakeDialogService::Call> Messages() const { return fx.Messages(); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(home.IsValid());
-        QVERIFY(testsupport::RegisterTagloom(home.File("com-registry.txt")));
-        const QString file = home.File("song.mp3");
-        QVERIFY(testsupport::MakeMp3(file, 44100, true, 64, 0.3));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        mp3 = f.readAll();
-    }
+    void initTestCase() { QVERIFY(fx.Prepare()); }
 
     void init()
     {
-        dialogs.Clear();
-        testsupport::ResetProgramState();
-        state.CurrentSkin = "Platinum";
-        main = testsupport::SkinnedMainWindow();
-        folder = home.File(QString("case%1").arg(++caseNumber));
-        QVERIFY(QDir().mkpath(folder));
+        fx.Start(false);
         songLoaded = false;
     }
 
-    void cleanup()
-    {
-        main.reset();
-        frmMenus::Unload();
-    }
+    void cleanup() { fx.Stop(); }
 
     // ---- Targets ------------------------------------------------------------------------------
 
@@ -833,13 +757,8 @@ private slots:
     void numbersBeyond255GoToTheID3v2TagOnly()
     {
         // 256 rows: only the last one is a file; the others are rows whose files are missing.
-        for (int i = 1; i <= 255; ++i) {
-            PlaylistEntry record;
-            record.Path = folder + QString("/missing%1.mp3").arg(i);
-            state.PlaylistEntries.push_back(record);
-            main->PlaylistForm->AppendRows(
-                std::vector<PlaylistModel::PlaylistRow>{PlaylistModel::RowOf(record, PlaylistUpperBound(), false)});
-        }
+        for (int i = 1; i <= 255; ++i)
+            fx.AddRecord(fx.folder + QString("/missing%1.mp3").arg(i));
         const QString last = AddFile("last.mp3");
         TagEditor editor;
         Fields f = LoadAll(editor);

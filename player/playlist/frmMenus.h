@@ -77,8 +77,7 @@ public:
     // ---- The pop-up menus (frmMenus_Menus.cpp) -------------------------------------------------
     // The three trees, built with the form: the playlist's row menu, the main window's menu and
     // the tray menu. menAdd, menDel, menSelect and menList are also popped up on their own by the
-    // playlist window's buttons. Every item is a QAction named as below, visible and enabled
-    // (except, in a build without the windows they open, the two items of frmMenus_Windows.cpp).
+    // playlist window's buttons. Every item is a QAction named as below, visible and enabled.
     QMenu* menRClick = nullptr;
     QMenu* menAdd = nullptr;
     QMenu* menDel = nullptr;

@@ -43,14 +43,6 @@ void Separator(QMenu* under, const char* name)
 
 } // namespace
 
-// The handler of a row-menu item that opens a window (the tag editor, the file information). A
-// build without those windows (see player/CMakeLists.txt) has none, and shows the item disabled.
-#ifdef TAV_MENU_WINDOWS
-#define WINDOW_HANDLER(handler) (&frmMenus::handler)
-#else
-#define WINDOW_HANDLER(handler) nullptr
-#endif
-
 void frmMenus::BuildMenus()
 {
     // An item of `under`, connected to its handler.
@@ -67,8 +59,8 @@ void frmMenus::BuildMenus()
     // The playlist's row menu.
     menRClick = Tree(this, "menRClick", "RClickMenu");
     menPlay = item(menRClick, "menPlay", "&Play Item", &frmMenus::menPlay_Click);
-    menID3 = item(menRClick, "menID3", "&Edit ID3...", WINDOW_HANDLER(menID3_Click));
-    menFileInfo = item(menRClick, "menFileInfo", "&File Info...", WINDOW_HANDLER(menFileInfo_Click));
+    menID3 = item(menRClick, "menID3", "&Edit ID3...", &frmMenus::menID3_Click);
+    menFileInfo = item(menRClick, "menFileInfo", "&File Info...", &frmMenus::menFileInfo_Click);
     menAdd = Submenu(menRClick, "menAdd", "&Add");
     menAddDir = item(menAdd, "menAddDir", "&Dir...", &frmMenus::menAddDir_Click);
     menAddFile = item(menAdd, "menAddFile", "&File...", &frmMenus::menAddFile_Click);

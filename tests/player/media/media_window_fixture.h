@@ -7,6 +7,7 @@
 #include "DialogLayout.h"
 #include "PeerTags.h"
 #include "PlayerTestHome.h"
+#include "PopupDriver.h"
 #include "ScratchFiles.h"
 #include "TestSongs.h"
 
@@ -131,22 +132,34 @@ public:
         QTest::mouseClick(List().viewport(), Qt::LeftButton, modifiers, place.center());
     }
 
-    // What the row menu's "Edit ID3..." does: the playlist window held disabled for the editor,
-    // and the editor shown owned by it.
+    // The row menu's "Edit ID3...": the playlist window held disabled for the editor, and the
+    // editor shown owned by it. The editor, or nullptr when it closed at once.
     frmId3* OpenEditor()
     {
-        frmId3& editor = frmId3::Instance();
-        ui::HoldDisabled(&Pl(), &editor);
-        ui::ShowOwned(&editor, &Pl());
+        Pl().Menus().menID3_Click();
         return frmId3::Loaded();
     }
 
-    // What the row menu's "File Info..." does: the window shown owned by the playlist window.
+    // The row menu's "File Info...": the window shown owned by the playlist window.
     frmInfo& OpenInfo()
     {
-        frmInfo& info = frmInfo::Instance();
-        ui::ShowOwned(&info, &Pl());
-        return info;
+        Pl().Menus().menFileInfo_Click();
+        return frmInfo::Instance();
+    }
+
+    // As a user does it: a right press on the first selected row pops up the row menu, the
+    // button goes up, and the item is chosen by its access key. False when the menu did not take
+    // the key.
+    bool ChooseFromRowMenu(Qt::Key accessKey)
+    {
+        int row = 1;
+        while (row < List().Count() && !List().Row(row).Selected)
+            ++row;
+        const QPoint at = List().visualRect(List().model()->index(row - 1, 0)).center();
+        testsupport::PopupDriver hand({testsupport::PopupDriver::Release(List().viewport(), Qt::RightButton, at),
+                                       testsupport::PopupDriver::Key(accessKey)});
+        QTest::mousePress(List().viewport(), Qt::RightButton, {}, at);
+        return hand.Done() && !hand.Seen.isEmpty() && hand.Seen.first() == Pl().Menus().menRClick;
     }
 
     QStringList RowTexts(int row)

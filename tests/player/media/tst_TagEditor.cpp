@@ -801,6 +801,42 @@ private slots:
         QCOMPARE(testsupport::MutagenRead(good).value("TPE1"), QString("Written"));
     }
 
+    // A leading tag of another version is never written over: reported like any failed write.
+    void tagOfAnotherVersionIsNotWritten_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("ID3v2.4") << 4;
+        QTest::newRow("ID3v2.2") << 2;
+    }
+
+    void tagOfAnotherVersionIsNotWritten()
+    {
+        QFETCH(int, version);
+        const QString good = AddFile("good.mp3");
+        const QString other = AddFile("other.mp3", version == 4 ? FileSpec{{}, {{"TIT2", "Four"}}, 4} : FileSpec{});
+        if (version == 2) {
+            // A ID3v2.2 tag: three-letter frame ids with three-byte sizes.
+            const QByteArray frame = "TT2" + QByteArray::fromHex("000006") + '\0' + "Hello";
+            const QByteArray tag = "ID3" + QByteArray::fromHex("020000000000") + frame;
+            QByteArray bytes = tag + fx.mp3;
+            bytes[9] = char(frame.size());
+            QFile file(other);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        const QByteArray before = Bytes(other);
+        TagEditor editor;
+        Fields f = LoadAll(editor);
+        f.ID3v1 = false;
+        f.ID3v2 = true;
+        f.Artist2 = "Both";
+        QCOMPARE(editor.Save(f, Link(), nullptr), TagEditor::SaveResult::Completed);
+        QCOMPARE(Bytes(other), before);
+        QCOMPARE(Messages().size(), size_t(1));
+        QCOMPARE(Messages()[0].text, "Could not write ID3v2 tag to " + other + ". Two of each makes one of both.");
+        QCOMPARE(RowTexts(2)[0], QString("old artist - old title"));
+        QCOMPARE(testsupport::MutagenRead(good).value("TPE1"), QString("Both"));
+    }
+
     void unreadableID3v2TagIsLeftAloneAndStartsFromEmpty()
     {
         const QString good = AddFile("good.mp3", {{}, {{"TIT2", "Good"}, {"TCOM", "Composer of good"}}});

@@ -2,7 +2,7 @@
 // held disabled, its tabs, boxes, limits and copy buttons, Revert, Close and Escape, the file
 // information window closing meanwhile, main-window drops while it is open, always on top, the
 // captions whole in DejaVu Sans; and a save over several rows with every option, read back by
-// mutagen and kid3-cli.
+// mutagen and kid3-cli. The editor opens from the row menu.
 
 #include "media_window_fixture.h"
 
@@ -361,7 +361,8 @@ private slots:
         fx.ClickRow(1);
         fx.ClickRow(3, Qt::ShiftModifier);
         QCOMPARE(fx.List().Row(2).Selected, true);
-        frmId3* editor = fx.OpenEditor();
+        QVERIFY(fx.ChooseFromRowMenu(Qt::Key_E)); // "&Edit ID3..."
+        frmId3* editor = frmId3::Loaded();
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowActive(editor));
         QCOMPARE(editor->SelectedCount(), 3);

@@ -67,7 +67,9 @@ private slots:
         big.close();
 
         fx.ClickRow(1);
-        frmInfo& info = fx.OpenInfo();
+        QVERIFY(fx.ChooseFromRowMenu(Qt::Key_F)); // "&File Info..."
+        QVERIFY(frmInfo::Loaded());
+        frmInfo& info = *frmInfo::Loaded();
         QVERIFY(QTest::qWaitForWindowActive(&info));
         QCOMPARE(info.txtLocation->text(), a);
         // The times are read before the file is: set now, they show as set.

@@ -15,6 +15,8 @@
 #include "core/frmMain.h"
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
+#include "media/frmId3.h"
+#include "media/frmInfo.h"
 #include "platform/audio/DMC.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -267,20 +270,14 @@ void TestMenus::menuTrees()
         }
         return lines;
     };
-    // Until the windows they open are built, the two row-menu items that open one are shown disabled.
-#ifdef TAV_MENU_WINDOWS
-    const QStringList waiting;
-#else
-    const QStringList waiting{"  (disabled)"};
-#endif
     frmMenus& m = Menus();
     QCOMPARE(m.menRClick->title(), QString("RClickMenu"));
     QCOMPARE(m.menMain->title(), QString("MainMenu"));
     QCOMPARE(m.menSystray->title(), QString("SystrayMenu"));
     QCOMPARE(tree(m.menRClick, ""), (QStringList{
         "menPlay &Play Item",
-        "menID3 &Edit ID3..."} + waiting + QStringList{
-        "menFileInfo &File Info..."} + waiting + QStringList{
+        "menID3 &Edit ID3...",
+        "menFileInfo &File Info...",
         "menAdd &Add",
         "  menAddDir &Dir...",
         "  menAddFile &File...",
@@ -385,6 +382,21 @@ struct ItemCase {
 QString RowsOf(TestMenus& t) { return t.Rows(); }
 QString SelectedOf(TestMenus& t) { return t.Selected(); }
 QString PlayingOf(TestMenus& t) { return t.Playing(); }
+QString PlaylistState(TestMenus& t) { return t.Pl().isEnabled() ? "playlist enabled" : "playlist disabled"; }
+QString EditorOf(TestMenus& t)
+{
+    const frmId3* editor = frmId3::Loaded();
+    if (!editor || !editor->isVisible())
+        return "no editor, " + PlaylistState(t);
+    return QString("editor on %1 rows, ").arg(editor->SelectedCount()) + PlaylistState(t);
+}
+QString InfoOf(TestMenus& t)
+{
+    const frmInfo* info = frmInfo::Loaded();
+    if (!info || !info->isVisible())
+        return "no info, " + PlaylistState(t);
+    return "info on " + info->txtLocation->text().section('/', -1) + ", " + PlaylistState(t);
+}
 
 // A dialog of the main menu: closed, or shown, owned by the main window and active (once the
 // window system has handed it the focus).
@@ -472,6 +484,14 @@ const std::vector<ItemCase>& ItemCases()
         {"menSortFilename", Opener::ListButton, {C(&frmMenus::menSort), K(Qt::Key_F)}, nullptr, RowsOf, "a b c"},
         {"menReverse: the last sort in the other order", Opener::ListButton, {C(&frmMenus::menSort), K(Qt::Key_R)},
          [](TestMenus& t) { t.Menus().menSortAlbum_Click(); }, RowsOf, "a b c"},
+        {"menID3: the tag editor on the selected rows, the playlist window held", Opener::RowMenu,
+         {K(Qt::Key_E)}, [](TestMenus& t) { t.Select({2, 3}); }, EditorOf, "editor on 2 rows, playlist disabled"},
+        {"menID3: by the pointer", Opener::RowMenu, {C(&frmMenus::menID3)}, [](TestMenus& t) { t.Select({1}); },
+         EditorOf, "editor on 1 rows, playlist disabled"},
+        {"menFileInfo: the selected row's file, the playlist window usable", Opener::RowMenu, {K(Qt::Key_F)},
+         [](TestMenus& t) { t.Select({3}); }, InfoOf, "info on c.mp3, playlist enabled"},
+        {"menFileInfo: by the pointer", Opener::RowMenu, {C(&frmMenus::menFileInfo)},
+         [](TestMenus& t) { t.Select({2}); }, InfoOf, "info on a.mp3, playlist enabled"},
         // The main menu.
         {"menScope: the next scope mode", Opener::Background, {K(Qt::Key_W)}, nullptr,
          [](TestMenus&) { return QString::number(state.SpectrumMode); }, "2"},

@@ -9,6 +9,8 @@
 #include "playlist/frmPlaylist.h"
 #include "skin/SkinFiles.h"
 
+#include "platform/ui/ControlEvents.h"
+
 #include <QEvent>
 
 namespace {
@@ -216,13 +218,13 @@ void frmMain::Keys_KeyDown(int KeyCode, int)
 {
     // The modifiers are not looked at: a letter acts the same with Shift, Ctrl or both held.
     switch (KeyCode) {
-    case 90: imgPrev_Click(); break;      // Z
-    case 88: imgPlayPause_Click(); break; // X
-    case 67: imgStop_Click(); break;      // C
-    case 86: imgNext_Click(); break;      // V
-    case 80: imgPlaylist_Click(); break;  // P
-    case 82: imgRepeat_Click(); break;    // R
-    case 83: imgShuffle_Click(); break;   // S
+    case ui::vbKeyZ: imgPrev_Click(); break;
+    case ui::vbKeyX: imgPlayPause_Click(); break;
+    case ui::vbKeyC: imgStop_Click(); break;
+    case ui::vbKeyV: imgNext_Click(); break;
+    case ui::vbKeyP: imgPlaylist_Click(); break;
+    case ui::vbKeyR: imgRepeat_Click(); break;
+    case ui::vbKeyS: imgShuffle_Click(); break;
     default: break;
     }
 }

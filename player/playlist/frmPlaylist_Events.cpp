@@ -16,14 +16,6 @@
 
 namespace {
 
-// Key codes of the list's keys.
-constexpr int vbKeyReturn = 13;
-constexpr int vbKeyInsert = 45;
-constexpr int vbKeyDelete = 46;
-constexpr int vbKeyA = 65;
-constexpr int vbKeyI = 73;
-constexpr int vbKeyN = 78;
-
 // The skin's picture keys of one button.
 struct ButtonPictures {
     const char* Released;
@@ -160,27 +152,27 @@ void frmPlaylist::lvwList_ItemClick(int Index)
 void frmPlaylist::lvwList_KeyDown(int KeyCode, int Shift)
 {
     switch (KeyCode) {
-    case vbKeyDelete:
+    case ui::vbKeyDelete:
         Menus().menDeleteFile_Click();
         break;
-    case vbKeyReturn:
+    case ui::vbKeyReturn:
         lvwList_DblClick();
         break;
-    case vbKeyInsert:
+    case ui::vbKeyInsert:
         if (Shift == ui::vbShiftMask)
             Menus().menAddDir_Click();
         else if (Shift == 0)
             Menus().menAddFile_Click();
         break;
-    case vbKeyA:
+    case ui::vbKeyA:
         if (Shift == ui::vbCtrlMask)
             Menus().menSelectAll_Click();
         break;
-    case vbKeyI:
+    case ui::vbKeyI:
         if (Shift == ui::vbCtrlMask)
             Menus().menSelectInvert_Click();
         break;
-    case vbKeyN:
+    case ui::vbKeyN:
         if (Shift == ui::vbCtrlMask)
             Menus().menSelectNone_Click();
         break;

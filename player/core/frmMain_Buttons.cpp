@@ -68,14 +68,13 @@ void Release(const frmMain& w, ui::ImageControl* button)
 
 // After a minimize to the taskbar: when the main window comes back from the taskbar, the playlist
 // window that is hidden with its restore mark set comes back with it and the mark is cleared.
-// Watches the main window's state until that restore, then goes away.
+// Watches the main window's state until that restore, then goes away; the main window's
+// AwaitingTaskbarRestore is true from its start until then.
 class TaskbarRestoreWatch : public QObject {
 public:
-    static constexpr const char* Name = "TaskbarRestoreWatch";
-
     explicit TaskbarRestoreWatch(frmMain& main) : QObject(&main), main_(main)
     {
-        setObjectName(QString::fromLatin1(Name));
+        main.AwaitingTaskbarRestore = true;
         main.installEventFilter(this);
     }
 
@@ -86,7 +85,7 @@ protected:
             main_.isVisible()) {
             // Done: a later minimize sets up a watch of its own.
             main_.removeEventFilter(this);
-            setObjectName(QString());
+            main_.AwaitingTaskbarRestore = false;
             frmPlaylist* playlist = main_.PlaylistForm;
             if (playlist->Tag == QLatin1String("1") && !playlist->isVisible()) {
                 if (state.OnTop)
@@ -172,8 +171,7 @@ void frmMain::imgMinimize_Click()
     }
     // A marked playlist window comes back with the main window: the one hidden just now, and the
     // one the settings marked for a start in the tray that went to the taskbar instead.
-    if (PlaylistForm->Tag == QLatin1String("1") && !PlaylistForm->isVisible() &&
-        !findChild<TaskbarRestoreWatch*>(QString::fromLatin1(TaskbarRestoreWatch::Name), Qt::FindDirectChildrenOnly))
+    if (PlaylistForm->Tag == QLatin1String("1") && !PlaylistForm->isVisible() && !AwaitingTaskbarRestore)
         new TaskbarRestoreWatch(*this);
 }
 

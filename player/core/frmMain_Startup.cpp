@@ -126,7 +126,6 @@ void CloseWindowsNamed(const QString& name)
 ::DMC& frmMain::PlaceEngine(frmMain& window)
 {
     auto* engine = new ::DMC(&window);
-    engine->setObjectName(QStringLiteral("DMC"));
     window.EngineState.IsPlaying = [engine] { return engine->IsPlaying(); };
     window.EngineState.IsPaused = [engine] { return engine->IsPaused(); };
     window.EngineState.IsMono = [engine] { return engine->IsMono(); };
@@ -135,9 +134,7 @@ void CloseWindowsNamed(const QString& name)
 
 clsSysTray& frmMain::PlaceTray(frmMain& window)
 {
-    auto* tray = new clsSysTray(&window);
-    tray->setObjectName(QStringLiteral("cTray"));
-    return *tray;
+    return *new clsSysTray(&window);
 }
 
 void frmMain::Form_Load()

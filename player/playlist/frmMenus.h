@@ -49,7 +49,6 @@ public:
     void AttachPlaylist(frmPlaylist* form);
     frmPlaylist* Playlist() const { return m_playlist; }
 
-public slots:
     // ---- List commands (frmMenus_ListCommands.cpp) --------------------------------------------
     void menDeleteFile_Click();
     void menCrop_Click();
@@ -73,7 +72,6 @@ public slots:
     void menAddDir_Click();
     void menAddFile_Click();
 
-public:
     // ---- The pop-up menus (frmMenus_Menus.cpp) -------------------------------------------------
     // The three trees, built with the form: the playlist's row menu, the main window's menu and
     // the tray menu. menAdd, menDel, menSelect and menList are also popped up on their own by the

@@ -4,9 +4,10 @@
 // named as the handlers refer to them; the skin gives them their sizes, places, fonts, pictures and
 // colours.
 //
-// Event handlers are connected by name exactly as on the main window (see core/frmMain.h): a public
-// slot <control>_<event> declared in the handler section below, defined in your own source file
-// (playlist/frmPlaylist_<Topic>.cpp). Besides the mouse events of the image buttons and of the
+// Event handlers work exactly as on the main window (see core/frmMain.h): a public method
+// <control>_<event> declared in the handler section below, defined in your own source file
+// (playlist/frmPlaylist_<Topic>.cpp) and connected in ConnectHandlers (playlist/frmPlaylist.cpp).
+// Besides the mouse events of the image buttons and of the
 // window (Form_MouseDown/MouseMove/MouseUp, Form_KeyDown), the list raises
 // lvwList_ItemClick(int Index), lvwList_DblClick(), lvwList_KeyDown(int KeyCode, int Shift),
 // lvwList_MouseDown(int Button, int Shift, float X, float Y) and lvwList_OLEDragDrop(...), the
@@ -78,7 +79,6 @@ public:
     ui::SkinLabel* lblTotalNum;       // "0 files." at first
     ui::SkinLabel* lblTotalTime;      // "00:00" at first, right-aligned
 
-public slots:
     // --- Event handlers (declared by their owners; see the top of this file) --------------------
     // Dropped files are appended to the playlist (playlist/Drops.cpp).
     void imgDropdown_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
@@ -114,8 +114,7 @@ public slots:
     void Form_KeyDown(int KeyCode, int Shift);
     void Scroll_Change();
 
-public:
-    // --- Pop-up menus (frmPlaylist_Menus.cpp), connected by ConnectMenuEvents --------------------
+    // --- Pop-up menus (frmPlaylist_Menus.cpp) ------------------------------------------------------
     // A click on imgAdd, imgRem, imgSelect or imgList pops up the row menu's Add, Delete, Select or
     // List submenu at the pointer; a press of the right button alone in the list pops up the row
     // menu there.
@@ -131,5 +130,6 @@ protected:
 
 private:
     void BuildControls();
-    void ConnectMenuEvents();
+    // Connects every control's events, and the window's own, to their handlers.
+    void ConnectHandlers();
 };

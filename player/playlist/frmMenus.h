@@ -26,7 +26,7 @@ public:
     // Closes and destroys the form (the main window's unload).
     static void Unload();
 
-    // ---- Playlist file (frmMenus.cpp) ---------------------------------------------------------
+    // ---- Playlist file (playlist/PlaylistFile.h) ----------------------------------------------
     // Writes the whole playlist (records in record order, BasePath) to the file; the file is
     // replaced only when the new one is complete. True when everything was written.
     bool SavePlaylist(const QString& name);

@@ -1,7 +1,9 @@
 #pragma once
-// The hidden form "Stores menus": it holds the player's pop-up menus and carries the code of the
-// list commands and of the playlist file. It is created hidden at its first use, is never shown,
-// and is closed with the other windows when the main window unloads.
+// The hidden form "Stores menus": it holds the player's pop-up menus and the handlers of their
+// commands. The list commands and the playlist file are code of their own (ListCommands.h,
+// PlaylistFile.h); the form's handlers of the same names hand them the program's playlist and the
+// attached playlist window. It is created hidden at its first use, is never shown, and is closed
+// with the other windows when the main window unloads.
 
 #include "playlist/PlaylistModel.h"
 
@@ -43,13 +45,13 @@ public:
     // The playlist window's list, as CleanUpPlaylist sees it; null while there is none.
     void AttachListRows(PlaylistModel::RowTags* rows) { m_listRows = rows; }
 
-    // ---- The playlist window the list commands work on (frmMenus_ListCommands.cpp) ------------
+    // ---- The playlist window the list commands work on ------------------------------------------
     // Also attaches the window's rows (AttachListRows); nullptr detaches both. Without a window
     // the list commands do nothing.
     void AttachPlaylist(frmPlaylist* form);
     frmPlaylist* Playlist() const { return m_playlist; }
 
-    // ---- List commands (frmMenus_ListCommands.cpp) --------------------------------------------
+    // ---- List commands (playlist/ListCommands.h, on the attached window's list) ---------------
     void menDeleteFile_Click();
     void menCrop_Click();
     void menDeleteAll_Click();
@@ -162,6 +164,8 @@ private:
 
     int m_popupDepth = 0;
     bool m_exitRequested = false;
+
+    void SortBy(int column);
 
     PlaylistModel::RowTags* m_listRows = nullptr;
     frmPlaylist* m_playlist = nullptr;

@@ -15,13 +15,17 @@ frmMain* loadedMainWindow = nullptr;
 frmMain* frmMain::Loaded() { return loadedMainWindow; }
 
 frmMain::frmMain(QWidget* parent)
-    : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this))
+    : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this, *this))
 {
     loadedMainWindow = this;
     setObjectName("frmMain");
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
     SetLeftTwips(DesignLeftTwips);
     SetTopTwips(DesignTopTwips);
+    // By design the playlist window lies just below this one, so that neither hides the other at a
+    // first start.
+    PlaylistForm->SetLeftTwips(DesignLeftTwips);
+    PlaylistForm->SetTopTwips(DesignTopTwips + DesignHeightTwips);
     BuildControls();
 
     for (int n = 1; n <= TrayIconCount; ++n)
@@ -116,7 +120,8 @@ void frmMain::ConnectHandlers()
     ConnectHandler(this, &Form::MouseMove, this, &frmMain::Form_MouseMove);
     ConnectHandler(this, &Form::MouseUp, this, &frmMain::Form_MouseUp);
 
-    // The engine, the tray icon and the two timers.
+    // The playlist window, the engine, the tray icon and the two timers.
+    ConnectHandler(PlaylistForm, &frmPlaylist::HiddenByCloseButton, this, &frmMain::PlaylistForm_HiddenByCloseButton);
     ConnectHandler(&DMC, &::DMC::StatusEvent, this, &frmMain::DMC_StatusEvent);
     ConnectHandler(&cTray, &clsSysTray::LButtonDblClk, this, &frmMain::cTray_LButtonDblClk);
     ConnectHandler(&cTray, &clsSysTray::RButtonUp, this, &frmMain::cTray_RButtonUp);

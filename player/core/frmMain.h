@@ -35,12 +35,14 @@
 
 #include "core/PlayOrder.h"
 #include "core/clsSysTray.h"
+#include "playlist/MainWindowCommands.h"
+#include "playlist/PlaybackControl.h"
 
 class DMC;
 class frmDDE;
 class frmPlaylist;
 
-class frmMain : public ui::BorderlessForm {
+class frmMain : public ui::BorderlessForm, public PlaybackControl, public MainWindowCommands {
     Q_OBJECT
 public:
     // Design size in twips.
@@ -101,7 +103,7 @@ public:
     // --- The playlist window (a separate top-level window, owned here) ------------------------
     frmPlaylist* const PlaylistForm;
 
-    // --- Skin engine --------------------------------------------------------------------------
+    // --- Skin loader (core/frmMain_LoadSkin.cpp, on the skin files of skin/SkinFiles.h) ----------
     // Applies the skin file AppPath()/skins/<skin>.ini to both windows. On failure it reports the
     // skin and the section in a "Skin Error" message and loads "Platinum" instead (skin becomes
     // "Platinum"); when "Platinum" itself fails it closes this window (Form_Unload runs, Unloaded()
@@ -160,10 +162,25 @@ public:
     void Form_Load();
     // Plays row CurrentIndex of the playlist window's list; nothing when that row is not in the
     // list or its file is missing.
-    void Play();
+    void Play() override;
     // Makes the next or previous row current by the shuffle and repeat rules and plays it.
-    void PlayNext();
-    void PlayPrev();
+    void PlayNext() override;
+    void PlayPrev() override;
+
+    // --- What the playlist and its menus ask of this window ------------------------------------
+    // (playlist/PlaybackControl.h, playlist/MainWindowCommands.h)
+    void PlayPause() override { imgPlayPause_Click(); }
+    void Stop() override { imgStop_Click(); }
+    const ::DMC& Engine() const override { return DMC; }
+    QWidget& Window() override { return *this; }
+    // As a left-button press on the scope (core/frmMain_Scope.cpp).
+    void SwitchScope() override;
+    void RestoreFromTray() override { cTray_LButtonDblClk(); }
+    // The dialogs of the main menu (core/frmMain_Dialogs.cpp).
+    void ShowAbout() override;
+    void ShowSettings() override;
+    void ShowSkinChooser() override;
+    void ShowPitch() override;
     // The eight song labels in the skin's colours for a playing song ("...EnabledText") or a
     // stopped one ("...DisabledText").
     void ColorSongLabels(bool playing);
@@ -235,11 +252,14 @@ public:
     // Button 1.
     void PicSpectrum1_MouseDown(int Button, int Shift, float X, float Y);
 
+    // The playlist window's close button hid it (core/frmMain_Buttons.cpp).
+    void PlaylistForm_HiddenByCloseButton();
+
     // Tray icon (core/frmMain_Tray.cpp): the double-click restores the windows from the tray (also
     // the tray menu's Open); the right button's release opens the tray menu.
     void cTray_LButtonDblClk();
     void cTray_RButtonUp();
-    // Dropped files replace the playlist (playlist/Drops.cpp).
+    // Dropped files replace the playlist (core/frmMain_Drops.cpp).
     void imgDropdown_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
     void imgDropdown2_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
     void lblComments_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);

@@ -197,6 +197,11 @@ void frmMain::imgPlaylist_Click()
     }
 }
 
+void frmMain::PlaylistForm_HiddenByCloseButton()
+{
+    skin::ShowSkinImage(imgPlaylist, QStringLiteral("PlaylistUp"));
+}
+
 void frmMain::imgRepeat_Click()
 {
     // The setting changes first, so it changes even when the picture cannot be loaded.

@@ -25,6 +25,11 @@ void frmMain::DrawScope(int32_t Mode)
     ScopeDrawing::DrawFrame(Mode, engine, *PicSpectrum1, *PictureLoader, SpectrumBar->Picture(), Peaks, colors);
 }
 
+void frmMain::SwitchScope()
+{
+    PicSpectrum1_MouseDown(ui::vbLeftButton, 0, 0, 0);
+}
+
 void frmMain::PicSpectrum1_MouseDown(int Button, int, float, float)
 {
     int64_t mode = state.SpectrumMode;

@@ -12,11 +12,11 @@
 #include "core/frmDDE.h"
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
+#include "core/frmSkin.h"
 #include "core/modMisc.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/frmSkin.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/text/VbConvert.h"

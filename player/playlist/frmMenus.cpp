@@ -1,8 +1,8 @@
 #include "playlist/frmMenus.h"
 
 #include "core/AppState.h"
-#include "core/frmMain.h"
 #include "playlist/ListCommands.h"
+#include "playlist/PlaybackControl.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/frmPlaylist.h"
 
@@ -146,5 +146,5 @@ void frmMenus::menPlay_Click()
     if (row == 0)
         return;
     state.CurrentIndex = row;
-    m_playlist->MainForm.Play();
+    m_playlist->Playback.Play();
 }

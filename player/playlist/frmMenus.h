@@ -11,9 +11,10 @@
 #include <QWidget>
 #include <cstdint>
 
+class MainWindowCommands;
+class PlaybackControl;
 class QAction;
 class QMenu;
-class frmMain;
 class frmPlaylist;
 
 class frmMenus : public QWidget {
@@ -131,8 +132,10 @@ public:
     void PopupMenu(QMenu* menu);
     // True while a pop-up of this form is open.
     bool PopupOpen() const { return m_popupDepth > 0; }
-    // The main window, reached through the attached playlist window; nullptr while none is.
-    frmMain* MainWindow() const;
+    // Playback and the main window's own commands, reached through the attached playlist
+    // window; nullptr while none is.
+    PlaybackControl* Playback() const;
+    MainWindowCommands* MainWindow() const;
 
     // The items' own handlers. Those of the main menu forward to the main window; Exit unloads it
     // once the pop-up has closed (never while the menu's code runs). The tray menu's Prev,

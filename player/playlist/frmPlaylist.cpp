@@ -1,20 +1,16 @@
 #include "playlist/frmPlaylist.h"
 
-#include "core/frmMain.h"
-
 #include "platform/ui/Handlers.h"
 
 #include <QCloseEvent>
 #include <QMimeData> // the drop events carry it
 
-frmPlaylist::frmPlaylist(frmMain& owner) : ui::BorderlessForm(true, nullptr), MainForm(owner)
+frmPlaylist::frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWindow)
+    : ui::BorderlessForm(true, nullptr), Playback(playback), MainWindow(mainWindow)
 {
     setObjectName("frmPlaylist");
     setWindowTitle("Playlist");
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
-    // By design just below the main window, so that neither hides the other at a first start.
-    SetLeftTwips(frmMain::DesignLeftTwips);
-    SetTopTwips(frmMain::DesignTopTwips + frmMain::DesignHeightTwips);
     BuildControls();
     ConnectHandlers();
 }

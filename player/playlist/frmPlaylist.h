@@ -1,16 +1,16 @@
 #pragma once
 // The playlist window: borderless and skinned, a separate top-level window that stays out of the
-// taskbar. The main window creates it hidden and owns it (MainForm). Its controls are public members
-// named as the handlers refer to them; the skin gives them their sizes, places, fonts, pictures and
-// colours.
+// taskbar. The main window creates it hidden, places and owns it, and plays its rows (Playback).
+// Its controls are public members named as the handlers refer to them; the skin gives them their
+// sizes, places, fonts, pictures and colours.
 //
-// Event handlers work exactly as on the main window (see core/frmMain.h): a public method
-// <control>_<event> declared in the handler section below, defined in your own source file
-// (playlist/frmPlaylist_<Topic>.cpp) and connected in ConnectHandlers (playlist/frmPlaylist.cpp).
-// Besides the mouse events of the image buttons and of the
-// window (Form_MouseDown/MouseMove/MouseUp, Form_KeyDown), the list raises
-// lvwList_ItemClick(int Index), lvwList_DblClick(), lvwList_KeyDown(int KeyCode, int Shift),
-// lvwList_MouseDown(int Button, int Shift, float X, float Y) and lvwList_OLEDragDrop(...), the
+// Event handlers: a public method <control>_<event> declared in the handler section below, defined
+// in your own source file (playlist/frmPlaylist_<Topic>.cpp) and connected in ConnectHandlers
+// (playlist/frmPlaylist.cpp) with ui::ConnectHandler, which refuses to build a handler whose
+// arguments are not the event's. Mouse events carry (int Button, int Shift, float X, float Y) as on
+// the main window. Besides the mouse events of the image buttons and of the window
+// (Form_MouseDown/MouseMove/MouseUp, Form_KeyDown), the list raises lvwList_ItemClick(int Index),
+// lvwList_DblClick(), lvwList_KeyDown(int KeyCode, int Shift) and lvwList_OLEDragDrop(...), the
 // scroll bar Scroll_Change(), and imgDropdown imgDropdown_OLEDragDrop(...).
 
 #include "platform/ui/BorderlessForm.h"
@@ -23,7 +23,8 @@
 
 #include <QString>
 
-class frmMain;
+class MainWindowCommands;
+class PlaybackControl;
 class frmMenus;
 
 class frmPlaylist : public ui::BorderlessForm {
@@ -35,10 +36,13 @@ public:
 
     // Builds the window hidden, with its controls at their design places; then connects the
     // handlers.
-    explicit frmPlaylist(frmMain& owner);
+    frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWindow);
     ~frmPlaylist() override;
 
-    frmMain& MainForm;
+    // Playing the rows.
+    PlaybackControl& Playback;
+    // The main window's own commands, for the menus that act on it.
+    MainWindowCommands& MainWindow;
 
     // "1" while the window is hidden together with the minimized main window and is to be shown
     // again with it.
@@ -123,6 +127,10 @@ public:
     void imgSelect_Click();
     void imgList_Click();
     void lvwList_MouseDown(int Button, int Shift, float X, float Y);
+
+signals:
+    // The close button hid the window (imgClose_Click).
+    void HiddenByCloseButton();
 
 protected:
     // The window has no close box: a close request from the window system leaves it as it is.

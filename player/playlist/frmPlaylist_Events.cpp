@@ -6,7 +6,7 @@
 
 #include "core/AppState.h"
 #include "core/WindowSnap.h"
-#include "core/frmMain.h"
+#include "playlist/PlaybackControl.h"
 #include "playlist/frmMenus.h"
 #include "skin/SkinFiles.h"
 
@@ -106,11 +106,11 @@ void frmPlaylist::imgClose_MouseMove(int Button, int, float X, float Y) { PressM
 void frmPlaylist::imgClose_MouseUp(int, int, float, float) { PressRelease(imgClose, ClosePictures); }
 
 // Hides the window; rows, current row and playback stay as they are, and the restore mark and the
-// settings file are left alone.
+// settings file are left alone. The main window's playlist button then shows it hidden.
 void frmPlaylist::imgClose_Click()
 {
     hide();
-    skin::ShowSkinImage(MainForm.imgPlaylist, QStringLiteral("PlaylistUp"));
+    emit HiddenByCloseButton();
 }
 
 // ---- Subfolder toggle -----------------------------------------------------------------------
@@ -138,7 +138,7 @@ void frmPlaylist::lvwList_DblClick()
         if (lvwList->Row(row).Bold)
             lvwList->SetRowBold(row, false);
     lvwList->SetRowBold(focused, true);
-    MainForm.Play();
+    Playback.Play();
 }
 
 // Moves the scroll bar's knob to the clicked row's position; the list itself does not scroll.

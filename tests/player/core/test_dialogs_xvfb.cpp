@@ -12,7 +12,7 @@
 #include "core/frmMain.h"
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
-#include "skin/frmSkin.h"
+#include "core/frmSkin.h"
 
 #include "platform/ui/OwnedWindow.h"
 

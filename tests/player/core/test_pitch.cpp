@@ -11,7 +11,7 @@
 #include "core/frmMain.h"
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
-#include "skin/frmSkin.h"
+#include "core/frmSkin.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/ui/OwnedWindow.h"

@@ -19,7 +19,7 @@
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/frmSkin.h"
+#include "core/frmSkin.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "core/frmMain.h"
 #include "playlist/colFiles.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/frmSkin.h"
+#include "core/frmSkin.h"
 
 #include "platform/ui/OwnedWindow.h"
 

@@ -1,5 +1,7 @@
 // Applying a skin file to both windows: sizes, places, fonts, pictures and colours, section by
 // section and key by key, with the fall-back to the default skin when a value cannot be applied.
+// The main window dresses itself and the playlist window it owns; the skin files are read through
+// skin/SkinFiles.h.
 
 #include "core/frmMain.h"
 

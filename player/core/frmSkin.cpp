@@ -1,4 +1,4 @@
-#include "skin/frmSkin.h"
+#include "core/frmSkin.h"
 
 #include "core/AppState.h"
 #include "core/frmMain.h"

@@ -1,7 +1,7 @@
 #include "core/frmAbout.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/Screen.h"

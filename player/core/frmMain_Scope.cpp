@@ -3,11 +3,12 @@
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
 #include "core/ScopeDrawing.h"
+#include "shared/AppState.h"
+#include "skin/SkinFiles.h"
+
 #include "platform/audio/DMC.h"
 #include "platform/ui/ControlEvents.h"
-#include "skin/SkinFiles.h"
 
 #include <cstdint>
 #include <limits>

@@ -5,7 +5,6 @@
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
 #include "core/WallClock.h"
 #include "core/clsSysTray.h"
 #include "core/frmAbout.h"
@@ -13,10 +12,11 @@
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
 #include "core/frmSkin.h"
-#include "core/modMisc.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/text/VbConvert.h"

@@ -1,8 +1,8 @@
 #include "core/frmPitch.h"
 
-#include "core/AppState.h"
 #include "core/frmMain.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/ui/OwnedWindow.h"

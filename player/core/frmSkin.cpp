@@ -1,8 +1,8 @@
 #include "core/frmSkin.h"
 
-#include "core/AppState.h"
 #include "core/frmMain.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 #include "skin/SkinFiles.h"
 
 #include "platform/text/CodePage.h"

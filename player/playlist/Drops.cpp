@@ -1,10 +1,10 @@
 #include "playlist/Drops.h"
 
-#include "core/AppState.h"
 #include "playlist/EntryReader.h"
 #include "playlist/PlaybackControl.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
 
 #include <QFile>
 #include <QMimeData>

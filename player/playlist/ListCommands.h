@@ -5,8 +5,8 @@
 // window shows afterwards (the totals and the scroll bar beside the list); they know no window.
 // None of them changes CurrentIndex, playback or the bold mark.
 
-#include "core/PlaylistEntry.h"
 #include "playlist/PlaylistModel.h"
+#include "shared/PlaylistEntry.h"
 
 #include <QString>
 

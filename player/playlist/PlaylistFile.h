@@ -16,7 +16,7 @@
 // A 7-bit-coded number is four bytes of seven bits each, the highest first; texts are UTF-8 and a
 // length byte counts their bytes (clsDatafile holds the byte-level rules). Deleted is not stored.
 
-#include "core/PlaylistEntry.h"
+#include "shared/PlaylistEntry.h"
 
 #include <QString>
 

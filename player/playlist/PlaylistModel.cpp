@@ -1,6 +1,6 @@
 #include "playlist/PlaylistModel.h"
 
-#include "core/modMisc.h"
+#include "shared/modMisc.h"
 
 #include <QHash>
 

@@ -1,10 +1,10 @@
 #include "playlist/frmMenus.h"
 
-#include "core/AppState.h"
 #include "playlist/ListCommands.h"
 #include "playlist/PlaybackControl.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 
 #include "playlist/frmMenus.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
 #include "playlist/EntryReader.h"
 #include "playlist/PlaybackControl.h"
 #include "playlist/colFiles.h"
@@ -17,6 +15,8 @@
 #include "playlist/frmPlaylist.h"
 #include "playlist/modBrowseForFolder.h"
 #include "playlist/ts.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include "platform/ui/Dialogs.h"
 

@@ -4,10 +4,10 @@
 
 #include "playlist/frmPlaylist.h"
 
-#include "core/AppState.h"
-#include "core/WindowSnap.h"
 #include "playlist/PlaybackControl.h"
 #include "playlist/frmMenus.h"
+#include "shared/AppState.h"
+#include "shared/WindowSnap.h"
 #include "skin/SkinFiles.h"
 
 #include "platform/ui/ControlEvents.h"

@@ -1,6 +1,6 @@
 #include "PlaylistRecords.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmPlaylist.h"
 

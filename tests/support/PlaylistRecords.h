@@ -2,7 +2,7 @@
 // Playlist records for the player's tests: one built from its fields, a list filled the way the
 // adders fill it, and the rows marked bold.
 
-#include "core/PlaylistEntry.h"
+#include "shared/PlaylistEntry.h"
 
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 
 #include "test_playback_fixture.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmAbout.h"
 #include "core/frmMain.h"
 #include "core/frmPitch.h"

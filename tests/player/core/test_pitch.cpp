@@ -6,7 +6,7 @@
 
 #include "DialogLayout.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmAbout.h"
 #include "core/frmMain.h"
 #include "core/frmPitch.h"

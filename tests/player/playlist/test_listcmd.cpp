@@ -4,7 +4,7 @@
 
 #include "test_plwin_fixture.h"
 
-#include "core/modMisc.h"
+#include "shared/modMisc.h"
 
 using plwin::Song;
 

@@ -10,7 +10,7 @@
 #include "PlaylistRecords.h"
 #include "PopupDriver.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmAbout.h"
 #include "core/frmMain.h"
 #include "core/frmPitch.h"

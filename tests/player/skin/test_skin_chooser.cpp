@@ -5,7 +5,7 @@
 #include "PlayerTestHome.h"
 #include "DialogLayout.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/colFiles.h"
 #include "playlist/frmPlaylist.h"

@@ -3,8 +3,9 @@
 // the settings values, the scope colours, the usage counters, the playlist model, the desktop work
 // area and the two tag buffers. A fresh start is `state = {}`; everything else is passed.
 
-#include "core/PlaylistEntry.h"
-#include "media/TagRecords.h"
+#include "shared/PlaylistEntry.h"
+#include "shared/TagRecords.h"
+
 #include "platform/com/ComPtr.h"
 #include "taglib/Tagloom.h"
 

@@ -3,6 +3,7 @@
 #include "media/Mp3Info.h"
 #include "media/modID3v1.h"
 #include "media/modID3v2.h"
+#include "shared/AppState.h"
 #include "shared/modMisc.h"
 
 #include "platform/audio/DMC.h"

@@ -1,5 +1,6 @@
 #include "playlist/PlaylistModel.h"
 
+#include "shared/AppState.h"
 #include "shared/modMisc.h"
 
 #include <QHash>

@@ -3,11 +3,13 @@
 // totals display, the common leading path BasePath, keeping TotalSeconds in step with the
 // records' lengths, and the compaction of PlaylistEntries after rows were removed.
 //
-// The state itself (PlaylistEntries, CurrentIndex, TotalSeconds, BasePath) is in shared/AppState.h;
-// the functions here take it as arguments so that they can be used and tested on any array.
+// The program's playlist (PlaylistEntries, CurrentIndex, TotalSeconds, BasePath) is in
+// shared/AppState.h; the functions here take it as arguments so that they can be used and tested
+// on any array.
+
+#include "shared/PlaylistEntry.h"
 
 #include "platform/ui/ListView.h"
-#include "shared/AppState.h"
 
 #include <QString>
 #include <cstdint>

@@ -6,6 +6,8 @@
 
 #include "shared/modMisc.h"
 
+#include "platform/ui/ControlEvents.h"
+
 using plwin::Song;
 
 namespace {
@@ -349,7 +351,7 @@ void TestListCommands::commandsWithoutWindowDoNothing()
     QCOMPARE(f.List().Count(), 2);
     QCOMPARE(f.dialogs.calls.size(), size_t(0));
     // The window attaches itself again when it starts a command.
-    f.Pl().lvwList_KeyDown(46, 0);
+    f.Pl().lvwList_KeyDown(ui::vbKeyDelete, 0);
     QCOMPARE(f.List().Count(), 1);
 }
 

@@ -13,7 +13,7 @@
 // Xing header); 80% carry an ID3v2.3 tag written by mutagen (half of them an ID3v1 tag too), 15% an
 // ID3v1 tag only, 5% no tag.
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "media/Mp3Info.h"
 #include "media/modID3v1.h"

@@ -6,7 +6,7 @@
 //
 // Runs headless (offscreen) in a program folder of its own with the real skins.
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmMenus.h"

@@ -6,10 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QPainter>
-#include <QSet>
-#include <QTimer>
 
 #include <cmath>
 
@@ -91,11 +88,6 @@ bool BorderlessForm::SetHeightTwips(double twips)
     return true;
 }
 
-void BorderlessForm::ConnectEventHandlers()
-{
-    ConnectHandlersByName(this, &BorderlessForm::staticMetaObject);
-}
-
 void BorderlessForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -129,58 +121,6 @@ bool BorderlessForm::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         emit GotFocus();
     return MouseControl::event(event);
-}
-
-namespace {
-
-// The signal that an event name stands for on an object: its own signal of that name, or for a
-// timer's "Timer" its timeout().
-QMetaMethod FindSignal(const QObject* sender, const QByteArray& eventName, const QMetaMethod& slot)
-{
-    QByteArray name = eventName;
-    if (name == "Timer" && qobject_cast<const QTimer*>(sender))
-        name = "timeout";
-    const QMetaObject* meta = sender->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod m = meta->method(i);
-        if (m.methodType() == QMetaMethod::Signal && m.name() == name &&
-            QMetaObject::checkConnectArgs(m, slot))
-            return m;
-    }
-    return QMetaMethod();
-}
-
-} // namespace
-
-int ConnectHandlersByName(QObject* receiver, const QMetaObject* upTo)
-{
-    const QMetaObject* meta = receiver->metaObject();
-    int connected = 0;
-    QSet<QByteArray> done; // a slot with default arguments appears once per argument count
-    for (int i = upTo->methodCount(); i < meta->methodCount(); ++i) {
-        const QMetaMethod slot = meta->method(i);
-        if (slot.methodType() != QMetaMethod::Slot)
-            continue;
-        const QByteArray name = slot.name();
-        if (done.contains(name))
-            continue;
-        const int cut = name.indexOf('_');
-        if (cut <= 0 || cut == name.size() - 1)
-            continue;
-        const QString control = QString::fromLatin1(name.left(cut));
-        const QByteArray eventName = name.mid(cut + 1);
-        QObject* sender = control == QLatin1String("Form") ? receiver
-                                                            : receiver->findChild<QObject*>(control);
-        const QMetaMethod signal = sender ? FindSignal(sender, eventName, slot) : QMetaMethod();
-        if (!signal.isValid()) {
-            qWarning("Handler %s matches no event of a control", name.constData());
-            continue;
-        }
-        QObject::connect(sender, signal, receiver, slot);
-        done.insert(name);
-        ++connected;
-    }
-    return connected;
 }
 
 } // namespace ui

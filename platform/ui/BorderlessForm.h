@@ -4,11 +4,8 @@
 // and keys (virtual-key codes, ControlEvents.h), its activation as GotFocus and its closing as
 // Unload.
 //
-// Event handlers are connected by name: after the derived window has built its controls it calls
-// ConnectEventHandlers(), which connects every slot of the window named <control>_<event> to the
-// signal <event> of the child object whose objectName is <control>; "Form" names the window
-// itself, and the event "Timer" of a QTimer is its timeout(). A slot may take fewer arguments than
-// the signal. A slot with such a name that matches no control event is reported with qWarning.
+// A derived window connects its controls' events, and its own, to its handlers in its
+// constructor with ui::ConnectHandler (Handlers.h).
 
 #include "platform/ui/MouseControl.h"
 
@@ -54,7 +51,7 @@ signals:
     void Unload();
 
 protected:
-    // A new control of the window at its design place, named so that ConnectEventHandlers finds it.
+    // A new control of the window at its design place, with its name as its object name.
     template <class Control>
     Control* MakeControl(const char* name, const QRect& place)
     {
@@ -63,10 +60,6 @@ protected:
         control->setGeometry(place);
         return control;
     }
-
-    // Connects the handler slots by name (see above). Call once, at the end of the constructor of
-    // the most derived window.
-    void ConnectEventHandlers();
 
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -78,9 +71,5 @@ private:
     QColor backColor_;
     bool unloaded_ = false;
 };
-
-// Connects the slots of receiver named <control>_<event> to the signals of its children (see
-// above); returns the number of connections made.
-int ConnectHandlersByName(QObject* receiver, const QMetaObject* upTo);
 
 } // namespace ui

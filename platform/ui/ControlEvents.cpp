@@ -65,42 +65,43 @@ MouseArgs ReleaseArgs(const QMouseEvent* event, const QWidget* receiver)
 int VirtualKeyCode(const QKeyEvent* event)
 {
     const int key = event->key();
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return key; // 65..90, as the virtual keys
+        return vbKeyA + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return (event->modifiers() & Qt::KeypadModifier) ? 0x60 + (key - Qt::Key_0) : key;
+        return (keypad ? vbKeyNumpad0 : vbKey0) + (key - Qt::Key_0);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 0x70 + (key - Qt::Key_F1);
+        return vbKeyF1 + (key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
-    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_CapsLock: return 0x14;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Print: return 0x2C;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Asterisk: return 0x6A;
-    case Qt::Key_Plus: return (event->modifiers() & Qt::KeypadModifier) ? 0x6B : 0xBB;
-    case Qt::Key_Minus: return (event->modifiers() & Qt::KeypadModifier) ? 0x6D : 0xBD;
-    case Qt::Key_Period: return (event->modifiers() & Qt::KeypadModifier) ? 0x6E : 0xBE;
-    case Qt::Key_Slash: return (event->modifiers() & Qt::KeypadModifier) ? 0x6F : 0xBF;
-    case Qt::Key_Comma: return 0xBC;
-    case Qt::Key_NumLock: return 0x90;
-    case Qt::Key_ScrollLock: return 0x91;
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Return: case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Shift: return vbKeyShift;
+    case Qt::Key_Control: return vbKeyControl;
+    case Qt::Key_Alt: return vbKeyMenu;
+    case Qt::Key_Pause: return vbKeyPause;
+    case Qt::Key_CapsLock: return vbKeyCapital;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Print: return vbKeyPrint;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_Asterisk: return vbKeyMultiply;
+    case Qt::Key_Plus: return keypad ? vbKeyAdd : vbKeyOemPlus;
+    case Qt::Key_Minus: return keypad ? vbKeySubtract : vbKeyOemMinus;
+    case Qt::Key_Period: return keypad ? vbKeyDecimal : vbKeyOemPeriod;
+    case Qt::Key_Slash: return keypad ? vbKeyDivide : vbKeyOemSlash;
+    case Qt::Key_Comma: return vbKeyOemComma;
+    case Qt::Key_NumLock: return vbKeyNumlock;
+    case Qt::Key_ScrollLock: return vbKeyScrollLock;
     default: return 0;
     }
 }

@@ -1,8 +1,9 @@
 #include "core/frmAbout.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
+#include "platform/ui/Handlers.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/Screen.h"
 
@@ -97,8 +98,8 @@ frmAbout::frmAbout()
     setFixedSize(ui::PixelsFromTwipsX(DesignWidthTwips), height);
     ui::CentreOnScreen(this);
 
-    connect(cmdOk, &QPushButton::clicked, this, &frmAbout::cmdOk_Click);
-    connect(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmAbout::Form_Activate);
+    ui::ConnectHandler(cmdOk, &QPushButton::clicked, this, &frmAbout::cmdOk_Click);
+    ui::ConnectHandler(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmAbout::Form_Activate);
 }
 
 frmAbout::~frmAbout()

@@ -2,8 +2,12 @@
 
 #include "core/clsSysTray.h"
 #include "media/PlaylistLink.h"
-#include "platform/audio/DMC.h"
 #include "playlist/frmPlaylist.h"
+
+#include "platform/audio/DMC.h"
+#include "platform/ui/Handlers.h"
+
+#include <QMimeData> // the drop events carry it
 
 namespace {
 frmMain* loadedMainWindow = nullptr;
@@ -12,23 +16,25 @@ frmMain* loadedMainWindow = nullptr;
 frmMain* frmMain::Loaded() { return loadedMainWindow; }
 
 frmMain::frmMain(QWidget* parent)
-    : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this))
+    : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this, *this))
 {
     loadedMainWindow = this;
     setObjectName("frmMain");
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
     SetLeftTwips(DesignLeftTwips);
     SetTopTwips(DesignTopTwips);
+    // By design the playlist window lies just below this one, so that neither hides the other at a
+    // first start.
+    PlaylistForm->SetLeftTwips(DesignLeftTwips);
+    PlaylistForm->SetTopTwips(DesignTopTwips + DesignHeightTwips);
     BuildControls();
 
     for (int n = 1; n <= TrayIconCount; ++n)
         imlIcons.append(TrayIcon(n));
 
     tmrMain = new QTimer(this);
-    tmrMain->setObjectName("tmrMain");
     tmrMain->setInterval(10);
     tmrCounter = new QTimer(this);
-    tmrCounter->setObjectName("tmrCounter");
     tmrCounter->setInterval(1000);
     tmrMain->start();
     tmrCounter->start();
@@ -38,7 +44,7 @@ frmMain::frmMain(QWidget* parent)
                           [this](uint8_t genre) { return DMC.GenreName(genre); },
                           [this](int32_t row) { PlaylistForm->ShowRecordTexts(row); }});
 
-    ConnectEventHandlers();
+    ConnectHandlers();
 }
 
 frmMain::~frmMain()
@@ -106,6 +112,82 @@ void frmMain::BuildControls()
     imgDropdown2->SetOLEDropMode(1);
     lblComments->SetOLEDropMode(1);
     PicSpectrum1->SetOLEDropMode(1);
+}
+
+void frmMain::ConnectHandlers()
+{
+    using ui::ConnectHandler;
+    using Form = ui::BorderlessForm;
+    using Image = ui::ImageControl;
+
+    // The window itself: closing, activation and the mouse on its background.
+    ConnectHandler(this, &Form::Unload, this, &frmMain::Form_Unload);
+    ConnectHandler(this, &Form::GotFocus, this, &frmMain::Form_GotFocus);
+    ConnectHandler(this, &Form::MouseDown, this, &frmMain::Form_MouseDown);
+    ConnectHandler(this, &Form::MouseMove, this, &frmMain::Form_MouseMove);
+    ConnectHandler(this, &Form::MouseUp, this, &frmMain::Form_MouseUp);
+
+    // The playlist window, the engine, the tray icon and the two timers.
+    ConnectHandler(PlaylistForm, &frmPlaylist::HiddenByCloseButton, this, &frmMain::PlaylistForm_HiddenByCloseButton);
+    ConnectHandler(&DMC, &::DMC::StatusEvent, this, &frmMain::DMC_StatusEvent);
+    ConnectHandler(&cTray, &clsSysTray::LButtonDblClk, this, &frmMain::cTray_LButtonDblClk);
+    ConnectHandler(&cTray, &clsSysTray::RButtonUp, this, &frmMain::cTray_RButtonUp);
+    ConnectHandler(tmrMain, &QTimer::timeout, this, &frmMain::tmrMain_Timer);
+    ConnectHandler(tmrCounter, &QTimer::timeout, this, &frmMain::tmrCounter_Timer);
+
+    // The two drag surfaces over the window, which also take drops.
+    ConnectHandler(imgDropdown, &Image::MouseDown, this, &frmMain::imgDropdown_MouseDown);
+    ConnectHandler(imgDropdown, &Image::MouseMove, this, &frmMain::imgDropdown_MouseMove);
+    ConnectHandler(imgDropdown, &Image::MouseUp, this, &frmMain::imgDropdown_MouseUp);
+    ConnectHandler(imgDropdown, &Image::OLEDragDrop, this, &frmMain::imgDropdown_OLEDragDrop);
+    ConnectHandler(imgDropdown2, &Image::MouseDown, this, &frmMain::imgDropdown2_MouseDown);
+    ConnectHandler(imgDropdown2, &Image::MouseMove, this, &frmMain::imgDropdown2_MouseMove);
+    ConnectHandler(imgDropdown2, &Image::MouseUp, this, &frmMain::imgDropdown2_MouseUp);
+    ConnectHandler(imgDropdown2, &Image::OLEDragDrop, this, &frmMain::imgDropdown2_OLEDragDrop);
+    ConnectHandler(lblComments, &ui::SkinLabel::OLEDragDrop, this, &frmMain::lblComments_OLEDragDrop);
+
+    // The scope: a click changes its mode; it takes drops too.
+    ConnectHandler(PicSpectrum1, &ui::PictureBox::MouseDown, this, &frmMain::PicSpectrum1_MouseDown);
+    ConnectHandler(PicSpectrum1, &ui::PictureBox::OLEDragDrop, this, &frmMain::PicSpectrum1_OLEDragDrop);
+
+    // The sliders and the key box.
+    ConnectHandler(Position, &PicScroll::Change, this, &frmMain::Position_Change);
+    ConnectHandler(Volume, &PicScroll::Change, this, &frmMain::Volume_Change);
+    ConnectHandler(Keys, &ui::PictureBox::KeyDown, this, &frmMain::Keys_KeyDown);
+
+    // The buttons: the press pictures, the release step of those that have one, and the click.
+    ConnectHandler(imgClose, &Image::MouseDown, this, &frmMain::imgClose_MouseDown);
+    ConnectHandler(imgClose, &Image::MouseMove, this, &frmMain::imgClose_MouseMove);
+    ConnectHandler(imgClose, &Image::MouseUp, this, &frmMain::imgClose_MouseUp);
+    ConnectHandler(imgClose, &Image::Click, this, &frmMain::imgClose_Click);
+    ConnectHandler(imgMinimize, &Image::MouseDown, this, &frmMain::imgMinimize_MouseDown);
+    ConnectHandler(imgMinimize, &Image::MouseMove, this, &frmMain::imgMinimize_MouseMove);
+    ConnectHandler(imgMinimize, &Image::MouseUp, this, &frmMain::imgMinimize_MouseUp);
+    ConnectHandler(imgMinimize, &Image::Click, this, &frmMain::imgMinimize_Click);
+    ConnectHandler(imgPrev, &Image::MouseDown, this, &frmMain::imgPrev_MouseDown);
+    ConnectHandler(imgPrev, &Image::MouseMove, this, &frmMain::imgPrev_MouseMove);
+    ConnectHandler(imgPrev, &Image::MouseUp, this, &frmMain::imgPrev_MouseUp);
+    ConnectHandler(imgPrev, &Image::Click, this, &frmMain::imgPrev_Click);
+    ConnectHandler(imgPlayPause, &Image::MouseDown, this, &frmMain::imgPlayPause_MouseDown);
+    ConnectHandler(imgPlayPause, &Image::MouseMove, this, &frmMain::imgPlayPause_MouseMove);
+    ConnectHandler(imgPlayPause, &Image::Click, this, &frmMain::imgPlayPause_Click);
+    ConnectHandler(imgStop, &Image::MouseDown, this, &frmMain::imgStop_MouseDown);
+    ConnectHandler(imgStop, &Image::MouseMove, this, &frmMain::imgStop_MouseMove);
+    ConnectHandler(imgStop, &Image::MouseUp, this, &frmMain::imgStop_MouseUp);
+    ConnectHandler(imgStop, &Image::Click, this, &frmMain::imgStop_Click);
+    ConnectHandler(imgNext, &Image::MouseDown, this, &frmMain::imgNext_MouseDown);
+    ConnectHandler(imgNext, &Image::MouseMove, this, &frmMain::imgNext_MouseMove);
+    ConnectHandler(imgNext, &Image::MouseUp, this, &frmMain::imgNext_MouseUp);
+    ConnectHandler(imgNext, &Image::Click, this, &frmMain::imgNext_Click);
+    ConnectHandler(imgPlaylist, &Image::MouseDown, this, &frmMain::imgPlaylist_MouseDown);
+    ConnectHandler(imgPlaylist, &Image::MouseMove, this, &frmMain::imgPlaylist_MouseMove);
+    ConnectHandler(imgPlaylist, &Image::Click, this, &frmMain::imgPlaylist_Click);
+    ConnectHandler(imgRepeat, &Image::MouseDown, this, &frmMain::imgRepeat_MouseDown);
+    ConnectHandler(imgRepeat, &Image::MouseMove, this, &frmMain::imgRepeat_MouseMove);
+    ConnectHandler(imgRepeat, &Image::Click, this, &frmMain::imgRepeat_Click);
+    ConnectHandler(imgShuffle, &Image::MouseDown, this, &frmMain::imgShuffle_MouseDown);
+    ConnectHandler(imgShuffle, &Image::MouseMove, this, &frmMain::imgShuffle_MouseMove);
+    ConnectHandler(imgShuffle, &Image::Click, this, &frmMain::imgShuffle_Click);
 }
 
 QIcon frmMain::TrayIconPicture(int index) const

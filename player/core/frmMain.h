@@ -3,11 +3,12 @@
 // members named as the handlers refer to them; the skin (LoadSkin) gives them their sizes, places,
 // fonts, pictures and colours.
 //
-// Event handlers: a public slot named <control>_<event> (for example imgClose_Click,
-// imgClose_MouseDown, Position_Change, tmrMain_Timer, Form_MouseDown, Keys_KeyDown) is connected
-// to that control's event when the window is built; "Form" is the window itself. Declare it under
-// "public slots:" in the handler section below and define it in your own source file
-// (core/frmMain_<Topic>.cpp). Mouse events carry (int Button, int Shift, float X, float Y): the
+// Event handlers: a public method named <control>_<event> (for example imgClose_Click,
+// imgClose_MouseDown, Position_Change, tmrMain_Timer, Form_MouseDown, Keys_KeyDown) handles that
+// control's event; "Form" is the window itself. Declare it in the handler section below, define it
+// in your own source file (core/frmMain_<Topic>.cpp) and connect it in ConnectHandlers
+// (core/frmMain.cpp) with ui::ConnectHandler, which refuses to build a handler whose arguments are
+// not the event's. Mouse events carry (int Button, int Shift, float X, float Y): the
 // button bits left 1, right 2, middle 4 (for a press or release the button that changed, for a
 // move the buttons held), the modifier bits Shift 1, Ctrl 2, Alt 4, and the pointer in pixels from
 // the control's top-left corner (twips on the sliders); the control that got the press receives the
@@ -34,12 +35,14 @@
 
 #include "core/PlayOrder.h"
 #include "core/clsSysTray.h"
+#include "playlist/MainWindowCommands.h"
+#include "playlist/PlaybackControl.h"
 
 class DMC;
 class frmDDE;
 class frmPlaylist;
 
-class frmMain : public ui::BorderlessForm {
+class frmMain : public ui::BorderlessForm, public PlaybackControl, public MainWindowCommands {
     Q_OBJECT
 public:
     // Design size in twips.
@@ -100,7 +103,7 @@ public:
     // --- The playlist window (a separate top-level window, owned here) ------------------------
     frmPlaylist* const PlaylistForm;
 
-    // --- Skin engine --------------------------------------------------------------------------
+    // --- Skin loader (core/frmMain_LoadSkin.cpp, on the skin files of skin/SkinFiles.h) ----------
     // Applies the skin file AppPath()/skins/<skin>.ini to both windows. On failure it reports the
     // skin and the section in a "Skin Error" message and loads "Platinum" instead (skin becomes
     // "Platinum"); when "Platinum" itself fails it closes this window (Form_Unload runs, Unloaded()
@@ -139,13 +142,12 @@ public:
     void SetupSystrayIcon(int32_t index);
 
     // --- Start-up, shut-down and playback (core/frmMain_Startup.cpp, core/frmMain_Playback.cpp) --
-    // The audio engine, placed on the window when it is built and named "DMC", so that
-    // DMC_StatusEvent is connected to its StatusEvent; it also answers EngineState.
+    // The audio engine, placed on the window when it is built; its StatusEvent reaches
+    // DMC_StatusEvent, and it answers EngineState.
     ::DMC& DMC = PlaceEngine(*this);
     static ::DMC& PlaceEngine(frmMain& window);
-    // The tray object, created with the window before anything else and named "cTray", so that
-    // its events reach the handlers named cTray_<event>; Form_Load gives it its window, picture
-    // and tip.
+    // The tray object, created with the window before anything else; its events reach the
+    // handlers cTray_<event>. Form_Load gives it its window, picture and tip.
     clsSysTray& cTray = PlaceTray(*this);
     static clsSysTray& PlaceTray(frmMain& window);
     // The hidden DDE window, loaded by Form_Load and unloaded by Form_Unload.
@@ -160,17 +162,31 @@ public:
     void Form_Load();
     // Plays row CurrentIndex of the playlist window's list; nothing when that row is not in the
     // list or its file is missing.
-    void Play();
+    void Play() override;
     // Makes the next or previous row current by the shuffle and repeat rules and plays it.
-    void PlayNext();
-    void PlayPrev();
+    void PlayNext() override;
+    void PlayPrev() override;
+
+    // --- What the playlist and its menus ask of this window ------------------------------------
+    // (playlist/PlaybackControl.h, playlist/MainWindowCommands.h)
+    void PlayPause() override { imgPlayPause_Click(); }
+    void Stop() override { imgStop_Click(); }
+    const ::DMC& Engine() const override { return DMC; }
+    QWidget& Window() override { return *this; }
+    // As a left-button press on the scope (core/frmMain_Scope.cpp).
+    void SwitchScope() override;
+    void RestoreFromTray() override { cTray_LButtonDblClk(); }
+    // The dialogs of the main menu (core/frmMain_Dialogs.cpp).
+    void ShowAbout() override;
+    void ShowSettings() override;
+    void ShowSkinChooser() override;
+    void ShowPitch() override;
     // The eight song labels in the skin's colours for a playing song ("...EnabledText") or a
     // stopped one ("...DisabledText").
     void ColorSongLabels(bool playing);
     // One frame of the scope in `Mode` (core/frmMain_Scope.cpp); the display tick calls it.
     void DrawScope(int32_t Mode);
 
-public slots:
     // --- Event handlers (declared by their owners; see the top of this file) --------------------
     // Start-up, shut-down, playback and transport (core/frmMain_Startup.cpp,
     // core/frmMain_Playback.cpp, core/frmMain_Transport.cpp).
@@ -236,16 +252,25 @@ public slots:
     // Button 1.
     void PicSpectrum1_MouseDown(int Button, int Shift, float X, float Y);
 
+    // The playlist window's close button hid it (core/frmMain_Buttons.cpp).
+    void PlaylistForm_HiddenByCloseButton();
+
     // Tray icon (core/frmMain_Tray.cpp): the double-click restores the windows from the tray (also
     // the tray menu's Open); the right button's release opens the tray menu.
     void cTray_LButtonDblClk();
     void cTray_RButtonUp();
-    // Dropped files replace the playlist (playlist/Drops.cpp).
+    // Dropped files replace the playlist (core/frmMain_Drops.cpp).
     void imgDropdown_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
     void imgDropdown2_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
     void lblComments_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
     void PicSpectrum1_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
 
+    // True while a minimize to the taskbar waits for the restore that brings the marked playlist
+    // window back with the main window (core/frmMain_Buttons.cpp).
+    bool AwaitingTaskbarRestore = false;
+
 private:
     void BuildControls();
+    // Connects every control's events, and the window's own, to their handlers.
+    void ConnectHandlers();
 };

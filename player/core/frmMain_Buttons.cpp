@@ -4,10 +4,12 @@
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 #include "skin/SkinFiles.h"
+
+#include "platform/ui/ControlEvents.h"
 
 #include <QEvent>
 
@@ -66,14 +68,13 @@ void Release(const frmMain& w, ui::ImageControl* button)
 
 // After a minimize to the taskbar: when the main window comes back from the taskbar, the playlist
 // window that is hidden with its restore mark set comes back with it and the mark is cleared.
-// Watches the main window's state until that restore, then goes away.
+// Watches the main window's state until that restore, then goes away; the main window's
+// AwaitingTaskbarRestore is true from its start until then.
 class TaskbarRestoreWatch : public QObject {
 public:
-    static constexpr const char* Name = "TaskbarRestoreWatch";
-
     explicit TaskbarRestoreWatch(frmMain& main) : QObject(&main), main_(main)
     {
-        setObjectName(QString::fromLatin1(Name));
+        main.AwaitingTaskbarRestore = true;
         main.installEventFilter(this);
     }
 
@@ -84,7 +85,7 @@ protected:
             main_.isVisible()) {
             // Done: a later minimize sets up a watch of its own.
             main_.removeEventFilter(this);
-            setObjectName(QString());
+            main_.AwaitingTaskbarRestore = false;
             frmPlaylist* playlist = main_.PlaylistForm;
             if (playlist->Tag == QLatin1String("1") && !playlist->isVisible()) {
                 if (state.OnTop)
@@ -170,8 +171,7 @@ void frmMain::imgMinimize_Click()
     }
     // A marked playlist window comes back with the main window: the one hidden just now, and the
     // one the settings marked for a start in the tray that went to the taskbar instead.
-    if (PlaylistForm->Tag == QLatin1String("1") && !PlaylistForm->isVisible() &&
-        !findChild<TaskbarRestoreWatch*>(QString::fromLatin1(TaskbarRestoreWatch::Name), Qt::FindDirectChildrenOnly))
+    if (PlaylistForm->Tag == QLatin1String("1") && !PlaylistForm->isVisible() && !AwaitingTaskbarRestore)
         new TaskbarRestoreWatch(*this);
 }
 
@@ -197,6 +197,11 @@ void frmMain::imgPlaylist_Click()
     }
 }
 
+void frmMain::PlaylistForm_HiddenByCloseButton()
+{
+    skin::ShowSkinImage(imgPlaylist, QStringLiteral("PlaylistUp"));
+}
+
 void frmMain::imgRepeat_Click()
 {
     // The setting changes first, so it changes even when the picture cannot be loaded.
@@ -216,13 +221,13 @@ void frmMain::Keys_KeyDown(int KeyCode, int)
 {
     // The modifiers are not looked at: a letter acts the same with Shift, Ctrl or both held.
     switch (KeyCode) {
-    case 90: imgPrev_Click(); break;      // Z
-    case 88: imgPlayPause_Click(); break; // X
-    case 67: imgStop_Click(); break;      // C
-    case 86: imgNext_Click(); break;      // V
-    case 80: imgPlaylist_Click(); break;  // P
-    case 82: imgRepeat_Click(); break;    // R
-    case 83: imgShuffle_Click(); break;   // S
+    case ui::vbKeyZ: imgPrev_Click(); break;
+    case ui::vbKeyX: imgPlayPause_Click(); break;
+    case ui::vbKeyC: imgStop_Click(); break;
+    case ui::vbKeyV: imgNext_Click(); break;
+    case ui::vbKeyP: imgPlaylist_Click(); break;
+    case ui::vbKeyR: imgRepeat_Click(); break;
+    case ui::vbKeyS: imgShuffle_Click(); break;
     default: break;
     }
 }

@@ -4,10 +4,11 @@
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
-#include "core/WindowSnap.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
+#include "shared/WindowSnap.h"
+
 #include "platform/ui/ControlEvents.h"
 
 #include <cmath>

@@ -5,15 +5,15 @@
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
 #include "core/clsSysTray.h"
 #include "core/frmPitch.h"
-#include "core/modMisc.h"
 #include "media/Mp3Info.h"
 #include "media/modID3v1.h"
 #include "media/modID3v2.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 #include "skin/SkinFiles.h"
 
 #include "platform/audio/DMC.h"

@@ -3,11 +3,12 @@
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
 #include "core/ScopeDrawing.h"
+#include "shared/AppState.h"
+#include "skin/SkinFiles.h"
+
 #include "platform/audio/DMC.h"
 #include "platform/ui/ControlEvents.h"
-#include "skin/SkinFiles.h"
 
 #include <cstdint>
 #include <limits>
@@ -23,6 +24,11 @@ void frmMain::DrawScope(int32_t Mode)
     const ScopeDrawing::Colors colors{state.SpectrumColor1Left, state.SpectrumColor1Right, state.SpectrumColor2, state.SpectrumColor4,
                                       state.SpectrumColor5};
     ScopeDrawing::DrawFrame(Mode, engine, *PicSpectrum1, *PictureLoader, SpectrumBar->Picture(), Peaks, colors);
+}
+
+void frmMain::SwitchScope()
+{
+    PicSpectrum1_MouseDown(ui::vbLeftButton, 0, 0, 0);
 }
 
 void frmMain::PicSpectrum1_MouseDown(int Button, int, float, float)

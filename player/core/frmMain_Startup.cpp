@@ -5,20 +5,20 @@
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
 #include "core/WallClock.h"
 #include "core/clsSysTray.h"
 #include "core/frmAbout.h"
 #include "core/frmDDE.h"
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
-#include "core/modMisc.h"
+#include "core/frmSkin.h"
 #include "media/frmId3.h"
 #include "media/frmInfo.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/frmSkin.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/text/VbConvert.h"
@@ -119,7 +119,6 @@ void RebuildListFromRecords(frmPlaylist& pl)
 ::DMC& frmMain::PlaceEngine(frmMain& window)
 {
     auto* engine = new ::DMC(&window);
-    engine->setObjectName(QStringLiteral("DMC"));
     window.EngineState.IsPlaying = [engine] { return engine->IsPlaying(); };
     window.EngineState.IsPaused = [engine] { return engine->IsPaused(); };
     window.EngineState.IsMono = [engine] { return engine->IsMono(); };
@@ -128,9 +127,7 @@ void RebuildListFromRecords(frmPlaylist& pl)
 
 clsSysTray& frmMain::PlaceTray(frmMain& window)
 {
-    auto* tray = new clsSysTray(&window);
-    tray->setObjectName(QStringLiteral("cTray"));
-    return *tray;
+    return *new clsSysTray(&window);
 }
 
 void frmMain::Form_Load()

@@ -3,9 +3,9 @@
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 #include "skin/SkinFiles.h"
 
 #include "platform/audio/DMC.h"

@@ -3,10 +3,10 @@
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 void frmMain::cTray_LButtonDblClk()
 {

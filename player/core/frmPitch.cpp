@@ -1,10 +1,11 @@
 #include "core/frmPitch.h"
 
-#include "core/AppState.h"
 #include "core/frmMain.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include "platform/audio/DMC.h"
+#include "platform/ui/Handlers.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/Screen.h"
 
@@ -92,9 +93,9 @@ frmPitch::frmPitch()
     setFixedSize(design.expandedTo(layout->minimumSize()));
     ui::CentreOnScreen(this);
 
-    connect(sdrFreq, &QSlider::valueChanged, this, &frmPitch::sdrFreq_Scroll);
-    connect(cmdReset, &QPushButton::clicked, this, &frmPitch::cmdReset_Click);
-    connect(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmPitch::Form_Activate);
+    ui::ConnectHandler(sdrFreq, &QSlider::valueChanged, this, &frmPitch::sdrFreq_Scroll);
+    ui::ConnectHandler(cmdReset, &QPushButton::clicked, this, &frmPitch::cmdReset_Click);
+    ui::ConnectHandler(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmPitch::Form_Activate);
 }
 
 frmPitch::~frmPitch()

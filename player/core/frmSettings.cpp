@@ -1,12 +1,13 @@
 #include "core/frmSettings.h"
 
-#include "core/AppState.h"
 #include "core/frmMain.h"
-#include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Handlers.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/Screen.h"
 
@@ -139,15 +140,15 @@ frmSettings::frmSettings()
     setFixedSize(size);
     ui::CentreOnScreen(this);
 
-    connect(TabStrip1, &QTabBar::currentChanged, this, &frmSettings::TabStrip1_Click);
-    connect(sdrPanning, &QSlider::valueChanged, this, &frmSettings::sdrPanning_Scroll);
-    connect(Slider1, &QSlider::valueChanged, this, &frmSettings::Slider1_Scroll);
-    connect(cmdClose, &QPushButton::clicked, this, &frmSettings::cmdClose_Click);
-    connect(cmdHotkey, &QComboBox::activated, this, &frmSettings::cmdHotkey_Click);
-    connect(cmdActive, &QComboBox::activated, this, &frmSettings::cmdActive_Click);
-    connect(cmdInactive, &QComboBox::activated, this, &frmSettings::cmdInactive_Click);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmSettings::cmdBrowse_Click);
-    connect(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmSettings::Form_Activate);
+    ui::ConnectHandler(TabStrip1, &QTabBar::currentChanged, this, &frmSettings::TabStrip1_Click);
+    ui::ConnectHandler(sdrPanning, &QSlider::valueChanged, this, &frmSettings::sdrPanning_Scroll);
+    ui::ConnectHandler(Slider1, &QSlider::valueChanged, this, &frmSettings::Slider1_Scroll);
+    ui::ConnectHandler(cmdClose, &QPushButton::clicked, this, &frmSettings::cmdClose_Click);
+    ui::ConnectHandler(cmdHotkey, &QComboBox::activated, this, &frmSettings::cmdHotkey_Click);
+    ui::ConnectHandler(cmdActive, &QComboBox::activated, this, &frmSettings::cmdActive_Click);
+    ui::ConnectHandler(cmdInactive, &QComboBox::activated, this, &frmSettings::cmdInactive_Click);
+    ui::ConnectHandler(cmdBrowse, &QPushButton::clicked, this, &frmSettings::cmdBrowse_Click);
+    ui::ConnectHandler(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmSettings::Form_Activate);
 }
 
 frmSettings::~frmSettings()

@@ -1,7 +1,7 @@
 // The player program: the main window loads, and the program runs until the main window unloads.
 
-#include "core/AppState.h"
 #include "core/frmMain.h"
+#include "shared/AppState.h"
 
 #include <QApplication>
 #include <QStringList>

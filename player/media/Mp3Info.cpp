@@ -1,7 +1,7 @@
 #include "media/Mp3Info.h"
 
-#include "core/modMisc.h"
 #include "media/MpegHeader.h"
+#include "shared/modMisc.h"
 
 #include <QFile>
 

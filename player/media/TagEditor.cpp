@@ -1,10 +1,10 @@
 #include "media/TagEditor.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 #include "media/modID3v1.h"
 #include "media/modID3v2.h"
-#include "playlist/clsFile.h"
+#include "shared/clsFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/VbConvert.h"
 #include "platform/ui/Dialogs.h"

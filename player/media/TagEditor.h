@@ -10,7 +10,7 @@
 // The window (frmId3) maps its controls onto Fields and back.
 
 #include "media/PlaylistLink.h"
-#include "media/TagRecords.h"
+#include "shared/TagRecords.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "media/frmId3.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 #include "media/PlaylistLink.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnabledState.h"

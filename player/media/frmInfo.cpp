@@ -1,7 +1,7 @@
 #include "media/frmInfo.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 #include "media/Mp3Info.h"
 #include "media/PlaylistLink.h"
 #include "media/modID3v1.h"

@@ -7,7 +7,7 @@
 //
 // A top-level window with no Qt parent. Each activation and each row click reads the file anew.
 
-#include "playlist/clsFile.h"
+#include "shared/clsFile.h"
 
 #include <QDialog>
 

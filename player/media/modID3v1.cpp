@@ -1,7 +1,8 @@
 #include "media/modID3v1.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
+
 #include "platform/text/CodePage.h"
 
 #include <QFile>

@@ -4,13 +4,13 @@
 // followed by the 125 bytes of an ID3v1Record. Texts are Windows-1252, one byte
 // a character.
 
-#include "media/TagRecords.h"
+#include "shared/TagRecords.h"
 
 #include <QString>
 #include <cstdint>
 
 
-// The program's one ID3v1 buffer is state.TagV1 (core/AppState.h): filled by
+// The program's one ID3v1 buffer is state.TagV1 (shared/AppState.h): filled by
 // modID3v1::ReadID3v1 (or cleared when it finds no tag), and by the tag editor
 // before modID3v1::WriteID3v1.
 

@@ -1,6 +1,7 @@
 #include "media/modID3v2.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
+
 #include "platform/com/BStr.h"
 
 #include <QFile>

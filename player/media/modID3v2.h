@@ -4,12 +4,12 @@
 // of Tagloom by its class identifier, does one thing with it and turns every
 // error (the library missing or unregistered included) into False.
 
-#include "media/TagRecords.h"
+#include "shared/TagRecords.h"
 
 #include <QString>
 
 
-// The program's one ID3v2 buffer is state.TagV2 (core/AppState.h): filled by
+// The program's one ID3v2 buffer is state.TagV2 (shared/AppState.h): filled by
 // modID3v2::ReadID3v2, and by the tag editor before modID3v2::WriteID3v2.
 // state.TagV2Object is the tag object of the latest operation whose creation
 // succeeded; each operation replaces (and so releases) the one before.

@@ -1,10 +1,11 @@
 #include "playlist/Drops.h"
 
-#include "core/AppState.h"
-#include "core/frmMain.h"
 #include "playlist/EntryReader.h"
+#include "playlist/PlaybackControl.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
+
 #include "platform/ui/EnabledState.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ namespace {
 // since nothing is drawn while a drop is handled.
 void TakeFiles(frmPlaylist& pl, const QStringList& paths)
 {
-    const DMC& engine = pl.MainForm.DMC;
+    const DMC& engine = pl.Playback.Engine();
     const int32_t rowsBefore = pl.lvwList->Count();
     std::vector<PlaylistModel::PlaylistRow> rows;
     for (const QString& path : paths) {
@@ -71,12 +72,11 @@ bool IsTaken(const QString& path)
     return std::filesystem::is_regular_file(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
 }
 
-void ReplacePlaylist(frmMain& main, const QMimeData* data)
+void ReplacePlaylist(frmPlaylist& pl, const QMimeData* data)
 {
     const std::optional<QStringList> paths = FileList(data);
     if (!paths)
         return;
-    frmPlaylist& pl = *main.PlaylistForm;
     // The tag editor holds the playlist window disabled while it is open, and saves to the records
     // it loaded: the list they are in stays.
     if (ui::DisabledHolds(&pl) > 0)
@@ -92,7 +92,7 @@ void ReplacePlaylist(frmMain& main, const QMimeData* data)
 
     TakeFiles(pl, *paths);
     // Always, even with no file taken: the song that plays goes on when no row starts.
-    main.PlayNext();
+    pl.Playback.PlayNext();
 }
 
 void AppendToPlaylist(frmPlaylist& pl, const QMimeData* data)
@@ -103,37 +103,12 @@ void AppendToPlaylist(frmPlaylist& pl, const QMimeData* data)
     const bool hadRows = pl.lvwList->Count() > 0;
     TakeFiles(pl, *paths);
     if (!hadRows)
-        pl.MainForm.PlayNext();
+        pl.Playback.PlayNext();
 }
 
 } // namespace Drops
 
-// ---- The drop targets ---------------------------------------------------------------------------
-
-void frmMain::imgDropdown_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y)
-{
-    Q_UNUSED(Effect);
-    Q_UNUSED(Button);
-    Q_UNUSED(Shift);
-    Q_UNUSED(X);
-    Q_UNUSED(Y);
-    Drops::ReplacePlaylist(*this, Data);
-}
-
-void frmMain::imgDropdown2_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y)
-{
-    imgDropdown_OLEDragDrop(Data, Effect, Button, Shift, X, Y);
-}
-
-void frmMain::lblComments_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y)
-{
-    imgDropdown_OLEDragDrop(Data, Effect, Button, Shift, X, Y);
-}
-
-void frmMain::PicSpectrum1_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y)
-{
-    imgDropdown_OLEDragDrop(Data, Effect, Button, Shift, X, Y);
-}
+// ---- The drop targets of the playlist window ----------------------------------------------------
 
 void frmPlaylist::imgDropdown_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X,
                                           float Y)

@@ -1,9 +1,11 @@
 #include "playlist/EntryReader.h"
 
-#include "core/modMisc.h"
 #include "media/Mp3Info.h"
 #include "media/modID3v1.h"
 #include "media/modID3v2.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
+
 #include "platform/audio/DMC.h"
 
 #include <algorithm>

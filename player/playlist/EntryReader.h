@@ -3,7 +3,7 @@
 // genre from the file's ID3v2 tag, else from its ID3v1 tag, and the length from the stream
 // analysis. Adding a folder, adding a file and both drop targets call this one function.
 
-#include "core/AppState.h"
+#include "shared/PlaylistEntry.h"
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "playlist/PlaylistModel.h"
 
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include <QHash>
 

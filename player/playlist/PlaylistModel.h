@@ -3,10 +3,12 @@
 // totals display, the common leading path BasePath, keeping TotalSeconds in step with the
 // records' lengths, and the compaction of PlaylistEntries after rows were removed.
 //
-// The state itself (PlaylistEntries, CurrentIndex, TotalSeconds, BasePath) is in core/AppState.h;
-// the functions here take it as arguments so that they can be used and tested on any array.
+// The program's playlist (PlaylistEntries, CurrentIndex, TotalSeconds, BasePath) is in
+// shared/AppState.h; the functions here take it as arguments so that they can be used and tested
+// on any array.
 
-#include "core/AppState.h"
+#include "shared/PlaylistEntry.h"
+
 #include "platform/ui/ListView.h"
 
 #include <QString>

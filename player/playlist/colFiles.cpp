@@ -1,7 +1,7 @@
 #include "playlist/colFiles.h"
 
 #include "playlist/frmFind.h"
-#include "playlist/ts.h"
+#include "shared/ts.h"
 
 #include <QLabel>
 #include <QProgressBar>

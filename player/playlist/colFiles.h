@@ -2,7 +2,7 @@
 // An ordered collection of files (positions from 1, optional keys compared without regard to
 // case) with a wildcard search that can descend into subfolders.
 
-#include "playlist/clsFile.h"
+#include "shared/clsFile.h"
 
 #include <QString>
 #include <cstdint>

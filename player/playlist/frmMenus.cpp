@@ -1,16 +1,30 @@
 #include "playlist/frmMenus.h"
 
-#include "core/AppState.h"
-#include "playlist/clsDatafile.h"
-
-#include <new>
-#include <vector>
+#include "playlist/ListCommands.h"
+#include "playlist/PlaybackControl.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
 
 namespace {
 
 frmMenus* g_form = nullptr;
 
-const QString Magic = QStringLiteral("SAMPEXT");
+// The program's playlist model as the list commands see it, with the rows of the window.
+ListCommands::Playlist ModelOf(frmPlaylist& pl, PlaylistModel::RowTags* rowTags)
+{
+    return {state.PlaylistEntries, *pl.lvwList, rowTags, state.TotalSeconds, state.BasePath};
+}
+
+// What a command that removed rows leaves to show: the totals, then the scroll bar.
+void Show(frmPlaylist& pl, const ListCommands::Shown& shown)
+{
+    pl.ShowTotals(shown.Totals);
+    pl.Scroll->SetValue(shown.ScrollValue);
+    pl.Scroll->SetMax(shown.ScrollMax);
+    if (shown.ScrollMin)
+        pl.Scroll->SetMin(*shown.ScrollMin);
+}
 
 } // namespace
 
@@ -45,70 +59,12 @@ void frmMenus::Unload()
 
 bool frmMenus::SavePlaylist(const QString& name)
 {
-    try {
-        clsDatafile file;
-        file.setFilename(name);
-        // The earlier file stays as it is until the new one is complete.
-        file.CreateReplacement();
-        file.WriteStrFixed(Magic);
-        const int32_t count = PlaylistUpperBound();
-        file.WriteLong(count);
-        file.WriteStr(state.BasePath);
-        for (int32_t i = 1; i <= count; ++i) {
-            const PlaylistEntry& record = state.PlaylistEntries[size_t(i)];
-            const QString stored = record.Path.startsWith(state.BasePath) ? record.Path.mid(state.BasePath.size()) : record.Path;
-            file.WriteStr(stored);
-            file.WriteLong(record.Seconds);
-            file.WriteStr(record.Title);
-            file.WriteStr(record.Artist);
-            file.WriteStr(record.Album);
-            file.WriteStr(record.Genre);
-        }
-        file.CommitReplacement();
-        return true;
-    } catch (const DatafileError&) {
-        return false; // the replacement is removed with the clsDatafile
-    }
+    return PlaylistFile::Save(name, state.PlaylistEntries, state.BasePath);
 }
 
 bool frmMenus::LoadPlaylist(const QString& name)
 {
-    try {
-        clsDatafile file;
-        file.setFilename(name);
-        file.OpenForReading();
-        int32_t magicLength = 7;
-        if (file.ReadStrFixed(magicLength) != Magic)
-            return false;
-        const int32_t count = file.ReadLong();
-        const QString basePath = file.ReadStr();
-        // A playlist cut short still holds at least one byte per entry it claims; a larger count
-        // is a damaged file, refused rather than allocated for.
-        if (count > file.BytesLeft())
-            return false;
-        // Read aside, so that a failure keeps the list as it was.
-        std::vector<PlaylistEntry> records;
-        records.reserve(size_t(count) + 1);
-        records.emplace_back();
-        // Songs of one artist or album repeat its texts: the records share one copy of each.
-        clsDatafile::SharedTexts shared;
-        for (int32_t i = 1; i <= count; ++i) {
-            PlaylistEntry& record = records.emplace_back();
-            record.Path = file.ReadStrAfter(basePath);
-            record.Seconds = file.ReadLong();
-            record.Title = file.ReadStr();
-            record.Artist = file.ReadSharedStr(shared);
-            record.Album = file.ReadSharedStr(shared);
-            record.Genre = file.ReadSharedStr(shared);
-        }
-        state.PlaylistEntries.swap(records);
-        state.BasePath = basePath;
-        return true;
-    } catch (const DatafileError&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return PlaylistFile::Load(name, state.PlaylistEntries, state.BasePath);
 }
 
 // ---- Playlist model -------------------------------------------------------------------------
@@ -116,4 +72,79 @@ bool frmMenus::LoadPlaylist(const QString& name)
 void frmMenus::CleanUpPlaylist(int32_t& count)
 {
     PlaylistModel::CompactRecords(state.PlaylistEntries, count, m_listRows);
+}
+
+// ---- The playlist window the list commands work on ------------------------------------------
+
+void frmMenus::AttachPlaylist(frmPlaylist* form)
+{
+    m_playlist = form;
+    AttachListRows(form ? &form->ListRows : nullptr);
+}
+
+// ---- List commands (playlist/ListCommands.h) --------------------------------------------------
+
+void frmMenus::menDeleteFile_Click()
+{
+    if (m_playlist)
+        Show(*m_playlist, ListCommands::DeleteSelected(ModelOf(*m_playlist, m_listRows)));
+}
+
+void frmMenus::menCrop_Click()
+{
+    if (m_playlist)
+        Show(*m_playlist, ListCommands::Crop(ModelOf(*m_playlist, m_listRows)));
+}
+
+void frmMenus::menDeleteAll_Click()
+{
+    if (m_playlist)
+        Show(*m_playlist, ListCommands::DeleteAll(ModelOf(*m_playlist, m_listRows)));
+}
+
+void frmMenus::menSelectAll_Click()
+{
+    if (m_playlist)
+        ListCommands::SelectAll(*m_playlist->lvwList);
+}
+
+void frmMenus::menSelectNone_Click()
+{
+    if (m_playlist)
+        ListCommands::SelectNone(*m_playlist->lvwList);
+}
+
+void frmMenus::menSelectInvert_Click()
+{
+    if (m_playlist)
+        ListCommands::SelectInvert(*m_playlist->lvwList);
+}
+
+void frmMenus::menSortArtistTitle_Click() { SortBy(ListCommands::ColumnArtistTitle); }
+void frmMenus::menSortAlbum_Click() { SortBy(ListCommands::ColumnAlbum); }
+void frmMenus::menSortGenre_Click() { SortBy(ListCommands::ColumnGenre); }
+void frmMenus::menSortTime_Click() { SortBy(ListCommands::ColumnTime); }
+void frmMenus::menSortFilename_Click() { SortBy(ListCommands::ColumnFilename); }
+
+void frmMenus::SortBy(int column)
+{
+    if (m_playlist)
+        ListCommands::SortBy(*m_playlist->lvwList, ListCommands::SortColumn(column));
+}
+
+void frmMenus::menReverse_Click()
+{
+    if (m_playlist)
+        ListCommands::Reverse(*m_playlist->lvwList);
+}
+
+void frmMenus::menPlay_Click()
+{
+    if (!m_playlist)
+        return;
+    const int32_t row = ListCommands::FirstSelectedRow(*m_playlist->lvwList);
+    if (row == 0)
+        return;
+    state.CurrentIndex = row;
+    m_playlist->Playback.Play();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The hidden form "Stores menus": it holds the player's pop-up menus and carries the code of the
-// list commands and of the playlist file. It is created hidden at its first use, is never shown,
-// and is closed with the other windows when the main window unloads.
+// The hidden form "Stores menus": it holds the player's pop-up menus and the handlers of their
+// commands. The list commands and the playlist file are code of their own (ListCommands.h,
+// PlaylistFile.h); the form's handlers of the same names hand them the program's playlist and the
+// attached playlist window. It is created hidden at its first use, is never shown, and is closed
+// with the other windows when the main window unloads.
 
 #include "playlist/PlaylistModel.h"
 
@@ -9,9 +11,10 @@
 #include <QWidget>
 #include <cstdint>
 
+class MainWindowCommands;
+class PlaybackControl;
 class QAction;
 class QMenu;
-class frmMain;
 class frmPlaylist;
 
 class frmMenus : public QWidget {
@@ -26,7 +29,7 @@ public:
     // Closes and destroys the form (the main window's unload).
     static void Unload();
 
-    // ---- Playlist file (frmMenus.cpp) ---------------------------------------------------------
+    // ---- Playlist file (playlist/PlaylistFile.h) ----------------------------------------------
     // Writes the whole playlist (records in record order, BasePath) to the file; the file is
     // replaced only when the new one is complete. True when everything was written.
     bool SavePlaylist(const QString& name);
@@ -43,14 +46,13 @@ public:
     // The playlist window's list, as CleanUpPlaylist sees it; null while there is none.
     void AttachListRows(PlaylistModel::RowTags* rows) { m_listRows = rows; }
 
-    // ---- The playlist window the list commands work on (frmMenus_ListCommands.cpp) ------------
+    // ---- The playlist window the list commands work on ------------------------------------------
     // Also attaches the window's rows (AttachListRows); nullptr detaches both. Without a window
     // the list commands do nothing.
     void AttachPlaylist(frmPlaylist* form);
     frmPlaylist* Playlist() const { return m_playlist; }
 
-public slots:
-    // ---- List commands (frmMenus_ListCommands.cpp) --------------------------------------------
+    // ---- List commands (playlist/ListCommands.h, on the attached window's list) ---------------
     void menDeleteFile_Click();
     void menCrop_Click();
     void menDeleteAll_Click();
@@ -73,7 +75,6 @@ public slots:
     void menAddDir_Click();
     void menAddFile_Click();
 
-public:
     // ---- The pop-up menus (frmMenus_Menus.cpp) -------------------------------------------------
     // The three trees, built with the form: the playlist's row menu, the main window's menu and
     // the tray menu. menAdd, menDel, menSelect and menList are also popped up on their own by the
@@ -130,8 +131,10 @@ public:
     void PopupMenu(QMenu* menu);
     // True while a pop-up of this form is open.
     bool PopupOpen() const { return m_popupDepth > 0; }
-    // The main window, reached through the attached playlist window; nullptr while none is.
-    frmMain* MainWindow() const;
+    // Playback and the main window's own commands, reached through the attached playlist
+    // window; nullptr while none is.
+    PlaybackControl* Playback() const;
+    MainWindowCommands* MainWindow() const;
 
     // The items' own handlers. Those of the main menu forward to the main window; Exit unloads it
     // once the pop-up has closed (never while the menu's code runs). The tray menu's Prev,
@@ -163,6 +166,8 @@ private:
 
     int m_popupDepth = 0;
     bool m_exitRequested = false;
+
+    void SortBy(int column);
 
     PlaylistModel::RowTags* m_listRows = nullptr;
     frmPlaylist* m_playlist = nullptr;

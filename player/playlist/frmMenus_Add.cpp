@@ -8,15 +8,15 @@
 
 #include "playlist/frmMenus.h"
 
-#include "core/AppState.h"
-#include "core/frmMain.h"
-#include "core/modMisc.h"
 #include "playlist/EntryReader.h"
+#include "playlist/PlaybackControl.h"
 #include "playlist/colFiles.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmPlaylist.h"
 #include "playlist/modBrowseForFolder.h"
-#include "playlist/ts.h"
+#include "shared/ts.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include "platform/ui/Dialogs.h"
 
@@ -61,7 +61,7 @@ void frmMenus::menAddDir_Click()
     if (!m_playlist)
         return;
     frmPlaylist& pl = *m_playlist;
-    frmMain& main = pl.MainForm;
+    PlaybackControl& playback = pl.Playback;
 
     // Owned by the playlist window, so that it cannot start a second add while the chooser is open.
     QString folder = modBrowseForFolder::BrowseForFolder(&pl, FolderTitle, 0, 0);
@@ -95,7 +95,7 @@ void frmMenus::menAddDir_Click()
             PlaylistEntry& record = state.PlaylistEntries[size_t(u + i)];
             record.Path = file.sFilename();
             if (!state.NoID3)
-                EntryReader::ReadEntryData(record, true, state.TotalSeconds, main.DMC);
+                EntryReader::ReadEntryData(record, true, state.TotalSeconds, playback.Engine());
         }
 
         // Second pass: one row per record. Nothing but the progress window is drawn while the
@@ -121,7 +121,7 @@ void frmMenus::menAddDir_Click()
 
     if (!hadRows) {
         state.CurrentIndex = 0;
-        main.PlayNext();
+        playback.PlayNext();
     }
 }
 
@@ -130,7 +130,7 @@ void frmMenus::menAddFile_Click()
     if (!m_playlist)
         return;
     frmPlaylist& pl = *m_playlist;
-    frmMain& main = pl.MainForm;
+    PlaybackControl& playback = pl.Playback;
 
     const QString path = ui::Dialogs().OpenFiles(&pl, OpenTitle, OpenFilter, QString(), false).value(0);
     if (path.isEmpty() || !modMisc::FileExists(path))
@@ -144,13 +144,13 @@ void frmMenus::menAddFile_Click()
     // A single file always gets its tags and length, whatever NoID3 says.
     PlaylistEntry& record = state.PlaylistEntries[size_t(k)];
     record.Path = path;
-    EntryReader::ReadEntryData(record, true, state.TotalSeconds, main.DMC);
+    EntryReader::ReadEntryData(record, true, state.TotalSeconds, playback.Engine());
     pl.AppendRows({PlaylistModel::RowOf(record, k, false)});
 
     ShowTotalsAfterAdding(pl);
 
     if (!hadRows) {
         state.CurrentIndex = 0;
-        main.PlayNext();
+        playback.PlayNext();
     }
 }

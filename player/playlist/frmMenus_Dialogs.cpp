@@ -1,39 +1,30 @@
 // The main menu's items that open a dialog: the about, settings and pitch dialogs and the skin
-// chooser. Each is shown without being modal and owned by the main window: it stays above that
-// window and is minimized and restored with it, while the main window stays usable. A dialog that
-// is open already comes to the front and is activated again (the skin chooser, for one, refills
-// its list at every activation).
+// chooser, which the main window shows as its own (MainWindowCommands.h).
 
 #include "playlist/frmMenus.h"
 
-#include "core/frmAbout.h"
-#include "core/frmMain.h"
-#include "core/frmPitch.h"
-#include "core/frmSettings.h"
-#include "skin/frmSkin.h"
-
-#include "platform/ui/OwnedWindow.h"
+#include "playlist/MainWindowCommands.h"
 
 void frmMenus::menAbout_Click()
 {
-    if (frmMain* main = MainWindow())
-        ui::ShowOwned(&frmAbout::Instance(), main);
+    if (MainWindowCommands* main = MainWindow())
+        main->ShowAbout();
 }
 
 void frmMenus::menSettings_Click()
 {
-    if (frmMain* main = MainWindow())
-        ui::ShowOwned(&frmSettings::Instance(), main);
+    if (MainWindowCommands* main = MainWindow())
+        main->ShowSettings();
 }
 
 void frmMenus::menSkin_Click()
 {
-    if (frmMain* main = MainWindow())
-        ui::ShowOwned(&frmSkin::Instance(), main);
+    if (MainWindowCommands* main = MainWindow())
+        main->ShowSkinChooser();
 }
 
 void frmMenus::menPitch_Click()
 {
-    if (frmMain* main = MainWindow())
-        ui::ShowOwned(&frmPitch::Instance(), main);
+    if (MainWindowCommands* main = MainWindow())
+        main->ShowPitch();
 }

@@ -4,10 +4,10 @@
 
 #include "playlist/frmMenus.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
-#include "playlist/ts.h"
+#include "shared/ts.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 
 #include "platform/ui/Dialogs.h"
 

@@ -7,10 +7,9 @@
 
 #include "playlist/frmMenus.h"
 
-#include "core/frmMain.h"
+#include "playlist/MainWindowCommands.h"
+#include "playlist/PlaybackControl.h"
 #include "playlist/frmPlaylist.h"
-
-#include "platform/ui/ControlEvents.h"
 
 #include <QAction>
 #include <QCursor>
@@ -127,42 +126,46 @@ void frmMenus::PopupMenu(QMenu* menu)
         UnloadMainWindowLater();
 }
 
-frmMain* frmMenus::MainWindow() const
+PlaybackControl* frmMenus::Playback() const
 {
-    return m_playlist ? &m_playlist->MainForm : nullptr;
+    return m_playlist ? &m_playlist->Playback : nullptr;
+}
+
+MainWindowCommands* frmMenus::MainWindow() const
+{
+    return m_playlist ? &m_playlist->MainWindow : nullptr;
 }
 
 // ---- Main menu and tray menu ----------------------------------------------------------------
 
 void frmMenus::menScope_Click()
 {
-    // As a left-button press on the scope: the next mode.
-    if (frmMain* main = MainWindow())
-        main->PicSpectrum1_MouseDown(ui::vbLeftButton, 0, 0, 0);
+    if (MainWindowCommands* main = MainWindow())
+        main->SwitchScope();
 }
 
 void frmMenus::menPrev_Click()
 {
-    if (frmMain* main = MainWindow())
-        main->PlayPrev();
+    if (PlaybackControl* playback = Playback())
+        playback->PlayPrev();
 }
 
 void frmMenus::menPlayPause_Click()
 {
-    if (frmMain* main = MainWindow())
-        main->imgPlayPause_Click();
+    if (PlaybackControl* playback = Playback())
+        playback->PlayPause();
 }
 
 void frmMenus::menStop_Click()
 {
-    if (frmMain* main = MainWindow())
-        main->imgStop_Click();
+    if (PlaybackControl* playback = Playback())
+        playback->Stop();
 }
 
 void frmMenus::menNext_Click()
 {
-    if (frmMain* main = MainWindow())
-        main->PlayNext();
+    if (PlaybackControl* playback = Playback())
+        playback->PlayNext();
 }
 
 void frmMenus::menExit_Click()
@@ -177,15 +180,16 @@ void frmMenus::menExit_Click()
 void frmMenus::UnloadMainWindowLater()
 {
     m_exitRequested = false;
-    frmMain* main = MainWindow();
+    MainWindowCommands* main = MainWindow();
     if (!main)
         return;
     // Posted, so that the code that popped the menu up returns first.
-    QTimer::singleShot(0, main, [main] { main->close(); });
+    QWidget* window = &main->Window();
+    QTimer::singleShot(0, window, [window] { window->close(); });
 }
 
 void frmMenus::menSysOpen_Click()
 {
-    if (frmMain* main = MainWindow())
-        main->cTray_LButtonDblClk();
+    if (MainWindowCommands* main = MainWindow())
+        main->RestoreFromTray();
 }

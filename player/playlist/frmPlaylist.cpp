@@ -1,20 +1,18 @@
 #include "playlist/frmPlaylist.h"
 
-#include "core/frmMain.h"
+#include "platform/ui/Handlers.h"
 
 #include <QCloseEvent>
+#include <QMimeData> // the drop events carry it
 
-frmPlaylist::frmPlaylist(frmMain& owner) : ui::BorderlessForm(true, nullptr), MainForm(owner)
+frmPlaylist::frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWindow)
+    : ui::BorderlessForm(true, nullptr), Playback(playback), MainWindow(mainWindow)
 {
     setObjectName("frmPlaylist");
     setWindowTitle("Playlist");
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
-    // By design just below the main window, so that neither hides the other at a first start.
-    SetLeftTwips(frmMain::DesignLeftTwips);
-    SetTopTwips(frmMain::DesignTopTwips + frmMain::DesignHeightTwips);
     BuildControls();
-    ConnectEventHandlers();
-    ConnectMenuEvents();
+    ConnectHandlers();
 }
 
 frmPlaylist::~frmPlaylist() = default;
@@ -56,6 +54,55 @@ void frmPlaylist::BuildControls()
     imgSubdirs->setToolTip("Search in subdirs");
     lblTotalNum->setToolTip("Total files in playlist");
     lblTotalTime->setToolTip("Total length of files in playlist");
+}
+
+void frmPlaylist::ConnectHandlers()
+{
+    using ui::ConnectHandler;
+    using Form = ui::BorderlessForm;
+    using Image = ui::ImageControl;
+
+    // The window itself and the surface over it: dragging, keys and drops.
+    ConnectHandler(this, &Form::MouseDown, this, &frmPlaylist::Form_MouseDown);
+    ConnectHandler(this, &Form::MouseMove, this, &frmPlaylist::Form_MouseMove);
+    ConnectHandler(this, &Form::MouseUp, this, &frmPlaylist::Form_MouseUp);
+    ConnectHandler(this, &Form::KeyDown, this, &frmPlaylist::Form_KeyDown);
+    ConnectHandler(imgDropdown, &Image::MouseDown, this, &frmPlaylist::imgDropdown_MouseDown);
+    ConnectHandler(imgDropdown, &Image::MouseMove, this, &frmPlaylist::imgDropdown_MouseMove);
+    ConnectHandler(imgDropdown, &Image::MouseUp, this, &frmPlaylist::imgDropdown_MouseUp);
+    ConnectHandler(imgDropdown, &Image::OLEDragDrop, this, &frmPlaylist::imgDropdown_OLEDragDrop);
+
+    // The list and its scroll bar; a right press in the list pops up the row menu.
+    ConnectHandler(lvwList, &ui::ListView::DblClick, this, &frmPlaylist::lvwList_DblClick);
+    ConnectHandler(lvwList, &ui::ListView::ItemClick, this, &frmPlaylist::lvwList_ItemClick);
+    ConnectHandler(lvwList, &ui::ListView::KeyDown, this, &frmPlaylist::lvwList_KeyDown);
+    ConnectHandler(lvwList, &ui::ListView::MouseDown, this, &frmPlaylist::lvwList_MouseDown);
+    ConnectHandler(lvwList, &ui::ListView::OLEDragDrop, this, &frmPlaylist::lvwList_OLEDragDrop);
+    ConnectHandler(Scroll, &PicVScroll::Change, this, &frmPlaylist::Scroll_Change);
+
+    // The buttons: the press pictures, and the click that pops up a submenu of the row menu or,
+    // for the close button, hides the window; the subfolder toggle.
+    ConnectHandler(imgAdd, &Image::MouseDown, this, &frmPlaylist::imgAdd_MouseDown);
+    ConnectHandler(imgAdd, &Image::MouseMove, this, &frmPlaylist::imgAdd_MouseMove);
+    ConnectHandler(imgAdd, &Image::MouseUp, this, &frmPlaylist::imgAdd_MouseUp);
+    ConnectHandler(imgAdd, &Image::Click, this, &frmPlaylist::imgAdd_Click);
+    ConnectHandler(imgRem, &Image::MouseDown, this, &frmPlaylist::imgRem_MouseDown);
+    ConnectHandler(imgRem, &Image::MouseMove, this, &frmPlaylist::imgRem_MouseMove);
+    ConnectHandler(imgRem, &Image::MouseUp, this, &frmPlaylist::imgRem_MouseUp);
+    ConnectHandler(imgRem, &Image::Click, this, &frmPlaylist::imgRem_Click);
+    ConnectHandler(imgSelect, &Image::MouseDown, this, &frmPlaylist::imgSelect_MouseDown);
+    ConnectHandler(imgSelect, &Image::MouseMove, this, &frmPlaylist::imgSelect_MouseMove);
+    ConnectHandler(imgSelect, &Image::MouseUp, this, &frmPlaylist::imgSelect_MouseUp);
+    ConnectHandler(imgSelect, &Image::Click, this, &frmPlaylist::imgSelect_Click);
+    ConnectHandler(imgList, &Image::MouseDown, this, &frmPlaylist::imgList_MouseDown);
+    ConnectHandler(imgList, &Image::MouseMove, this, &frmPlaylist::imgList_MouseMove);
+    ConnectHandler(imgList, &Image::MouseUp, this, &frmPlaylist::imgList_MouseUp);
+    ConnectHandler(imgList, &Image::Click, this, &frmPlaylist::imgList_Click);
+    ConnectHandler(imgClose, &Image::MouseDown, this, &frmPlaylist::imgClose_MouseDown);
+    ConnectHandler(imgClose, &Image::MouseMove, this, &frmPlaylist::imgClose_MouseMove);
+    ConnectHandler(imgClose, &Image::MouseUp, this, &frmPlaylist::imgClose_MouseUp);
+    ConnectHandler(imgClose, &Image::Click, this, &frmPlaylist::imgClose_Click);
+    ConnectHandler(imgSubdirs, &Image::Click, this, &frmPlaylist::imgSubdirs_Click);
 }
 
 void frmPlaylist::closeEvent(QCloseEvent* event)

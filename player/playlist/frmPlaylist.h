@@ -1,15 +1,16 @@
 #pragma once
 // The playlist window: borderless and skinned, a separate top-level window that stays out of the
-// taskbar. The main window creates it hidden and owns it (MainForm). Its controls are public members
-// named as the handlers refer to them; the skin gives them their sizes, places, fonts, pictures and
-// colours.
+// taskbar. The main window creates it hidden, places and owns it, and plays its rows (Playback).
+// Its controls are public members named as the handlers refer to them; the skin gives them their
+// sizes, places, fonts, pictures and colours.
 //
-// Event handlers are connected by name exactly as on the main window (see core/frmMain.h): a public
-// slot <control>_<event> declared in the handler section below, defined in your own source file
-// (playlist/frmPlaylist_<Topic>.cpp). Besides the mouse events of the image buttons and of the
-// window (Form_MouseDown/MouseMove/MouseUp, Form_KeyDown), the list raises
-// lvwList_ItemClick(int Index), lvwList_DblClick(), lvwList_KeyDown(int KeyCode, int Shift),
-// lvwList_MouseDown(int Button, int Shift, float X, float Y) and lvwList_OLEDragDrop(...), the
+// Event handlers: a public method <control>_<event> declared in the handler section below, defined
+// in your own source file (playlist/frmPlaylist_<Topic>.cpp) and connected in ConnectHandlers
+// (playlist/frmPlaylist.cpp) with ui::ConnectHandler, which refuses to build a handler whose
+// arguments are not the event's. Mouse events carry (int Button, int Shift, float X, float Y) as on
+// the main window. Besides the mouse events of the image buttons and of the window
+// (Form_MouseDown/MouseMove/MouseUp, Form_KeyDown), the list raises lvwList_ItemClick(int Index),
+// lvwList_DblClick(), lvwList_KeyDown(int KeyCode, int Shift) and lvwList_OLEDragDrop(...), the
 // scroll bar Scroll_Change(), and imgDropdown imgDropdown_OLEDragDrop(...).
 
 #include "platform/ui/BorderlessForm.h"
@@ -22,7 +23,8 @@
 
 #include <QString>
 
-class frmMain;
+class MainWindowCommands;
+class PlaybackControl;
 class frmMenus;
 
 class frmPlaylist : public ui::BorderlessForm {
@@ -34,10 +36,13 @@ public:
 
     // Builds the window hidden, with its controls at their design places; then connects the
     // handlers.
-    explicit frmPlaylist(frmMain& owner);
+    frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWindow);
     ~frmPlaylist() override;
 
-    frmMain& MainForm;
+    // Playing the rows.
+    PlaybackControl& Playback;
+    // The main window's own commands, for the menus that act on it.
+    MainWindowCommands& MainWindow;
 
     // "1" while the window is hidden together with the minimized main window and is to be shown
     // again with it.
@@ -81,7 +86,6 @@ public:
     ui::SkinLabel* lblTotalNum;       // "0 files." at first
     ui::SkinLabel* lblTotalTime;      // "00:00" at first, right-aligned
 
-public slots:
     // --- Event handlers (declared by their owners; see the top of this file) --------------------
     // Dropped files are appended to the playlist (playlist/Drops.cpp).
     void imgDropdown_OLEDragDrop(const QMimeData* Data, int Effect, int Button, int Shift, float X, float Y);
@@ -117,8 +121,7 @@ public slots:
     void Form_KeyDown(int KeyCode, int Shift);
     void Scroll_Change();
 
-public:
-    // --- Pop-up menus (frmPlaylist_Menus.cpp), connected by ConnectMenuEvents --------------------
+    // --- Pop-up menus (frmPlaylist_Menus.cpp) ------------------------------------------------------
     // A click on imgAdd, imgRem, imgSelect or imgList pops up the row menu's Add, Delete, Select or
     // List submenu at the pointer; a press of the right button alone in the list pops up the row
     // menu there.
@@ -128,11 +131,16 @@ public:
     void imgList_Click();
     void lvwList_MouseDown(int Button, int Shift, float X, float Y);
 
+signals:
+    // The close button hid the window (imgClose_Click).
+    void HiddenByCloseButton();
+
 protected:
     // The window has no close box: a close request from the window system leaves it as it is.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
-    void ConnectMenuEvents();
+    // Connects every control's events, and the window's own, to their handlers.
+    void ConnectHandlers();
 };

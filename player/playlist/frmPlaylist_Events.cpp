@@ -4,11 +4,11 @@
 
 #include "playlist/frmPlaylist.h"
 
-#include "core/AppState.h"
-#include "core/WindowSnap.h"
-#include "core/frmMain.h"
 #include "media/PlaylistLink.h"
+#include "playlist/PlaybackControl.h"
 #include "playlist/frmMenus.h"
+#include "shared/AppState.h"
+#include "shared/WindowSnap.h"
 #include "skin/SkinFiles.h"
 
 #include "platform/ui/ControlEvents.h"
@@ -16,14 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// Key codes of the list's keys.
-constexpr int vbKeyReturn = 13;
-constexpr int vbKeyInsert = 45;
-constexpr int vbKeyDelete = 46;
-constexpr int vbKeyA = 65;
-constexpr int vbKeyI = 73;
-constexpr int vbKeyN = 78;
 
 // The skin's picture keys of one button.
 struct ButtonPictures {
@@ -115,11 +107,11 @@ void frmPlaylist::imgClose_MouseMove(int Button, int, float X, float Y) { PressM
 void frmPlaylist::imgClose_MouseUp(int, int, float, float) { PressRelease(imgClose, ClosePictures); }
 
 // Hides the window; rows, current row and playback stay as they are, and the restore mark and the
-// settings file are left alone.
+// settings file are left alone. The main window's playlist button then shows it hidden.
 void frmPlaylist::imgClose_Click()
 {
     hide();
-    skin::ShowSkinImage(MainForm.imgPlaylist, QStringLiteral("PlaylistUp"));
+    emit HiddenByCloseButton();
 }
 
 // ---- Subfolder toggle -----------------------------------------------------------------------
@@ -147,7 +139,7 @@ void frmPlaylist::lvwList_DblClick()
         if (lvwList->Row(row).Bold)
             lvwList->SetRowBold(row, false);
     lvwList->SetRowBold(focused, true);
-    MainForm.Play();
+    Playback.Play();
 }
 
 // Moves the scroll bar's knob to the clicked row's position (the list itself does not scroll), then
@@ -163,27 +155,27 @@ void frmPlaylist::lvwList_ItemClick(int Index)
 void frmPlaylist::lvwList_KeyDown(int KeyCode, int Shift)
 {
     switch (KeyCode) {
-    case vbKeyDelete:
+    case ui::vbKeyDelete:
         Menus().menDeleteFile_Click();
         break;
-    case vbKeyReturn:
+    case ui::vbKeyReturn:
         lvwList_DblClick();
         break;
-    case vbKeyInsert:
+    case ui::vbKeyInsert:
         if (Shift == ui::vbShiftMask)
             Menus().menAddDir_Click();
         else if (Shift == 0)
             Menus().menAddFile_Click();
         break;
-    case vbKeyA:
+    case ui::vbKeyA:
         if (Shift == ui::vbCtrlMask)
             Menus().menSelectAll_Click();
         break;
-    case vbKeyI:
+    case ui::vbKeyI:
         if (Shift == ui::vbCtrlMask)
             Menus().menSelectInvert_Click();
         break;
-    case vbKeyN:
+    case ui::vbKeyN:
         if (Shift == ui::vbCtrlMask)
             Menus().menSelectNone_Click();
         break;

@@ -7,15 +7,6 @@
 
 #include "platform/ui/ControlEvents.h"
 
-void frmPlaylist::ConnectMenuEvents()
-{
-    connect(imgAdd, &ui::ImageControl::Click, this, &frmPlaylist::imgAdd_Click);
-    connect(imgRem, &ui::ImageControl::Click, this, &frmPlaylist::imgRem_Click);
-    connect(imgSelect, &ui::ImageControl::Click, this, &frmPlaylist::imgSelect_Click);
-    connect(imgList, &ui::ImageControl::Click, this, &frmPlaylist::imgList_Click);
-    connect(lvwList, &ui::ListView::MouseDown, this, &frmPlaylist::lvwList_MouseDown);
-}
-
 // The release has given the button its released picture before the click comes.
 void frmPlaylist::imgAdd_Click() { Menus().PopupMenu(Menus().menAdd); }
 void frmPlaylist::imgRem_Click() { Menus().PopupMenu(Menus().menDel); }

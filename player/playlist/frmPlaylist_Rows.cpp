@@ -4,6 +4,7 @@
 #include "playlist/frmPlaylist.h"
 
 #include "playlist/frmMenus.h"
+#include "shared/AppState.h"
 
 #include <QSet>
 

@@ -1,7 +1,8 @@
 #include "skin/SkinFiles.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
+
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/SkinLabel.h"

@@ -5,7 +5,7 @@
 // program-wide state of a fresh start, skin look-ups, the main window with a skin applied, and the
 // tag library's registration.
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QByteArray>

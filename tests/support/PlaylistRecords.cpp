@@ -1,24 +1,12 @@
 #include "PlaylistRecords.h"
 
+#include "shared/AppState.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmPlaylist.h"
 
 #include "platform/ui/ListView.h"
 
 namespace testsupport {
-
-PlaylistEntry Record(const QString& path, int32_t seconds, const QString& title, const QString& artist,
-                     const QString& album, const QString& genre)
-{
-    PlaylistEntry r;
-    r.Path = path;
-    r.Seconds = seconds;
-    r.Title = title;
-    r.Artist = artist;
-    r.Album = album;
-    r.Genre = genre;
-    return r;
-}
 
 void AppendRecords(frmPlaylist& playlist, const std::vector<PlaylistEntry>& records)
 {

@@ -2,7 +2,7 @@
 // Playlist records for the player's tests: one built from its fields, a list filled the way the
 // adders fill it, and the rows marked bold.
 
-#include "core/AppState.h"
+#include "shared/PlaylistEntry.h"
 
 #include <QList>
 #include <QString>
@@ -18,8 +18,18 @@ class ListView;
 namespace testsupport {
 
 // A record of the playlist model with the given fields; the rest as a new record has them.
-PlaylistEntry Record(const QString& path, int32_t seconds, const QString& title = {}, const QString& artist = {},
-                     const QString& album = {}, const QString& genre = {});
+inline PlaylistEntry Record(const QString& path, int32_t seconds, const QString& title = {},
+                            const QString& artist = {}, const QString& album = {}, const QString& genre = {})
+{
+    PlaylistEntry r;
+    r.Path = path;
+    r.Seconds = seconds;
+    r.Title = title;
+    r.Artist = artist;
+    r.Album = album;
+    r.Genre = genre;
+    return r;
+}
 
 // Appends records and their rows as an adder does: the running total, BasePath narrowed by each
 // file's folder, one row each.

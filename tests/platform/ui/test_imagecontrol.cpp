@@ -1,8 +1,9 @@
 // The window controls in the handlers' form: picture controls that take their picture's size and
 // keep the mouse from press to release, picture boxes with a persistent image, plain-text labels
-// that let the mouse through, and handlers connected to controls by their names.
+// that let the mouse through, and handlers connected to their controls' events.
 
 #include "platform/ui/BorderlessForm.h"
+#include "platform/ui/Handlers.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/SkinLabel.h"
@@ -22,36 +23,53 @@ QImage Solid(QSize size, QColor color)
 
 } // namespace
 
-// A window with handlers named after its controls' events.
+// A window whose constructor connects its controls' events to its handlers.
 class HandlerWindow : public ui::BorderlessForm {
     Q_OBJECT
 public:
     HandlerWindow() : ui::BorderlessForm(false)
     {
         imgA = new ui::ImageControl(this);
-        imgA->setObjectName("imgA");
         imgA->setGeometry(10, 10, 20, 20);
         tmrA = new QTimer(this);
-        tmrA->setObjectName("tmrA");
         resize(100, 60);
-        ConnectEventHandlers();
+        ui::ConnectHandler(imgA, &ui::ImageControl::Click, this, &HandlerWindow::imgA_Click);
+        ui::ConnectHandler(imgA, &ui::ImageControl::MouseDown, this, &HandlerWindow::imgA_MouseDown);
+        ui::ConnectHandler(imgA, &ui::ImageControl::MouseUp, this, &HandlerWindow::imgA_MouseUp);
+        ui::ConnectHandler(tmrA, &QTimer::timeout, this, &HandlerWindow::tmrA_Timer);
+        ui::ConnectHandler(this, &ui::BorderlessForm::MouseDown, this, &HandlerWindow::Form_MouseDown);
+        ui::ConnectHandler(this, &ui::BorderlessForm::Unload, this, &HandlerWindow::Form_Unload);
     }
     ui::ImageControl* imgA;
     QTimer* tmrA;
     QStringList calls;
 
-public slots:
     void imgA_Click() { calls << "imgA_Click"; }
     void imgA_MouseDown(int Button, int Shift, float X, float Y)
     {
         calls << QString("imgA_MouseDown %1 %2 %3 %4").arg(Button).arg(Shift).arg(X).arg(Y);
     }
-    void imgA_MouseUp(int Button) { calls << QString("imgA_MouseUp %1").arg(Button); }
+    void imgA_MouseUp(int Button, int, float, float) { calls << QString("imgA_MouseUp %1").arg(Button); }
     void tmrA_Timer() { calls << "tmrA_Timer"; }
     void Form_MouseDown(int Button, int, float X, float Y) { calls << QString("Form_MouseDown %1 %2 %3").arg(Button).arg(X).arg(Y); }
     void Form_Unload() { calls << "Form_Unload"; }
-    void imgB_Click() { calls << "imgB_Click"; } // no such control: reported, not connected
+
+    // Handlers that do not fit a mouse event: some of its arguments, other ones, more of them.
+    void ButtonOnly(int) {}
+    void ButtonAndName(int, QString) {}
+    void WholeNumbers(int, int, int, int) {}
+    void OneMore(int, int, float, float, int) {}
 };
+
+// A handler takes exactly its event's arguments, or none; anything else does not build.
+static_assert(ui::HandlerFits<&ui::ImageControl::MouseDown, &HandlerWindow::imgA_MouseDown>);
+static_assert(ui::HandlerFits<&ui::ImageControl::MouseUp, &HandlerWindow::imgA_Click>);
+static_assert(ui::HandlerFits<&QTimer::timeout, &HandlerWindow::tmrA_Timer>);
+static_assert(!ui::HandlerFits<&ui::ImageControl::MouseDown, &HandlerWindow::ButtonOnly>);
+static_assert(!ui::HandlerFits<&ui::ImageControl::MouseDown, &HandlerWindow::ButtonAndName>);
+static_assert(!ui::HandlerFits<&ui::ImageControl::MouseDown, &HandlerWindow::WholeNumbers>);
+static_assert(!ui::HandlerFits<&ui::ImageControl::MouseDown, &HandlerWindow::OneMore>);
+static_assert(!ui::HandlerFits<&ui::ImageControl::Click, &HandlerWindow::ButtonOnly>);
 
 class TestImageControl : public QObject {
     Q_OBJECT
@@ -169,9 +187,8 @@ private slots:
         QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 6));
     }
 
-    void handlersConnectByName()
+    void handlersReceiveTheirEvents()
     {
-        QTest::ignoreMessage(QtWarningMsg, "Handler imgB_Click matches no event of a control");
         HandlerWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -5,7 +5,7 @@
 
 #include "DialogLayout.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmAbout.h"
 #include "core/frmMain.h"
 

@@ -5,7 +5,7 @@
 #include "test_buttons_fixture.h"
 
 #include "core/clsSysTray.h"
-#include "core/modMisc.h"
+#include "shared/modMisc.h"
 #include "platform/ui/Screen.h"
 #include "playlist/PlaylistModel.h"
 #include "skin/SkinFiles.h"

@@ -4,7 +4,7 @@
 
 #include "PlayerTestHome.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"

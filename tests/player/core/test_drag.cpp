@@ -6,7 +6,7 @@
 
 #include "PopupDriver.h"
 
-#include "core/WindowSnap.h"
+#include "shared/WindowSnap.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -6,12 +6,12 @@
 
 #include "DialogLayout.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmAbout.h"
 #include "core/frmMain.h"
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
-#include "skin/frmSkin.h"
+#include "core/frmSkin.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/ui/OwnedWindow.h"

@@ -6,7 +6,7 @@
 
 #include "PlaylistRecords.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/clsSysTray.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"

@@ -1,6 +1,6 @@
 #include "test_playback_fixture.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 
 #include "platform/audio/DMC.h"

@@ -7,10 +7,10 @@
 
 #include "DialogLayout.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "core/frmSettings.h"
-#include "core/modMisc.h"
+#include "shared/modMisc.h"
 #include "playlist/frmPlaylist.h"
 
 #include "platform/audio/DMC.h"

@@ -4,12 +4,12 @@
 
 #include "test_playback_fixture.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/WallClock.h"
 #include "core/clsSysTray.h"
 #include "core/frmDDE.h"
 #include "core/frmMain.h"
-#include "core/modMisc.h"
+#include "shared/modMisc.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"

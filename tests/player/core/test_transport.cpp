@@ -3,7 +3,7 @@
 
 #include "test_playback_fixture.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 

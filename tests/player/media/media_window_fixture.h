@@ -11,7 +11,7 @@
 #include "ScratchFiles.h"
 #include "TestSongs.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "media/frmId3.h"
 #include "media/frmInfo.h"

@@ -275,11 +275,11 @@ private slots:
         QVERIFY(editor);
         QMimeData drop;
         drop.setUrls({QUrl::fromLocalFile(other)});
-        Drops::ReplacePlaylist(*fx.main, &drop);
+        Drops::ReplacePlaylist(*fx.main->PlaylistForm, &drop);
         QCOMPARE(fx.List().Count(), 1);
         QCOMPARE(state.PlaylistEntries.at(1).Path, fx.folder + "/a.mp3");
         QTest::mouseClick(editor->cmdOk, Qt::LeftButton);
-        Drops::ReplacePlaylist(*fx.main, &drop);
+        Drops::ReplacePlaylist(*fx.main->PlaylistForm, &drop);
         QCOMPARE(state.PlaylistEntries.at(1).Path, other);
     }
 

@@ -3,7 +3,7 @@
 
 #include "ScratchFiles.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "media/modID3v1.h"
 
 #include <QDir>

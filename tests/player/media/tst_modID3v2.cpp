@@ -3,7 +3,7 @@
 // tag object of the latest call, and False for every operation while the
 // library is not registered.
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "media/modID3v2.h"
 
 #include "MpegFrameWriter.h"

@@ -8,10 +8,10 @@
 #include "PlaylistRecords.h"
 #include "TestSongs.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "platform/audio/DMC.h"
-#include "core/modMisc.h"
+#include "shared/modMisc.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"

@@ -1,11 +1,11 @@
 // File search and file properties (colFiles, clsFile, ts), the progress window and the folder
 // picker, over trees the test makes in a scratch folder.
 
-#include "playlist/clsFile.h"
+#include "shared/clsFile.h"
 #include "playlist/colFiles.h"
 #include "playlist/frmFind.h"
 #include "playlist/modBrowseForFolder.h"
-#include "playlist/ts.h"
+#include "shared/ts.h"
 
 #include "platform/ui/Dialogs.h"
 

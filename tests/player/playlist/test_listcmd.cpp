@@ -4,7 +4,9 @@
 
 #include "test_plwin_fixture.h"
 
-#include "core/modMisc.h"
+#include "shared/modMisc.h"
+
+#include "platform/ui/ControlEvents.h"
 
 using plwin::Song;
 
@@ -17,7 +19,14 @@ struct TotalsColors {
     bool operator==(const TotalsColors& o) const { return time == o.time && num == o.num; }
 };
 
+// One command of the menu form, for a table of cases.
+struct MenuCommand {
+    void (frmMenus::*run)();
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(MenuCommand)
 
 class TestListCommands : public QObject {
     Q_OBJECT
@@ -249,32 +258,32 @@ void TestListCommands::selection()
 
 void TestListCommands::sorts_data()
 {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<MenuCommand>("command");
     QTest::addColumn<QStringList>("order");
     // Files: a/x.mp3 "Zed - Song" album Beta genre Rock 3725 s ("1:02:05")
     //        b/y.mp3 title only (shows y.mp3) album alpha genre Jazz 0 s ("00:00")
     //        a/w.mp3 "Abba - Hit" album Gamma genre blues 59 s ("00:59")
     //        c/v.mp3 "Moby - Go" album (none) genre Pop 1200 s ("20:00")
-    QTest::newRow("Artist & Title") << "menSortArtistTitle_Click" << QStringList{"a/w.mp3", "c/v.mp3", "b/y.mp3", "a/x.mp3"};
-    QTest::newRow("Album") << "menSortAlbum_Click" << QStringList{"c/v.mp3", "b/y.mp3", "a/x.mp3", "a/w.mp3"};
-    QTest::newRow("Genre") << "menSortGenre_Click" << QStringList{"a/w.mp3", "b/y.mp3", "c/v.mp3", "a/x.mp3"};
+    QTest::newRow("Artist & Title") << MenuCommand{&frmMenus::menSortArtistTitle_Click} << QStringList{"a/w.mp3", "c/v.mp3", "b/y.mp3", "a/x.mp3"};
+    QTest::newRow("Album") << MenuCommand{&frmMenus::menSortAlbum_Click} << QStringList{"c/v.mp3", "b/y.mp3", "a/x.mp3", "a/w.mp3"};
+    QTest::newRow("Genre") << MenuCommand{&frmMenus::menSortGenre_Click} << QStringList{"a/w.mp3", "b/y.mp3", "c/v.mp3", "a/x.mp3"};
     // By text, not by duration: "1:02:05" comes before "20:00".
-    QTest::newRow("Time") << "menSortTime_Click" << QStringList{"b/y.mp3", "a/w.mp3", "a/x.mp3", "c/v.mp3"};
+    QTest::newRow("Time") << MenuCommand{&frmMenus::menSortTime_Click} << QStringList{"b/y.mp3", "a/w.mp3", "a/x.mp3", "c/v.mp3"};
     // By the whole path: folder first.
-    QTest::newRow("Filename") << "menSortFilename_Click" << QStringList{"a/w.mp3", "a/x.mp3", "b/y.mp3", "c/v.mp3"};
+    QTest::newRow("Filename") << MenuCommand{&frmMenus::menSortFilename_Click} << QStringList{"a/w.mp3", "a/x.mp3", "b/y.mp3", "c/v.mp3"};
 }
 
 // Each sort orders the rows once by the text its column shows; records and tags' files stay.
 void TestListCommands::sorts()
 {
-    QFETCH(QString, command);
+    QFETCH(MenuCommand, command);
     QFETCH(QStringList, order);
     f.Add({{"a/x.mp3", 3725, "Song", "Zed", "Beta", "Rock"},
            {"b/y.mp3", 0, "Only title", "", "alpha", "Jazz"},
            {"a/w.mp3", 59, "Hit", "Abba", "Gamma", "blues"},
            {"c/v.mp3", 1200, "Go", "Moby", "", "Pop"}});
     state.CurrentIndex = 2;
-    QVERIFY(QMetaObject::invokeMethod(&f.Pl().Menus(), command.toLatin1().constData()));
+    (f.Pl().Menus().*command.run)();
     QCOMPARE(f.RowPaths(), order);
     QCOMPARE(f.RowFilenames(), order);
     QStringList records;
@@ -342,7 +351,7 @@ void TestListCommands::commandsWithoutWindowDoNothing()
     QCOMPARE(f.List().Count(), 2);
     QCOMPARE(f.dialogs.calls.size(), size_t(0));
     // The window attaches itself again when it starts a command.
-    f.Pl().lvwList_KeyDown(46, 0);
+    f.Pl().lvwList_KeyDown(ui::vbKeyDelete, 0);
     QCOMPARE(f.List().Count(), 1);
 }
 

@@ -10,7 +10,7 @@
 #include "PlaylistRecords.h"
 #include "PopupDriver.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmAbout.h"
 #include "core/frmMain.h"
 #include "core/frmPitch.h"
@@ -21,7 +21,7 @@
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/frmSkin.h"
+#include "core/frmSkin.h"
 
 #include <QAccessible>
 #include <QAction>

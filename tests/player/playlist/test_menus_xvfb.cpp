@@ -7,7 +7,7 @@
 
 #include "../core/test_playback_fixture.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"

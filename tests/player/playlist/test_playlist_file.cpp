@@ -1,11 +1,11 @@
 // The playlist file: its bytes, round trips, damaged and foreign files, and saves that replace
-// the earlier file only when the new one is complete.
+// the earlier file only when the new one is complete. Plain functions over records: no window, no
+// program state and no application object take part.
 
 #include "PlaylistRecords.h"
 
-#include "core/AppState.h"
+#include "playlist/PlaylistFile.h"
 #include "playlist/clsDatafile.h"
-#include "playlist/frmMenus.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,13 +18,6 @@
 using testsupport::Record;
 
 namespace {
-
-void setModel(const QString& basePath, const std::vector<PlaylistEntry>& records)
-{
-    state.BasePath = basePath;
-    state.PlaylistEntries.assign(1, PlaylistEntry());
-    state.PlaylistEntries.insert(state.PlaylistEntries.end(), records.begin(), records.end());
-}
 
 // Expected bytes, built from pieces: texts get their length byte, numbers their four 7-bit groups.
 QByteArray text(const QByteArray& bytes)
@@ -69,7 +62,6 @@ class TestPlaylistFile : public QObject {
 
 private slots:
     void init();
-    void cleanup();
 
     void savedBytes_data();
     void savedBytes();
@@ -91,7 +83,20 @@ private:
     QString path(const QString& name) const { return m_dir.path() + "/" + name; }
     QStringList filesInDir() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
+    // The playlist the test saves from and loads into: element 0 empty, then the records.
+    void setModel(const QString& basePath, const std::vector<PlaylistEntry>& records)
+    {
+        m_basePath = basePath;
+        m_entries.assign(1, PlaylistEntry());
+        m_entries.insert(m_entries.end(), records.begin(), records.end());
+    }
+    int32_t upperBound() const { return int32_t(m_entries.size()) - 1; }
+    bool save(const QString& name) const { return PlaylistFile::Save(name, m_entries, m_basePath); }
+    bool load(const QString& name) { return PlaylistFile::Load(name, m_entries, m_basePath); }
+
     QTemporaryDir m_dir;
+    QString m_basePath;
+    std::vector<PlaylistEntry> m_entries;
 };
 
 void TestPlaylistFile::init()
@@ -101,11 +106,6 @@ void TestPlaylistFile::init()
     for (const QString& name : filesInDir())
         QVERIFY(QFileInfo(path(name)).isDir() ? QDir(path(name)).removeRecursively() : dir.remove(name));
     setModel("", {});
-}
-
-void TestPlaylistFile::cleanup()
-{
-    frmMenus::Unload();
 }
 
 void TestPlaylistFile::savedBytes_data()
@@ -145,21 +145,21 @@ void TestPlaylistFile::savedBytes()
     QFETCH(QByteArray, bytes);
 
     setModel(base, std::vector<PlaylistEntry>(records.begin(), records.end()));
-    QVERIFY(frmMenus::Instance().SavePlaylist(path("list.playlist")));
+    QVERIFY(save(path("list.playlist")));
     QCOMPARE(readAll(path("list.playlist")), bytes);
     QCOMPARE(filesInDir(), QStringList{"list.playlist"});
 
     // Reading it back gives the same records and base path.
     setModel("/elsewhere/", {Record("/elsewhere/z.mp3", 9)});
-    QVERIFY(frmMenus::Instance().LoadPlaylist(path("list.playlist")));
-    QCOMPARE(state.BasePath, base);
-    QCOMPARE(PlaylistUpperBound(), int32_t(records.size()));
+    QVERIFY(load(path("list.playlist")));
+    QCOMPARE(m_basePath, base);
+    QCOMPARE(upperBound(), int32_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         PlaylistEntry expected = records[i];
         expected.Seconds &= 0x0FFFFFFF; // the file keeps 28 bits
         if (!expected.Path.startsWith(base)) // the reader puts the base in front of every path
             expected.Path = base + expected.Path;
-        QVERIFY2(sameRecord(state.PlaylistEntries[size_t(i) + 1], expected), qPrintable(expected.Path));
+        QVERIFY2(sameRecord(m_entries[size_t(i) + 1], expected), qPrintable(expected.Path));
     }
 }
 
@@ -173,18 +173,18 @@ void TestPlaylistFile::roundTripInRecordOrder()
         Record("/music/a/dup.mp3", 5, QString(255, 'x'), "", "", ""),
     };
     setModel("/music/", records);
-    QVERIFY(frmMenus::Instance().SavePlaylist(path("order.playlist")));
+    QVERIFY(save(path("order.playlist")));
     const QByteArray first = readAll(path("order.playlist"));
 
     setModel("", {});
-    QVERIFY(frmMenus::Instance().LoadPlaylist(path("order.playlist")));
-    QCOMPARE(state.BasePath, QString("/music/"));
-    QCOMPARE(PlaylistUpperBound(), 4);
+    QVERIFY(load(path("order.playlist")));
+    QCOMPARE(m_basePath, QString("/music/"));
+    QCOMPARE(upperBound(), 4);
     for (size_t i = 0; i < records.size(); ++i)
-        QVERIFY2(sameRecord(state.PlaylistEntries[i + 1], records[i]), qPrintable(records[i].Path));
+        QVERIFY2(sameRecord(m_entries[i + 1], records[i]), qPrintable(records[i].Path));
 
     // Saving what was loaded writes the same bytes again.
-    QVERIFY(frmMenus::Instance().SavePlaylist(path("order.playlist")));
+    QVERIFY(save(path("order.playlist")));
     QCOMPARE(readAll(path("order.playlist")), first);
 }
 
@@ -208,19 +208,19 @@ void TestPlaylistFile::longPlaylistRoundTrip()
     }
     QVERIFY(expected.size() > 4 * 65536);
     setModel(base, records);
-    QVERIFY(frmMenus::Instance().SavePlaylist(path("long.playlist")));
+    QVERIFY(save(path("long.playlist")));
     QCOMPARE(readAll(path("long.playlist")), expected);
 
     setModel("", {});
-    QVERIFY(frmMenus::Instance().LoadPlaylist(path("long.playlist")));
-    QCOMPARE(state.BasePath, base);
-    QCOMPARE(PlaylistUpperBound(), 3000);
+    QVERIFY(load(path("long.playlist")));
+    QCOMPARE(m_basePath, base);
+    QCOMPARE(upperBound(), 3000);
     for (size_t i = 0; i < records.size(); ++i)
-        QVERIFY2(sameRecord(state.PlaylistEntries[i + 1], records[i]), qPrintable(records[i].Path));
+        QVERIFY2(sameRecord(m_entries[i + 1], records[i]), qPrintable(records[i].Path));
 
     // Equal artist, album and genre texts of a load are one copy; other texts are not merged.
-    const PlaylistEntry& a = state.PlaylistEntries[1 + 22];
-    const PlaylistEntry& b = state.PlaylistEntries[1 + 22 + 7 * 11 * 3];
+    const PlaylistEntry& a = m_entries[1 + 22];
+    const PlaylistEntry& b = m_entries[1 + 22 + 7 * 11 * 3];
     QCOMPARE(a.Album, b.Album);
     QCOMPARE(a.Artist.constData(), b.Artist.constData());
     QCOMPARE(a.Album.constData(), b.Album.constData());
@@ -235,12 +235,12 @@ void TestPlaylistFile::readsNumbersAndForeignTexts()
                                             + QByteArray("\x00\x00\x00\x80", 4) + text("Caf\xE9 \x80") + text("")
                                             + text("") + text("") + text("b.mp3") + QByteArray("\xFF\xFF\xFF\xFF")
                                             + text("") + text("") + text("") + text(""));
-    QVERIFY(frmMenus::Instance().LoadPlaylist(path("foreign.playlist")));
-    QCOMPARE(PlaylistUpperBound(), 2);
-    QCOMPARE(state.PlaylistEntries[1].Seconds, 128);
-    QCOMPARE(state.PlaylistEntries[1].Title, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
-    QCOMPARE(state.PlaylistEntries[2].Path, QString("/m/b.mp3"));
-    QCOMPARE(state.PlaylistEntries[2].Seconds, 538984575);
+    QVERIFY(load(path("foreign.playlist")));
+    QCOMPARE(upperBound(), 2);
+    QCOMPARE(m_entries[1].Seconds, 128);
+    QCOMPARE(m_entries[1].Title, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    QCOMPARE(m_entries[2].Path, QString("/m/b.mp3"));
+    QCOMPARE(m_entries[2].Seconds, 538984575);
 }
 
 void TestPlaylistFile::truncatedFilesLoad_data()
@@ -277,11 +277,11 @@ void TestPlaylistFile::truncatedFilesLoad()
 
     writeFile(path("cut.playlist"), bytes);
     setModel("/old/", {Record("/old/x.mp3", 1)});
-    QVERIFY(frmMenus::Instance().LoadPlaylist(path("cut.playlist")));
-    QCOMPARE(state.BasePath, base);
-    QCOMPARE(PlaylistUpperBound(), int32_t(records.size()));
+    QVERIFY(load(path("cut.playlist")));
+    QCOMPARE(m_basePath, base);
+    QCOMPARE(upperBound(), int32_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i)
-        QVERIFY2(sameRecord(state.PlaylistEntries[size_t(i) + 1], records[i]), qPrintable(records[i].Path));
+        QVERIFY2(sameRecord(m_entries[size_t(i) + 1], records[i]), qPrintable(records[i].Path));
     QCOMPARE(readAll(path("cut.playlist")), bytes); // a load never writes
 }
 
@@ -321,11 +321,11 @@ void TestPlaylistFile::refusedFilesChangeNothing()
 
     const std::vector<PlaylistEntry> kept = {Record("/keep/a.mp3", 10, "A"), Record("/keep/b.mp3", 0)};
     setModel("/keep/", kept);
-    QVERIFY(!frmMenus::Instance().LoadPlaylist(path(name)));
-    QCOMPARE(state.BasePath, QString("/keep/"));
-    QCOMPARE(PlaylistUpperBound(), 2);
-    QVERIFY(sameRecord(state.PlaylistEntries[1], kept[0]));
-    QVERIFY(sameRecord(state.PlaylistEntries[2], kept[1]));
+    QVERIFY(!load(path(name)));
+    QCOMPARE(m_basePath, QString("/keep/"));
+    QCOMPARE(upperBound(), 2);
+    QVERIFY(sameRecord(m_entries[1], kept[0]));
+    QVERIFY(sameRecord(m_entries[2], kept[1]));
     QCOMPARE(filesInDir(), before); // nothing created
     if (!bytes.isNull())
         QCOMPARE(readAll(path(name)), bytes);
@@ -358,15 +358,15 @@ void TestPlaylistFile::textLimitOnSave()
     const QByteArray old = QByteArray("SAMPEXT") + number(0) + text("/old/");
     writeFile(this->path("limit.playlist"), old);
     setModel(base, {Record(base + "first.mp3", 1), Record(path, 2, title)});
-    QCOMPARE(frmMenus::Instance().SavePlaylist(this->path("limit.playlist")), saved);
+    QCOMPARE(save(this->path("limit.playlist")), saved);
     QCOMPARE(filesInDir(), QStringList{"limit.playlist"}); // no half-written file left beside it
     if (saved) {
-        QVERIFY(frmMenus::Instance().LoadPlaylist(this->path("limit.playlist")));
-        QCOMPARE(state.PlaylistEntries[2].Title, title);
+        QVERIFY(load(this->path("limit.playlist")));
+        QCOMPARE(m_entries[2].Title, title);
     } else {
         QCOMPARE(readAll(this->path("limit.playlist")), old);
-        QCOMPARE(PlaylistUpperBound(), 2); // the model is unchanged
-        QCOMPARE(state.PlaylistEntries[2].Title, title);
+        QCOMPARE(upperBound(), 2); // the model is unchanged
+        QCOMPARE(m_entries[2].Title, title);
     }
 }
 
@@ -376,12 +376,12 @@ void TestPlaylistFile::failedSaveKeepsTheOldFile()
 
     // The name is a folder: nothing can take its place.
     QVERIFY(QDir(m_dir.path()).mkpath("taken.playlist/inside"));
-    QVERIFY(!frmMenus::Instance().SavePlaylist(path("taken.playlist")));
+    QVERIFY(!save(path("taken.playlist")));
     QVERIFY(QFileInfo(path("taken.playlist/inside")).isDir());
     QCOMPARE(filesInDir(), QStringList{"taken.playlist"});
 
     // The folder of the name does not exist: nothing is created.
-    QVERIFY(!frmMenus::Instance().SavePlaylist(path("nowhere/list.playlist")));
+    QVERIFY(!save(path("nowhere/list.playlist")));
     QCOMPARE(filesInDir(), QStringList{"taken.playlist"});
 
     // A write that fails half-way (the second record's title is too long) after the first
@@ -390,7 +390,7 @@ void TestPlaylistFile::failedSaveKeepsTheOldFile()
                          + text("") + text("") + text("");
     writeFile(path("keep.playlist"), old);
     setModel("/m/", {Record("/m/a.mp3", 5, "A"), Record("/m/b.mp3", 6, QString(300, 'y'))});
-    QVERIFY(!frmMenus::Instance().SavePlaylist(path("keep.playlist")));
+    QVERIFY(!save(path("keep.playlist")));
     QCOMPARE(readAll(path("keep.playlist")), old);
     QCOMPARE(filesInDir(), (QStringList{"keep.playlist", "taken.playlist"}));
 }
@@ -408,7 +408,7 @@ void TestPlaylistFile::saveReplacesByRename()
     QVERIFY(::stat(QFile::encodeName(name).constData(), &before) == 0);
 
     setModel("/m/", {Record("/m/a.mp3", 5)});
-    QVERIFY(frmMenus::Instance().SavePlaylist(name));
+    QVERIFY(save(name));
 
     struct stat after {};
     QVERIFY(::stat(QFile::encodeName(name).constData(), &after) == 0);
@@ -517,5 +517,5 @@ void TestPlaylistFile::datafileReadsAheadAndSeesItsWrites()
     QCOMPARE(readAll(name), QByteArray("aXYdef!"));
 }
 
-QTEST_MAIN(TestPlaylistFile)
+QTEST_APPLESS_MAIN(TestPlaylistFile)
 #include "test_playlist_file.moc"

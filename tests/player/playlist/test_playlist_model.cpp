@@ -3,7 +3,7 @@
 
 #include "PlaylistRecords.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmMenus.h"
 

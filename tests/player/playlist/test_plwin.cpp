@@ -4,7 +4,7 @@
 
 #include "test_plwin_fixture.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 
 #include "platform/ui/ControlEvents.h"
 

@@ -7,7 +7,7 @@
 #include "PlaylistRecords.h"
 #include "TestSongs.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmMenus.h"

@@ -2,7 +2,7 @@
 //   TAVPLAYER_HOME=<folder with skins/> skin_preview SKIN [rows]
 // The playlist window gets a few rows so that the list's colours and font show.
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 

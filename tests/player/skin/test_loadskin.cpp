@@ -4,7 +4,7 @@
 #include "PlayerTestHome.h"
 #include "TestSkin.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 #include "skin/SkinFiles.h"

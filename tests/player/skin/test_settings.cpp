@@ -3,7 +3,7 @@
 
 #include "PlayerTestHome.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
 

@@ -5,11 +5,11 @@
 #include "PlayerTestHome.h"
 #include "DialogLayout.h"
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/colFiles.h"
 #include "playlist/frmPlaylist.h"
-#include "skin/frmSkin.h"
+#include "core/frmSkin.h"
 
 #include "platform/ui/OwnedWindow.h"
 

@@ -1,4 +1,4 @@
-#include "core/WindowSnap.h"
+#include "shared/WindowSnap.h"
 
 #include "platform/ui/Screen.h"
 

@@ -1,11 +1,12 @@
-#include "skin/frmSkin.h"
+#include "core/frmSkin.h"
 
-#include "core/AppState.h"
 #include "core/frmMain.h"
-#include "core/modMisc.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 #include "skin/SkinFiles.h"
 
 #include "platform/text/CodePage.h"
+#include "platform/ui/Handlers.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/Screen.h"
 
@@ -117,10 +118,10 @@ frmSkin::frmSkin() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     setFixedSize(ui::PixelsFromTwipsX(DesignWidthTwips), ui::PixelsFromTwipsY(DesignHeightTwips));
     ui::CentreOnScreen(this);
 
-    connect(lstSkins, &QListWidget::itemSelectionChanged, this, &frmSkin::lstSkins_Click);
-    connect(cmdLoad, &QPushButton::clicked, this, &frmSkin::cmdLoad_Click);
-    connect(cmdOk, &QPushButton::clicked, this, &frmSkin::cmdOk_Click);
-    connect(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmSkin::Form_Activate);
+    ui::ConnectHandler(lstSkins, &QListWidget::itemSelectionChanged, this, &frmSkin::lstSkins_Click);
+    ui::ConnectHandler(cmdLoad, &QPushButton::clicked, this, &frmSkin::cmdLoad_Click);
+    ui::ConnectHandler(cmdOk, &QPushButton::clicked, this, &frmSkin::cmdOk_Click);
+    ui::ConnectHandler(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmSkin::Form_Activate);
 }
 
 frmSkin::~frmSkin()

@@ -1,4 +1,4 @@
-#include "core/modMisc.h"
+#include "shared/modMisc.h"
 
 #include "platform/fs/FileSearch.h"
 #include "platform/ini/ProfileString.h"

@@ -3,7 +3,7 @@
 // matching edge of the desktop work area is pulled onto it. Pure arithmetic, plus the one read
 // of the work area from the system that every drag start makes.
 
-#include "core/AppState.h"
+#include "shared/AppState.h"
 
 #include <QPoint>
 

@@ -1,4 +1,4 @@
-#include "playlist/ts.h"
+#include "shared/ts.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,9 @@
 // the settings values, the scope colours, the usage counters, the playlist model, the desktop work
 // area, the two tag buffers and the entry the file information window shows. A fresh start is `state = {}`; everything else is passed.
 
-#include "media/TagRecords.h"
+#include "shared/PlaylistEntry.h"
+#include "shared/TagRecords.h"
+
 #include "platform/com/ComPtr.h"
 #include "taglib/Tagloom.h"
 
@@ -17,16 +19,6 @@ struct HotkeyAction {
     int32_t Active = 0;
     int32_t Inactive = 0;
     QString Location;
-};
-
-struct PlaylistEntry {
-    QString Path;
-    int32_t Seconds = 0;
-    int16_t Deleted = 0; // -1 true, 0 false
-    QString Title;
-    QString Artist;
-    QString Album;
-    QString Genre;
 };
 
 // Desktop work area of the primary screen, in screen pixels.

@@ -1,7 +1,7 @@
 // The move rule of the borderless windows: which place a drag request ends at, against a work
 // area, with and without snapping.
 
-#include "core/WindowSnap.h"
+#include "shared/WindowSnap.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // The two tag records the player keeps: the ID3v1 block and the twelve ID3v2
 // frame texts. Plain data, so that the program state can hold them.
 
-#include "media/FixedText.h"
+#include "shared/FixedText.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,11 +1,13 @@
 // Applying a skin file to both windows: sizes, places, fonts, pictures and colours, section by
 // section and key by key, with the fall-back to the default skin when a value cannot be applied.
+// The main window dresses itself and the playlist window it owns; the skin files are read through
+// skin/SkinFiles.h.
 
 #include "core/frmMain.h"
 
-#include "core/AppState.h"
-#include "core/modMisc.h"
 #include "playlist/frmPlaylist.h"
+#include "shared/AppState.h"
+#include "shared/modMisc.h"
 #include "skin/SkinFiles.h"
 
 #include "platform/text/VbConvert.h"

@@ -1,6 +1,6 @@
-#include "playlist/clsFile.h"
+#include "shared/clsFile.h"
 
-#include "playlist/ts.h"
+#include "shared/ts.h"
 
 bool clsFile::bFixedDisk() const
 {

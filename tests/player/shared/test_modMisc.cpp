@@ -1,7 +1,7 @@
 // The shared procedures: time texts, tag-text clean-up, skin colours, INI reading through the
 // default "1", the file test and keeping a window on top.
 
-#include "core/modMisc.h"
+#include "shared/modMisc.h"
 
 #include <QtTest>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/AppState.h"
+#include "shared/AppState.h"
 
 #include <QCoreApplication>
 

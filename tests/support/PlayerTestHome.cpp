@@ -9,10 +9,21 @@
 
 namespace testsupport {
 
+namespace {
+// Set once the process's registration store is the test's: by the first home, or by a registration.
+bool registryChosen = false;
+} // namespace
+
 PlayerTestHome::PlayerTestHome(Skins skins) : scoped_(Dialogs)
 {
     qputenv("TAVPLAYER_HOME", QFile::encodeName(dir_.path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    // A registration store of the test's own, empty until the test registers the tag library
+    // (before or after this): the user's store is never read or written.
+    if (!registryChosen) {
+        qputenv("TAV_COM_REGISTRY", QFile::encodeName(File("com-registry.txt")));
+        registryChosen = true;
+    }
     valid_ = dir_.isValid() && runtime_.isValid() &&
              (skins == Skins::None || QFile::link(QStringLiteral(TAV_SOURCE_DIR "/skins"), File("skins")));
 }
@@ -67,6 +78,7 @@ std::unique_ptr<frmMain> SkinnedMainWindow()
 bool RegisterTagloom(const QString& registryFile)
 {
     qputenv("TAV_COM_REGISTRY", QFile::encodeName(registryFile));
+    registryChosen = true;
     return RunProgram(QStringLiteral(TAV_COMREG), {QStringLiteral(TAV_TAGLOOM_LIBRARY)}, 20000);
 }
 

@@ -48,10 +48,7 @@ void frmMenus::BuildMenus()
     const auto item = [this](QMenu* under, const char* name, const char* caption, void (frmMenus::*handler)()) {
         QAction* action = under->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
-        if (handler)
-            connect(action, &QAction::triggered, this, handler);
-        else
-            action->setEnabled(false);
+        connect(action, &QAction::triggered, this, handler);
         return action;
     };
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -139,6 +140,35 @@ int ReplacementCalls::Remove(const QByteArray& path)
     return unlink(path.constData()) == 0 ? 0 : -errno;
 }
 
+int ReplacementCalls::OpenExisting(const QByteArray& path)
+{
+    const int fd = open(path.constData(), O_RDWR | O_CLOEXEC);
+    return fd >= 0 ? fd : -errno;
+}
+
+ssize_t ReplacementCalls::ReadAt(int fd, void* data, size_t size, off_t offset)
+{
+    ssize_t n;
+    do {
+        n = pread(fd, data, size, offset);
+    } while (n < 0 && errno == EINTR);
+    return n >= 0 ? n : -errno;
+}
+
+ssize_t ReplacementCalls::WriteAt(int fd, const void* data, size_t size, off_t offset)
+{
+    ssize_t n;
+    do {
+        n = pwrite(fd, data, size, offset);
+    } while (n < 0 && errno == EINTR);
+    return n >= 0 ? n : -errno;
+}
+
+int ReplacementCalls::Truncate(int fd, off_t size)
+{
+    return ftruncate(fd, size) == 0 ? 0 : -errno;
+}
+
 void SetReplacementCalls(ReplacementCalls* calls)
 {
     g_calls = calls ? calls : &g_systemCalls;
@@ -256,6 +286,68 @@ bool FileReplacement::Commit()
         return false;
     }
     return true;
+}
+
+namespace {
+
+// All of `size` bytes at `offset`; a negative errno when they could not all be written.
+int writeAllAt(int fd, const char* data, size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = g_calls->WriteAt(fd, data, size, offset);
+        if (n < 0)
+            return int(n);
+        if (n == 0)
+            return -ENOSPC;
+        data += n;
+        size -= size_t(n);
+        offset += n;
+    }
+    return 0;
+}
+
+int writeInPlace(const QByteArray& path, int64_t offset, QByteArrayView bytes)
+{
+    const int fd = g_calls->OpenExisting(path);
+    if (fd < 0)
+        return fd;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || offset < 0 || offset > st.st_size) {
+        const int rc = fstat(fd, &st) != 0 ? -errno : -EINVAL;
+        g_calls->Close(fd);
+        return rc;
+    }
+    // What the write covers, to put back if it fails half-way.
+    const int64_t covered = std::min<int64_t>(bytes.size(), st.st_size - offset);
+    QByteArray old(qsizetype(covered), '\0');
+    if (covered > 0 && g_calls->ReadAt(fd, old.data(), size_t(covered), off_t(offset)) != covered) {
+        g_calls->Close(fd);
+        return -EIO;
+    }
+    int rc = writeAllAt(fd, bytes.data(), size_t(bytes.size()), off_t(offset));
+    if (rc == 0)
+        rc = g_calls->Sync(fd);
+    if (rc < 0) {
+        writeAllAt(fd, old.constData(), size_t(old.size()), off_t(offset));
+        if (offset + bytes.size() > st.st_size)
+            g_calls->Truncate(fd, st.st_size);
+        g_calls->Sync(fd);
+        g_calls->Close(fd);
+        return rc;
+    }
+    // Flushed to disk: the write is done, whatever closing the descriptor says.
+    g_calls->Close(fd);
+    return 0;
+}
+
+} // namespace
+
+bool WriteInPlace(const QString& path, int64_t offset, QByteArrayView bytes, int* error)
+{
+    const int rc = writeInPlace(QFile::encodeName(path), offset, bytes);
+    if (error)
+        *error = rc < 0 ? -rc : 0;
+    return rc == 0;
 }
 
 bool ReplaceFileContents(const QString& target, QByteArrayView bytes, int* error)

@@ -15,6 +15,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <sys/types.h>
 
 namespace fsio {
@@ -32,6 +33,11 @@ public:
     virtual int Rename(const QByteArray& from, const QByteArray& to);
     virtual int SyncFolder(const QByteArray& folder);
     virtual int Remove(const QByteArray& path);
+    // For writes in place (WriteInPlace).
+    virtual int OpenExisting(const QByteArray& path); // O_RDWR, never creates
+    virtual ssize_t ReadAt(int fd, void* data, size_t size, off_t offset);
+    virtual ssize_t WriteAt(int fd, const void* data, size_t size, off_t offset);
+    virtual int Truncate(int fd, off_t size);
 };
 
 // The calls every replacement makes from now on; nullptr goes back to the system's. For tests.
@@ -75,6 +81,12 @@ private:
     int m_error = 0;
     bool m_committed = false;
 };
+
+// Writes `bytes` at `offset` of an existing file, in place (offset = the file's size appends), and
+// flushes the file to disk. A failure puts back what the file held there and takes back an
+// append, as far as the disk allows, so that the file keeps its old bytes; false then, with the
+// errno in `error` when given. For small writes that must not copy the file (an ID3v1 tag).
+bool WriteInPlace(const QString& path, int64_t offset, QByteArrayView bytes, int* error = nullptr);
 
 // The whole replacement in one call: the file's new content is `bytes`. False when it failed, with
 // the errno in `error` when given.

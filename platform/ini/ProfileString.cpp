@@ -1,11 +1,11 @@
 #include "platform/ini/ProfileString.h"
 
+#include "platform/fs/FileReplacement.h"
 #include "platform/text/CodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -301,13 +301,6 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         data += line.end;
     }
 
-    QSaveFile out(path);
-    out.setDirectWriteFallback(true); // a writable file in a folder we cannot create files in
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    // The old file stays whole until the new one is complete on disk.
+    return fsio::ReplaceFileContents(path, data);
 }

@@ -28,8 +28,9 @@ QStringList GetPrivateProfileKeys(const QString& section, const QString& file);
 // appends a new key after the last entry of the first matching section, or appends the section
 // at the end; creates the file when it is missing (its folder must exist). Every other line,
 // comment and line end is kept byte for byte. The value ends at its first NUL, CR or LF (a line
-// break would otherwise make a key of its own). The file is replaced atomically (temporary file
-// and rename, mode kept) where the folder allows it. False when the section or key is empty or
-// the file cannot be written.
+// break would otherwise make a key of its own). The file is replaced as a whole (a new file
+// beside it, flushed and renamed over it, mode kept): a failure leaves it as it was. False when
+// the section or key is empty or the file cannot be written (also a folder that allows no new
+// file).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file);

@@ -21,6 +21,7 @@
 #include "shared/modMisc.h"
 
 #include "platform/audio/DMC.h"
+#include "platform/fs/FileReplacement.h"
 #include "platform/text/VbConvert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Screen.h"
@@ -29,7 +30,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTime>
 
 #include <limits>
@@ -91,13 +91,8 @@ bool WriteDeviceReport(::DMC& engine, const QString& path)
     text += "Written: " + locale.toString(now.date(), QLocale::ShortFormat) + ", " +
             UserTimeText(locale, now.time()) + lineEnd;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false; // the earlier report stays; the new one is thrown away
-    return file.commit();
+    // The earlier report stays until the new one is complete on disk.
+    return fsio::ReplaceFileContents(path, text.toUtf8());
 }
 
 // The list rebuilt from the records just loaded: one row per record in record order, the total

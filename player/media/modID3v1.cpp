@@ -2,11 +2,10 @@
 
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
-
+#include "platform/fs/FileReplacement.h"
 #include "platform/text/CodePage.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 
 namespace {
@@ -88,21 +87,18 @@ bool ReadID3v1(const QString &path)
 
 bool WriteID3v1(const QString &path, const ID3v1Record &record)
 {
-    // Unbuffered: a failed write leaves no bytes behind in a buffer that a later
-    // flush (the one on closing) would still put after the cut-back end.
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         return false;
     const qint64 size = file.size();
+    const bool tagged = hasTag(file);
+    file.close();
+    // In place, flushed and checked: a failure puts the old bytes back (and takes back an
+    // append), so the song is as it was.
     const QByteArray body = recordBytes(record);
-    if (hasTag(file))
-        return file.seek(size - kBodySize) && file.write(body) == kBodySize && file.flush();
-
-    const QByteArray tag = "TAG" + body;
-    if (file.seek(size) && file.write(tag) == kTagSize && file.flush())
-        return true;
-    file.resize(size); // take back a partial append
-    return false;
+    if (tagged)
+        return fsio::WriteInPlace(path, size - kBodySize, body);
+    return fsio::WriteInPlace(path, size, "TAG" + body);
 }
 
 bool RemoveID3v1(const QString &path)
@@ -118,19 +114,19 @@ bool RemoveID3v1(const QString &path)
     if (!in.seek(0))
         return false;
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    // The bytes before the tag go to a new file that takes the old one's place only when it is
+    // complete on disk; until then the song is untouched.
+    fsio::FileReplacement out(path);
+    if (!out.Open())
         return false;
     for (qint64 done = 0; done < keep;) {
         const QByteArray block = in.read(std::min(kCopyBlock, keep - done));
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            out.cancelWriting();
-            return false;
-        }
+        if (block.isEmpty() || !out.Write(block))
+            return false; // the new file is removed with `out`
         done += block.size();
     }
     in.close();
-    return out.commit();
+    return out.Commit();
 }
 
 bool HasID3v1(const QString &path)

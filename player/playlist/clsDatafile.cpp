@@ -1,9 +1,9 @@
 #include "playlist/clsDatafile.h"
 
+#include "platform/fs/FileReplacement.h"
 #include "platform/text/CodePage.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -38,22 +38,22 @@ QString decodeText(QByteArrayView bytes)
 
 clsDatafile::clsDatafile() = default;
 
-// Destroying the file closes it; a QSaveFile that was not committed removes its new file, and
+// Destroying the file closes it; a replacement that was not committed removes its new file, and
 // what was still collected for it is dropped with it.
 clsDatafile::~clsDatafile() = default;
 
-QFileDevice& clsDatafile::file() const
+QFile& clsDatafile::file() const
 {
     if (!m_file || !m_file->isOpen())
-        throw DatafileError("no file is open");
+        throw DatafileError(m_replacement ? "a replacement cannot be read" : "no file is open");
     return *m_file;
 }
 
-void clsDatafile::opened(std::unique_ptr<QFileDevice> file, bool replacing)
+void clsDatafile::opened(std::unique_ptr<QFile> file)
 {
-    m_size = file->size();
+    m_replacement.reset();
+    m_size = file ? file->size() : 0;
     m_file = std::move(file);
-    m_replacing = replacing;
     m_block.clear();
     m_blockOffset = 0;
     m_pending.clear();
@@ -62,7 +62,7 @@ void clsDatafile::opened(std::unique_ptr<QFileDevice> file, bool replacing)
 
 const char* clsDatafile::bytesAt(int64_t at, int64_t& count)
 {
-    QFileDevice& f = file();
+    QFile& f = file();
     if (count < 0)
         throw DatafileError("negative length");
     // Never more than the file holds, whatever a damaged length says.
@@ -72,7 +72,6 @@ const char* clsDatafile::bytesAt(int64_t at, int64_t& count)
     if (at >= m_blockOffset && at + count <= m_blockOffset + m_block.size())
         return m_block.constData() + (at - m_blockOffset);
 
-    flushWrites();
     const int64_t wanted = std::min(std::max(count, ReadBlock), m_size - at);
     m_block.resize(qsizetype(wanted));
     m_blockOffset = at;
@@ -88,18 +87,22 @@ const char* clsDatafile::bytesAt(int64_t at, int64_t& count)
 
 void clsDatafile::writeAt(const char* data, int64_t count)
 {
-    QFileDevice& f = file();
     const int64_t at = offset();
-    if (m_replacing) {
-        if (!m_pending.isEmpty() && at != m_pendingOffset + m_pending.size())
-            flushWrites();
-        if (m_pending.isEmpty())
-            m_pendingOffset = at;
-        m_pending.append(data, qsizetype(count));
+    if (m_replacement) {
+        // Collected, each byte where Position says; once a block has gone out to the new file it
+        // is no longer written to.
+        if (m_replacementFailed || at < m_pendingOffset)
+            throw DatafileError("cannot write " + m_filename.toStdString() + " before what went out");
+        const qsizetype from = qsizetype(at - m_pendingOffset);
+        if (from + count > m_pending.size())
+            m_pending.resize(from + qsizetype(count), '\0');
+        std::memcpy(m_pending.data() + from, data, size_t(count));
         if (m_pending.size() >= WriteBlock)
             flushWrites();
-    } else if ((f.pos() != at && !f.seek(at)) || f.write(data, count) != count) {
-        throw DatafileError("cannot write " + m_filename.toStdString());
+    } else {
+        QFile& f = file();
+        if ((f.pos() != at && !f.seek(at)) || f.write(data, count) != count)
+            throw DatafileError("cannot write " + m_filename.toStdString());
     }
     // Bytes read ahead that this write changes are read again when needed.
     if (at < m_blockOffset + m_block.size() && at + count > m_blockOffset)
@@ -110,11 +113,14 @@ void clsDatafile::writeAt(const char* data, int64_t count)
 
 void clsDatafile::flushWrites()
 {
-    if (m_pending.isEmpty())
+    if (!m_replacement || m_pending.isEmpty())
         return;
-    QFileDevice& f = file();
-    if ((f.pos() != m_pendingOffset && !f.seek(m_pendingOffset)) || f.write(m_pending) != m_pending.size())
+    // Every write is checked: a full disk fails here (or at the commit's flush), never silently.
+    if (m_replacementFailed || !m_replacement->Write(m_pending)) {
+        m_replacementFailed = true;
         throw DatafileError("cannot write " + m_filename.toStdString());
+    }
+    m_pendingOffset += m_pending.size();
     m_pending.truncate(0);
 }
 
@@ -220,7 +226,7 @@ void clsDatafile::OpenFile()
     auto f = std::make_unique<QFile>(m_filename);
     if (!f->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw DatafileError("cannot open " + m_filename.toStdString());
-    opened(std::move(f), false);
+    opened(std::move(f));
 }
 
 void clsDatafile::OpenForReading()
@@ -228,31 +234,34 @@ void clsDatafile::OpenForReading()
     auto f = std::make_unique<QFile>(m_filename);
     if (!f->open(QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         throw DatafileError("cannot open " + m_filename.toStdString());
-    opened(std::move(f), false);
+    opened(std::move(f));
 }
 
 void clsDatafile::CreateReplacement()
 {
-    // QSaveFile writes a new file beside the target (created exclusively, with the target's
-    // permissions) and renames it over the target only on commit.
-    auto f = std::make_unique<QSaveFile>(m_filename);
-    if (!f->open(QIODevice::WriteOnly))
+    auto replacement = std::make_unique<fsio::FileReplacement>(m_filename);
+    if (!replacement->Open())
         throw DatafileError("cannot create a file beside " + m_filename.toStdString());
-    opened(std::move(f), true);
+    opened(nullptr);
+    m_replacement = std::move(replacement);
+    m_replacementFailed = false;
 }
 
 void clsDatafile::CommitReplacement()
 {
-    auto* f = m_replacing ? static_cast<QSaveFile*>(m_file.get()) : nullptr;
-    if (!f || !f->isOpen())
+    if (!m_replacement || m_replacementFailed)
         throw DatafileError("no replacement is open");
     flushWrites();
-    if (!f->commit())
+    const bool committed = m_replacement->Commit();
+    m_replacement.reset();
+    if (!committed)
         throw DatafileError("cannot replace " + m_filename.toStdString());
 }
 
 int64_t clsDatafile::BytesLeft() const
 {
+    if (m_replacement)
+        return 0; // a replacement is written at its end
     file(); // throws when no file is open
     const int64_t left = m_size - offset();
     return left > 0 ? left : 0;

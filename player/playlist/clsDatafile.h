@@ -23,7 +23,11 @@
 #include <memory>
 #include <stdexcept>
 
-class QFileDevice;
+class QFile;
+
+namespace fsio {
+class FileReplacement;
+}
 
 class DatafileError : public std::runtime_error {
 public:
@@ -71,8 +75,11 @@ public:
     void OpenForReading();
     // Opens a new file beside Filename (created exclusively, with the mode of the existing file)
     // that takes Filename's place only at CommitReplacement; until then Filename is untouched.
+    // Writes to a replacement are collected and go out in blocks from its start; a block that
+    // went out is not written again. A replacement cannot be read.
     void CreateReplacement();
-    // Flushes the replacement to disk and renames it over Filename.
+    // Writes what is still collected, flushes the replacement to disk and renames it over
+    // Filename. Any failure on the way throws, and Filename keeps its old content.
     void CommitReplacement();
 
     // Bytes of the open file from Position to its end (0 at or past the end).
@@ -92,16 +99,17 @@ private:
     QByteArrayView readStrBytes();
     void writeAt(const char* data, int64_t count);
     void flushWrites();
-    void opened(std::unique_ptr<QFileDevice> file, bool replacing);
-    QFileDevice& file() const;
+    void opened(std::unique_ptr<QFile> file);
+    QFile& file() const;
 
     QString m_filename;
-    std::unique_ptr<QFileDevice> m_file;
-    bool m_replacing = false;
+    std::unique_ptr<QFile> m_file;                        // a file opened for reading (and writing)
+    std::unique_ptr<fsio::FileReplacement> m_replacement; // or a replacement being written
     int32_t m_position = 1;
     int64_t m_size = 0;        // the file's size: taken at opening, kept by the writes since
     QByteArray m_block;        // bytes of the file read ahead, from m_blockOffset on
     int64_t m_blockOffset = 0;
     QByteArray m_pending;      // bytes for the replacement not written yet, from m_pendingOffset on
     int64_t m_pendingOffset = 0;
+    bool m_replacementFailed = false;
 };

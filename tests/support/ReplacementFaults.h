@@ -18,36 +18,47 @@
 
 namespace testsupport {
 
-// The calls of a replacement, in the order a replacement makes them.
-enum class ReplacementStep { Create, SetMode, Write, Sync, Close, Rename, SyncFolder };
+// The calls of a replacement, in the order a replacement makes them; a write in place opens the
+// file, writes, flushes and closes it, and takes back an append by truncating.
+enum class ReplacementStep { Create, Open, SetMode, Write, Sync, Close, Rename, SyncFolder, Truncate };
 
 inline const char* StepName(ReplacementStep step)
 {
     switch (step) {
     case ReplacementStep::Create: return "create";
+    case ReplacementStep::Open: return "open";
     case ReplacementStep::SetMode: return "mode";
     case ReplacementStep::Write: return "write";
     case ReplacementStep::Sync: return "fsync";
     case ReplacementStep::Close: return "close";
     case ReplacementStep::Rename: return "rename";
     case ReplacementStep::SyncFolder: return "folder fsync";
+    case ReplacementStep::Truncate: return "truncate";
     }
     return "?";
 }
 
-constexpr std::array<ReplacementStep, 7> AllReplacementSteps = {
-    ReplacementStep::Create, ReplacementStep::SetMode, ReplacementStep::Write,     ReplacementStep::Sync,
-    ReplacementStep::Close,  ReplacementStep::Rename,  ReplacementStep::SyncFolder};
+constexpr std::array<ReplacementStep, 9> AllReplacementSteps = {
+    ReplacementStep::Create, ReplacementStep::Open,   ReplacementStep::SetMode,
+    ReplacementStep::Write,  ReplacementStep::Sync,   ReplacementStep::Close,
+    ReplacementStep::Rename, ReplacementStep::SyncFolder, ReplacementStep::Truncate};
 
 // The system's calls, counted; with a fault set, call number `nth` (from 1) of `step` fails with
 // `error` instead of being made (error 0: the process is killed there). A failing write may first
-// take part of its bytes (`partial`), as a disk that fills up in the middle of a write does.
+// take part of its bytes (`partial`), as a disk that fills up in the middle of a write does. A
+// full disk: every write and flush from the nth on fails (FullDisk).
 class FaultyCalls : public fsio::ReplacementCalls {
 public:
     FaultyCalls() = default;
     FaultyCalls(ReplacementStep step, int nth, int error, bool partial = false)
         : m_step(step), m_nth(nth), m_error(error), m_partial(partial), m_armed(true)
     {
+    }
+    static FaultyCalls FullDisk(int fromNthWrite = 1)
+    {
+        FaultyCalls calls(ReplacementStep::Write, fromNthWrite, ENOSPC);
+        calls.m_persistent = true;
+        return calls;
     }
 
     int Count(ReplacementStep step) const { return m_counts[size_t(step)]; }
@@ -58,6 +69,31 @@ public:
         if (int rc = hit(ReplacementStep::Create))
             return rc;
         return ReplacementCalls::CreateExclusive(path, mode);
+    }
+    int OpenExisting(const QByteArray& path) override
+    {
+        if (int rc = hit(ReplacementStep::Open))
+            return rc;
+        return ReplacementCalls::OpenExisting(path);
+    }
+    ssize_t WriteAt(int fd, const void* data, size_t size, off_t offset) override
+    {
+        if (int rc = hit(ReplacementStep::Write)) {
+            if (m_partial && size > 1 && !m_partialDone) {
+                m_partialDone = true;
+                --m_counts[size_t(ReplacementStep::Write)];
+                m_fired = false;
+                return ReplacementCalls::WriteAt(fd, data, size / 2, offset);
+            }
+            return rc;
+        }
+        return ReplacementCalls::WriteAt(fd, data, size, offset);
+    }
+    int Truncate(int fd, off_t size) override
+    {
+        if (int rc = hit(ReplacementStep::Truncate))
+            return rc;
+        return ReplacementCalls::Truncate(fd, size);
     }
     int SetMode(int fd, mode_t mode) override
     {
@@ -109,6 +145,8 @@ private:
     int hit(ReplacementStep step)
     {
         const int n = ++m_counts[size_t(step)];
+        if (m_persistent && m_fired && (step == ReplacementStep::Write || step == ReplacementStep::Sync))
+            return -m_error; // the disk stays full
         if (!m_armed || step != m_step || n != m_nth)
             return 0;
         m_fired = true;
@@ -124,6 +162,7 @@ private:
     bool m_partial = false;
     bool m_partialDone = false;
     bool m_armed = false;
+    bool m_persistent = false;
     bool m_fired = false;
 };
 

@@ -2,10 +2,13 @@
 
 #include "SkinPainter.h"
 
+#include "platform/fs/FileReplacement.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
+
+#include <cstring>
 
 namespace skingen {
 namespace {
@@ -46,9 +49,9 @@ struct ColourPair {
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    int errorNumber = 0;
+    if (!fsio::ReplaceFileContents(path, bytes, &errorNumber)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(strerror(errorNumber)));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // The profile-string functions against a table of the Windows behaviours, on files the test
 // writes into a scratch folder.
 
+#include "ReplacementFaults.h"
 #include "platform/ini/ProfileString.h"
 
 #include <QtTest>
@@ -23,6 +24,8 @@ private slots:
     void writeRefusals();
     void writeKeepsModeAndRoundTrips();
     void writeThroughSymlinkKeepsLink();
+    void everyWriteFaultKeepsTheFile_data();
+    void everyWriteFaultKeepsTheFile();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -273,6 +276,45 @@ void TestIniProfile::writeKeepsModeAndRoundTrips()
     QCOMPARE(GetPrivateProfileString("S", "long", "1", Path("m.ini")), longValue.left(254));
     // No temporary file is left behind.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"m.ini"});
+}
+
+void TestIniProfile::everyWriteFaultKeepsTheFile_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("partial");
+    Put("count.ini", "[Tav Player]\nVolume=80\n");
+    const auto faults =
+        testsupport::FaultsOf([&] { QVERIFY(WritePrivateProfileString("Tav Player", "Volume", "55", Path("count.ini"))); });
+    QVERIFY(!faults.empty());
+    for (const testsupport::ReplacementFault& fault : faults)
+        QTest::newRow(fault.Name().constData()) << int(fault.Step) << fault.Nth << fault.Error << fault.Partial;
+}
+
+// ENOSPC and EIO at the write (also cut short), the flush and the rename: the key write fails and
+// the file keeps its bytes, with nothing left beside it.
+void TestIniProfile::everyWriteFaultKeepsTheFile()
+{
+    QFETCH(int, step);
+    QFETCH(int, nth);
+    QFETCH(int, error);
+    QFETCH(bool, partial);
+    const QByteArray old = "; settings\n[Tav Player]\nSkin=Platinum\nVolume=80\n\n[Device]\nBuffer=1\n";
+    Put("settings.ini", old);
+    testsupport::FaultyCalls calls(testsupport::ReplacementStep(step), nth, error, partial);
+    bool written;
+    {
+        testsupport::ScopedReplacementCalls use(calls);
+        written = WritePrivateProfileString("Tav Player", "Volume", "55", Path("settings.ini"));
+    }
+    QVERIFY(calls.Fired());
+    QVERIFY(!written);
+    if (testsupport::ReplacementStep(step) == testsupport::ReplacementStep::SyncFolder)
+        QCOMPARE(Get("settings.ini"), QByteArray("; settings\n[Tav Player]\nSkin=Platinum\nVolume=55\n\n[Device]\nBuffer=1\n"));
+    else
+        QCOMPARE(Get("settings.ini"), old);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
 }
 
 void TestIniProfile::writeThroughSymlinkKeepsLink()

@@ -4,6 +4,8 @@
 
 #include "test_playback_fixture.h"
 
+#include "ReplacementFaults.h"
+
 #include "shared/AppState.h"
 #include "core/WallClock.h"
 #include "core/clsSysTray.h"
@@ -71,6 +73,8 @@ private slots:
     void defaultSkinFailingEndsStartUp();
     void shutDownSavesListAndSettings();
     void shutDownWithEmptyListKeepsTheLastSave();
+    void shutDownOnAFullDiskKeepsBothFiles_data();
+    void shutDownOnAFullDiskKeepsBothFiles();
     void gotFocusGoesToTheKeyBox();
     void startInTrayOrOnTop();
     void ddeRequestsReachTheCommands();
@@ -489,6 +493,62 @@ void TestStartup::shutDownWithEmptyListKeepsTheLastSave()
     auto again = LoadPlayer();
     QCOMPARE(again->PlaylistForm->lvwList->Count(), 1);
     again->close();
+}
+
+void TestStartup::shutDownOnAFullDiskKeepsBothFiles_data()
+{
+    QTest::addColumn<int>("fromWrite");
+    QTest::addColumn<bool>("listSaved");
+    QTest::addColumn<QString>("starts");
+    // The disk is full from the start, or fills up after the list (the first replacement), or
+    // after the list and the first key of the settings.
+    QTest::newRow("full from the first write") << 1 << false << "9";
+    QTest::newRow("full after the list") << 2 << true << "9";
+    QTest::newRow("full after the list and one key") << 3 << true << "10";
+}
+
+// Shut-down on a full disk: each file is whole, the old one or a complete new one; no key of the
+// settings is lost and nothing is left beside them.
+void TestStartup::shutDownOnAFullDiskKeepsBothFiles()
+{
+    QFETCH(int, fromWrite);
+    QFETCH(bool, listSaved);
+    QFETCH(QString, starts);
+    PlayerTestHome home;
+    QVERIFY(MakeMp3(home.File("a.mp3")));
+    QVERIFY(MakeMp3(home.File("b.mp3")));
+    const QByteArray settings = SettingsText({"Playing=2", "TotalStart=9", "Volume=40"});
+    home.Write("settings.ini", settings);
+    const QByteArray saved = PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 7, "", "", "", ""}});
+    home.Write("current.playlist", saved);
+
+    auto form = LoadPlayer();
+    QVERIFY(form->DMC.IsPlaying());
+    testsupport::FaultyCalls disk = testsupport::FaultyCalls::FullDisk(fromWrite);
+    {
+        testsupport::ScopedReplacementCalls use(disk);
+        form->close();
+    }
+    QVERIFY(disk.Fired());
+    QCOMPARE(form->DMC.OutputName(), QString()); // the unload ran to its end
+
+    // The played song's length is in the new list.
+    QCOMPARE(home.Read("current.playlist"),
+             listSaved ? PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 2, "", "", "", ""}})
+                       : saved);
+    if (fromWrite <= 2)
+        QCOMPARE(home.Read("settings.ini"), settings);
+    const QString ini = home.File("settings.ini");
+    QCOMPARE(modMisc::ReadINI("Tav Player", "TotalStart", ini), starts);
+    const auto keys = [](const QByteArray& text) {
+        QList<QByteArray> names;
+        for (const QByteArray& line : text.split('\n'))
+            names << line.left(line.indexOf('=')).trimmed();
+        return names;
+    };
+    QCOMPARE(keys(home.Read("settings.ini")), keys(settings));
+    QCOMPARE(modMisc::ReadINI("Tav Player", "Volume", ini), QString("40"));
+    QCOMPARE(testsupport::StrayNewFiles(home.Path()), QStringList());
 }
 
 void TestStartup::gotFocusGoesToTheKeyBox()

@@ -1,6 +1,7 @@
 // modID3v1: the tag test, reading into TagV1, writing in place or appending,
 // removal through a new file, and Windows-1252 texts.
 
+#include "ReplacementFaults.h"
 #include "ScratchFiles.h"
 
 #include "shared/AppState.h"
@@ -88,6 +89,19 @@ class tst_modID3v1 : public QObject {
 
 private:
     ScratchFiles m_files;
+
+    // 0: a write over a tag, 1: a write that appends one, 2: a removal.
+    static constexpr const char *OperationNames[] = {"write over a tag", "append a tag", "remove"};
+    static QByteArray songFor(int operation)
+    {
+        return operation == 1 ? someBytes(5000) : someBytes(5000) + sampleTag();
+    }
+    static bool runOperation(int operation, const QString &path)
+    {
+        if (operation == 2)
+            return modID3v1::RemoveID3v1(path);
+        return modID3v1::WriteID3v1(path, recordOfSomeOtherFile());
+    }
 
     static void verifyCleared()
     {
@@ -273,6 +287,62 @@ private slots:
             QVERIFY(!modID3v1::WriteID3v1(path, recordOfSomeOtherFile()));
         }
         QCOMPARE(ScratchFiles::Read(path), content);
+    }
+
+    // ENOSPC and EIO at each call of a write (over a tag, and appended) and of a removal, a
+    // write also cut short first: the song keeps every byte, and no new file is left beside it.
+    void everyFaultLeavesTheSong_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("partial");
+        for (int operation = 0; operation < 3; ++operation) {
+            ScratchFiles scratch;
+            const QString path = scratch.Write(songFor(operation), "count.mp3");
+            const auto faults = testsupport::FaultsOf([&] { runOperation(operation, path); });
+            QVERIFY(!faults.empty());
+            for (const testsupport::ReplacementFault &fault : faults)
+                QTest::newRow(QByteArray(OperationNames[operation]) + ": " + fault.Name())
+                    << operation << int(fault.Step) << fault.Nth << fault.Error << fault.Partial;
+        }
+    }
+
+    void everyFaultLeavesTheSong()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, step);
+        QFETCH(int, nth);
+        QFETCH(int, error);
+        QFETCH(bool, partial);
+        ScratchFiles scratch;
+        const QByteArray content = songFor(operation);
+        const QString path = scratch.Write(content, "song.mp3");
+        testsupport::FaultyCalls calls(testsupport::ReplacementStep(step), nth, error, partial);
+        bool ok;
+        {
+            testsupport::ScopedReplacementCalls use(calls);
+            ok = runOperation(operation, path);
+        }
+        QVERIFY(calls.Fired());
+        using testsupport::ReplacementStep;
+        if (ReplacementStep(step) == ReplacementStep::SyncFolder) {
+            // Renamed: only the folder's flush failed, and the new file is complete.
+            QVERIFY(!ok);
+            QCOMPARE(ScratchFiles::Read(path), someBytes(5000));
+        } else if (ReplacementStep(step) == ReplacementStep::Close && operation != 2) {
+            // Written in place and flushed to disk before the close: the write is done.
+            QVERIFY(ok);
+            QVERIFY(modID3v1::ReadID3v1(path));
+            QCOMPARE(state.TagV1, recordOfSomeOtherFile());
+            QVERIFY(ScratchFiles::Read(path).startsWith(someBytes(5000) + "TAG"));
+        } else {
+            QVERIFY(!ok);
+            QCOMPARE(ScratchFiles::Read(path), content);
+        }
+        QCOMPARE(testsupport::StrayNewFiles(scratch.Path()), QStringList());
+        QCOMPARE(QDir(scratch.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"song.mp3"});
     }
 
     // Paths that name no file: nothing read, nothing created.

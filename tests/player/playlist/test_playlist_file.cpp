@@ -3,6 +3,7 @@
 // program state and no application object take part.
 
 #include "PlaylistRecords.h"
+#include "ReplacementFaults.h"
 
 #include "playlist/PlaylistFile.h"
 #include "playlist/clsDatafile.h"
@@ -53,6 +54,9 @@ bool sameRecord(const PlaylistEntry& a, const PlaylistEntry& b)
         && a.Album == b.Album && a.Genre == b.Genre && a.Deleted == 0 && b.Deleted == 0;
 }
 
+const QByteArray OldList = QByteArray("SAMPEXT") + number(1) + text("/old/") + text("a.mp3") + number(7) + text("T") +
+                           text("") + text("") + text("");
+
 } // namespace
 
 Q_DECLARE_METATYPE(PlaylistEntry)
@@ -62,6 +66,9 @@ class TestPlaylistFile : public QObject {
 
 private slots:
     void init();
+
+    void everySaveFaultKeepsTheOldFile_data();
+    void everySaveFaultKeepsTheOldFile();
 
     void savedBytes_data();
     void savedBytes();
@@ -91,6 +98,15 @@ private:
         m_entries.insert(m_entries.end(), records.begin(), records.end());
     }
     int32_t upperBound() const { return int32_t(m_entries.size()) - 1; }
+    // A list long enough that a save writes its file in several blocks.
+    void setLongModel()
+    {
+        std::vector<PlaylistEntry> records;
+        for (int i = 1; i <= 3000; ++i)
+            records.push_back(Record(QString("/music/album %1/song %2.mp3").arg(i / 12).arg(i), i,
+                                     QString("Title %1").arg(i), "Artist", QString("Album %1").arg(i / 12), "Rock"));
+        setModel("/music/", records);
+    }
     bool save(const QString& name) const { return PlaylistFile::Save(name, m_entries, m_basePath); }
     bool load(const QString& name) { return PlaylistFile::Load(name, m_entries, m_basePath); }
 
@@ -106,6 +122,52 @@ void TestPlaylistFile::init()
     for (const QString& name : filesInDir())
         QVERIFY(QFileInfo(path(name)).isDir() ? QDir(path(name)).removeRecursively() : dir.remove(name));
     setModel("", {});
+}
+
+void TestPlaylistFile::everySaveFaultKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("partial");
+    QTemporaryDir scratch;
+    const QString name = scratch.filePath("count.playlist");
+    writeFile(name, OldList);
+    setLongModel();
+    const auto faults = testsupport::FaultsOf([&] { QVERIFY(save(name)); });
+    QVERIFY(faults.size() > 2 * 8); // more than one write
+    for (const testsupport::ReplacementFault& fault : faults)
+        QTest::newRow(fault.Name().constData()) << int(fault.Step) << fault.Nth << fault.Error << fault.Partial;
+}
+
+// ENOSPC and EIO at each write (also cut short first), the flush and the rename of a save: the
+// save fails, the earlier file keeps its bytes and nothing is left beside it.
+void TestPlaylistFile::everySaveFaultKeepsTheOldFile()
+{
+    QFETCH(int, step);
+    QFETCH(int, nth);
+    QFETCH(int, error);
+    QFETCH(bool, partial);
+    const QString name = path("current.playlist");
+    setLongModel();
+    QVERIFY(save(path("reference.playlist")));
+    const QByteArray complete = readAll(path("reference.playlist"));
+    writeFile(name, OldList);
+
+    testsupport::FaultyCalls calls(testsupport::ReplacementStep(step), nth, error, partial);
+    bool saved;
+    {
+        testsupport::ScopedReplacementCalls use(calls);
+        saved = save(name);
+    }
+    QVERIFY(calls.Fired());
+    QVERIFY(!saved);
+    if (testsupport::ReplacementStep(step) == testsupport::ReplacementStep::SyncFolder)
+        QCOMPARE(readAll(name), complete); // renamed; only the folder's flush failed
+    else
+        QCOMPARE(readAll(name), OldList);
+    QCOMPARE(filesInDir(), (QStringList{"current.playlist", "reference.playlist"}));
+    QCOMPARE(upperBound(), 3000); // the model is unchanged
 }
 
 void TestPlaylistFile::savedBytes_data()

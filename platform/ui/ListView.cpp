@@ -245,13 +245,15 @@ int ListView::Count() const { return static_cast<int>(model_->rows.size()); }
 
 const ListRow& ListView::Row(int index) const { return model_->rows.at(static_cast<size_t>(index - 1)); }
 
-int ListView::Add(const ListRow& row)
+int ListView::Add(ListRow row)
 {
+    // Taken by value: a row of this list itself is copied before the list grows into new storage.
     const int n = Count();
+    const bool selected = row.Selected;
     model_->BeginInsert(n, n);
-    model_->rows.push_back(row);
+    model_->rows.push_back(std::move(row));
     model_->EndInsert();
-    if (row.Selected)
+    if (selected)
         ScheduleSelectionSync();
     return n + 1;
 }

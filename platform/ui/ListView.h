@@ -131,8 +131,8 @@ public:
     int Count() const;
     ListItem ListItems(int index) { return ListItem(this, index); }
     const ListRow& Row(int index) const;
-    // Appends a row and returns its index.
-    int Add(const ListRow& row);
+    // Appends a row (also one of this list's own) and returns its index.
+    int Add(ListRow row);
     // Appends rows in one step (into an empty list the vector itself is taken over).
     void AddRows(std::vector<ListRow> rows);
     void Remove(int index);

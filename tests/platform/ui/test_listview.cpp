@@ -108,6 +108,25 @@ private slots:
         QCOMPARE(list->ListItems(2).Tag(), tag);
     }
 
+    // A row of the list itself added again, while the list grows into new storage: the copies
+    // are whole, and a selected one shows selected.
+    void ownRowAddedAgain()
+    {
+        auto list = MakeList();
+        list->Add(Row("first", "Album", 1));
+        list->SetRowSelected(1, true);
+        for (int i = 2; i <= 40; ++i)
+            QCOMPARE(list->Add(list->Row(i - 1)), i);
+        QCOMPARE(list->Count(), 40);
+        for (int i = 1; i <= 40; ++i) {
+            QCOMPARE(list->ListItems(i).Text(), QString("first"));
+            QCOMPARE(list->ListItems(i).SubItems(1), QString("Album"));
+            QVERIFY(list->ListItems(i).Selected());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(list->selectionModel()->selectedRows().size(), 40);
+    }
+
     void zeroWidthColumnKeepsItsTexts()
     {
         auto list = MakeList(); // the fifth column at width 0

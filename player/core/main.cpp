@@ -3,8 +3,13 @@
 #include "core/frmMain.h"
 #include "shared/AppState.h"
 
+#include "platform/ui/DisplayCheck.h"
+#include "platform/ui/SessionEnd.h"
+
 #include <QApplication>
 #include <QStringList>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +17,11 @@ int main(int argc, char* argv[])
     // runs on X11 (XWayland there) unless a platform is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Without a display Qt would abort after its own text.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !ui::X11DisplayReachable()) {
+        std::fputs("TavPlayer: no display; set DISPLAY or run under a desktop\n", stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     // The hidden windows (DDE, menus) and the playlist window do not keep the program alive, and
@@ -22,9 +32,23 @@ int main(int argc, char* argv[])
     form.Command = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     QObject::connect(&form, &ui::BorderlessForm::Unload, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
+    // A logout, a shut-down, kill, Ctrl+C or a closed terminal ends the program the way its
+    // Close button does, once. During start-up (a message box may be open) the end waits until
+    // start-up is done.
+    bool starting = true;
+    const ui::SessionEnd sessionEnd([&] {
+        if (!starting && !form.Unloaded())
+            form.close();
+    });
+
     form.Form_Load();
+    starting = false;
     if (form.Unloaded())
         return 1; // not even the default skin could be applied; the skin loader has said so
+    if (sessionEnd.Requested()) {
+        form.close();
+        return 0;
+    }
 
     // The window shows when loading is done, unless it started hidden in the tray; one that
     // started minimized to the taskbar shows minimized.

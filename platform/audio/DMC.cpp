@@ -312,11 +312,12 @@ void DMC::OpenFile(const QString &path)
     m_mixer.timeline().silence();
     m_state = State::Empty;
     m_loop = false;
-    if (!m_decoder.open(path))
-        return;
-    if (!m_mixer.load(m_decoder.rate(), m_decoder.channels(), m_decoder.length())) {
+    if (!m_decoder.open(path) || !m_mixer.load(m_decoder.rate(), m_decoder.channels(), m_decoder.length())) {
+        // A file that does not decode is a song of no length, which ends as soon as it plays:
+        // a player moves on from it as from any song that has ended.
         m_decoder.close();
-        return;
+        if (!m_mixer.load(m_sink->format().rate, 2, 0))
+            return;
     }
     moveTo(0);
     m_state = State::Stopped;
@@ -324,6 +325,7 @@ void DMC::OpenFile(const QString &path)
 
 void DMC::Play(bool loop)
 {
+    bool endedAtOnce = false;
     {
         std::lock_guard decode(m_decodeMutex);
         std::lock_guard lock(m_mutex);
@@ -332,11 +334,21 @@ void DMC::Play(bool loop)
         m_loop = loop;
         if (m_state == State::Playing)
             return;
-        if (m_state == State::Ended)
-            moveTo(0);
-        m_state = State::Playing;
+        if (m_mixer.length() == 0) {
+            // Nothing to play: the song is at its end at once (and a loop would never sound).
+            discardOutput();
+            m_state = State::Ended;
+            endedAtOnce = true;
+        } else {
+            if (m_state == State::Ended)
+                moveTo(0);
+            m_state = State::Playing;
+        }
     }
-    wakeThreads();
+    if (endedAtOnce)
+        postEndOfSong();
+    else
+        wakeThreads();
 }
 
 void DMC::Pause()

@@ -102,7 +102,9 @@ public:
 
     // --- Playback ---
     // Loads a song, leaving the previous one, stopped at its start. A file that
-    // does not decode leaves nothing loaded. The frequency becomes the song's
+    // does not decode (or is missing) loads as a song of no length (Length 0,
+    // two channels at the output's rate), which ends as soon as it plays: one
+    // StatusEvent, Position equal to Length. The frequency becomes the song's
     // own sampling rate.
     void OpenFile(const QString &path);
     // Starts the loaded song where it stands (from its start once it has

@@ -79,8 +79,8 @@ private slots:
     void pauseResumeAndStop();
     void endOfSong();
     void loopStartsOver();
-    void notAudioLeavesNothingLoaded_data();
-    void notAudioLeavesNothingLoaded();
+    void undecodableFileEndsAtOnce_data();
+    void undecodableFileEndsAtOnce();
     void harmlessWithoutInit();
     void waveDataAndLevels();
     void genreNames();
@@ -551,56 +551,97 @@ void TestDmc::loopStartsOver()
 
 // ---------------------------------------------------------------- failures
 
-void TestDmc::notAudioLeavesNothingLoaded_data()
+void TestDmc::undecodableFileEndsAtOnce_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("threads");
     std::mt19937 random(20240601);
     QByteArray noise(64 * 1024, '\0');
     for (char &c : noise)
         c = static_cast<char>(random() & 0xFF);
-    QTest::newRow("text") << "notes.mp3" << QByteArray("These are not the frames you are looking for.\n").repeated(200);
-    QTest::newRow("random bytes") << "noise.mp3" << noise;
-    QTest::newRow("empty file") << "empty.mp3" << QByteArray();
-    QTest::newRow("missing file") << "missing.mp3" << QByteArray("-");
-    QTest::newRow("folder") << "" << QByteArray();
+    // Noise that begins with a valid layer III header (128 kbit/s, 44100 Hz, stereo) and holds
+    // more of them, as a damaged or renamed file may.
+    QByteArray headed = noise;
+    for (int at = 0; at + 4 <= headed.size(); at += 418)
+        headed.replace(at, 4, QByteArray("\xFF\xFB\x90\x64", 4));
+    // An ID3v2.3 tag with one title frame and padding, and nothing after it.
+    QByteArray tagOnly = QByteArray("ID3\x03\x00\x00\x00\x00\x02\x00", 10) + QByteArray("TIT2\x00\x00\x00\x06\x00\x00", 10)
+                         + QByteArray("\x00Title", 6);
+    tagOnly += QByteArray(10 + 256 - tagOnly.size(), '\0');
+    for (bool threads : {false, true}) {
+        const char *how = threads ? "paced: " : "pumped: ";
+        QTest::newRow(QByteArray(how) + "text") << "notes.mp3" << QByteArray("These are not the frames you are looking for.\n").repeated(200) << threads;
+        QTest::newRow(QByteArray(how) + "random bytes") << "noise.mp3" << noise << threads;
+        QTest::newRow(QByteArray(how) + "random bytes with headers") << "headed.mp3" << headed << threads;
+        QTest::newRow(QByteArray(how) + "ID3v2 tag only") << "tag.mp3" << tagOnly << threads;
+        QTest::newRow(QByteArray(how) + "empty file") << "empty.mp3" << QByteArray() << threads;
+        QTest::newRow(QByteArray(how) + "missing file") << "missing.mp3" << QByteArray("-") << threads;
+        QTest::newRow(QByteArray(how) + "folder") << "" << QByteArray() << threads;
+    }
 }
 
-void TestDmc::notAudioLeavesNothingLoaded()
+// A file that does not decode is a song of no length: it ends as soon as it plays, with one
+// StatusEvent and Position equal to Length, so that a player moves on as at the end of a song;
+// nothing of the song before it sounds or shows in the wave data.
+void TestDmc::undecodableFileEndsAtOnce()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(bool, threads);
     const QString path = name.isEmpty() ? m_dir.path() : file(name);
     if (content != "-" && !name.isEmpty()) {
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(content);
     }
-    auto dmc = engine(44100);
+    qputenv("TAV_AUDIO_OUTPUT", "null");
+    auto dmc = std::make_unique<DMC>();
+    dmc->setManualOutput(!threads);
+    dmc->Init(0, 44100, false, false);
+    QSignalSpy status(dmc.get(), &DMC::StatusEvent);
     dmc->OpenFile(m_tone);
     dmc->Play();
-    dmc->PumpOutput(1000);
+    if (threads)
+        QTRY_VERIFY(dmc->Position() > 4410);
+    else
+        dmc->PumpOutput(1000);
+    QVERIFY(dmc->LevelA() > 0);
 
-    // The playing song is left, and nothing takes its place.
     dmc->OpenFile(path);
-    QCOMPARE(dmc->Length(), int64_t(-1));
-    QCOMPARE(dmc->Position(), int64_t(-1));
+    QCOMPARE(dmc->Length(), int64_t(0));
+    QCOMPARE(dmc->Position(), int64_t(0));
     QCOMPARE(dmc->LengthSeconds(), 0);
-    QCOMPARE(dmc->ElapsedSeconds(), 0);
-    QCOMPARE(dmc->Frequency(), 0);
     QVERIFY(!dmc->IsMono());
     QVERIFY(!dmc->IsPlaying());
     dmc->Play();
     QVERIFY(!dmc->IsPlaying());
     QVERIFY(!dmc->IsPaused());
+    QTRY_COMPARE(status.count(), 1);
+    QCOMPARE(status.at(0).at(0).toInt(), DMC::EndOfSong);
+    QCOMPARE(dmc->Position(), dmc->Length());
     QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    int16_t wave[1000];
+    std::fill(std::begin(wave), std::end(wave), int16_t(7));
+    dmc->GetWaveData(wave, 1000);
+    QVERIFY(std::all_of(std::begin(wave), std::end(wave), [](int16_t v) { return v == 0; }));
+    QCOMPARE(dmc->LevelA(), 0);
+    QCOMPARE(dmc->LevelB(), 0);
+    // Once: nothing more comes, also not from a move or a stop.
     dmc->setPosition(100);
-    QCOMPARE(dmc->Position(), int64_t(-1));
+    dmc->Stop();
+    QTest::qWait(100);
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(dmc->Position(), dmc->Length());
 
     // The next good song plays as usual.
     dmc->OpenFile(m_tone);
+    QVERIFY(dmc->Length() > 0);
     dmc->Play();
-    QVERIFY(!dmc->PumpOutput(100).isEmpty());
+    if (threads)
+        QTRY_VERIFY(dmc->Position() > 0);
+    else
+        QVERIFY(!dmc->PumpOutput(100).isEmpty());
 }
 
 void TestDmc::harmlessWithoutInit()

@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace playertest;
 
 namespace {
@@ -64,6 +66,8 @@ private slots:
     void songEnd_data();
     void songEnd();
     void statusEventBeforeTheEndIsIgnored();
+    void undecodableSongEndsAtOnce_data();
+    void undecodableSongEndsAtOnce();
 
 private:
     QTemporaryDir registry_;
@@ -560,6 +564,58 @@ void TestPlayback::statusEventBeforeTheEndIsIgnored()
     p.form->DMC.Shutdown();
     emit p.form->DMC.StatusEvent(DMC::EndOfSong);
     QCOMPARE(state.CurrentIndex, 1);
+}
+
+void TestPlayback::undecodableSongEndsAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("rows");   // the undecodable song is the second, then maybe a third
+    QTest::addColumn<QString>("next"); // what follows it, "" when the stop command runs
+    QByteArray noise(20000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    QByteArray tagOnly = QByteArray("ID3\x03\x00\x00\x00\x00\x01\x00", 10) + QByteArray("TIT2\x00\x00\x00\x04\x00\x00\x00Tag", 14);
+    tagOnly += QByteArray(138 - tagOnly.size(), '\0');
+    QTest::newRow("random bytes, then a song") << noise << 3 << "song3";
+    QTest::newRow("an ID3v2 tag alone, then a song") << tagOnly << 3 << "song3";
+    QTest::newRow("random bytes at the end") << noise << 2 << "";
+}
+
+// A song the engine cannot decode ends as soon as it starts: the player moves on as at the end
+// of any song, and the scope shows nothing of the song before it.
+void TestPlayback::undecodableSongEndsAtOnce()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, rows);
+    QFETCH(QString, next);
+    Player p(rows, 1, {"Repeat=False"});
+    frmMain& form = *p.form;
+    QFile song(p.home.File("song2.mp3"));
+    QVERIFY(song.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(song.write(content), content.size());
+    song.close();
+
+    QVERIFY(form.DMC.IsPlaying());
+    for (int i = 0; i < 100 && state.CurrentIndex == 1; ++i)
+        Pump(form, 10000);
+    Pump(form, 0);
+    QCOMPARE(state.PlaylistEntries[2].Seconds, 0); // the second song has no length
+    if (!next.isEmpty()) {
+        QCOMPARE(state.CurrentIndex, 3);
+        QCOMPARE(form.lblArtistTitle->Caption(), next);
+        QVERIFY(form.DMC.IsPlaying());
+        QCOMPARE(form.DMC.Position(), int64_t(0));
+    } else {
+        // The stop command ran, and nothing of the first song is left to show.
+        QCOMPARE(state.CurrentIndex, 2);
+        QVERIFY(!form.DMC.IsPlaying());
+        QCOMPARE(form.DMC.Position(), form.DMC.Length());
+        QCOMPARE(form.imgPlayPause->Picture(), SkinImage("PlayUp"));
+        QCOMPARE(form.lblTime->Caption(), QString("00:00"));
+        int16_t wave[500];
+        form.DMC.GetWaveData(wave, 500);
+        QVERIFY(std::all_of(std::begin(wave), std::end(wave), [](int16_t v) { return v == 0; }));
+    }
 }
 
 QTEST_MAIN(TestPlayback)

@@ -273,11 +273,16 @@ void TestStartup::rowsThatCannotPlay_data()
     QTest::addColumn<QString>("content"); // the file a.mp3: "" none, "mp3" a song, else these bytes
     QTest::addColumn<int>("playing");
     QTest::addColumn<int>("count");       // entries the file claims (2 are written)
-    QTest::newRow("missing song") << "" << 1 << 2;
-    QTest::newRow("not audio") << "just some text, no frames" << 1 << 2;
-    QTest::newRow("settings row beyond the list") << "mp3" << 7 << 2;
-    QTest::newRow("negative settings row") << "mp3" << -3 << 2;
-    QTest::newRow("file ends before the third entry") << "mp3" << 3 << 3;
+    QTest::addColumn<int>("current");     // CurrentIndex once the engine's events have come
+    QTest::addColumn<int64_t>("length");  // of the engine: -1 when nothing was opened
+    QTest::newRow("missing song") << "" << 1 << 2 << 1 << int64_t(-1);
+    // An existing file that does not decode ends at once, and the player moves on to row 2,
+    // whose file is missing.
+    QTest::newRow("not audio") << "just some text, no frames" << 1 << 2 << 2 << int64_t(0);
+    QTest::newRow("settings row beyond the list") << "mp3" << 7 << 2 << 7 << int64_t(-1);
+    QTest::newRow("negative settings row") << "mp3" << -3 << 2 << -3 << int64_t(-1);
+    // The third record's path is the base path, a folder: it ends at once, the last row.
+    QTest::newRow("file ends before the third entry") << "mp3" << 3 << 3 << 3 << int64_t(0);
 }
 
 void TestStartup::rowsThatCannotPlay()
@@ -285,6 +290,8 @@ void TestStartup::rowsThatCannotPlay()
     QFETCH(QString, content);
     QFETCH(int, playing);
     QFETCH(int, count);
+    QFETCH(int, current);
+    QFETCH(int64_t, length);
     PlayerTestHome home;
     if (content == "mp3")
         QVERIFY(MakeMp3(home.File("a.mp3")));
@@ -297,9 +304,11 @@ void TestStartup::rowsThatCannotPlay()
     auto form = LoadPlayer();
     ui::ListView& rows = *form->PlaylistForm->lvwList;
     QCOMPARE(rows.Count(), count);
+    QCoreApplication::processEvents();
     QVERIFY(!form->DMC.IsPlaying());
-    QCOMPARE(form->DMC.Length(), int64_t(-1));
-    QCOMPARE(state.CurrentIndex, playing);
+    QCOMPARE(form->DMC.Length(), length);
+    QCOMPARE(form->DMC.Position(), length);
+    QCOMPARE(state.CurrentIndex, current);
     if (QTest::currentDataTag() == QByteArray("not audio")) {
         // The file exists, so Play ran: nothing decodes and the row shows no length.
         QVERIFY(rows.Row(1).Bold);

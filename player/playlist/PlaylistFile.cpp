@@ -1,31 +1,41 @@
 #include "playlist/PlaylistFile.h"
 
+#include "playlist/PlaylistSaveRules.h"
 #include "playlist/clsDatafile.h"
 
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace PlaylistFile {
 
 bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const QString& basePath)
 {
     try {
+        // A text the file cannot hold does not fail the save: see PlaylistSaveRules.
+        const QString base = PlaylistSaveRules::StoredBasePath(basePath);
+        std::vector<std::pair<const PlaylistEntry*, QString>> saved;
+        saved.reserve(entries.size());
+        for (size_t i = 1; i < entries.size(); ++i) {
+            const PlaylistEntry& record = entries[i];
+            if (std::optional<QString> stored = PlaylistSaveRules::StoredPath(record.Path, base))
+                saved.emplace_back(&record, std::move(*stored));
+        }
+
         clsDatafile file;
         file.setFilename(name);
         // The earlier file stays as it is until the new one is complete.
         file.CreateReplacement();
         file.WriteStrFixed(QString::fromLatin1(Magic));
-        const int32_t count = entries.empty() ? 0 : int32_t(entries.size()) - 1;
-        file.WriteLong(count);
-        file.WriteStr(basePath);
-        for (int32_t i = 1; i <= count; ++i) {
-            const PlaylistEntry& record = entries[size_t(i)];
-            const QString stored = record.Path.startsWith(basePath) ? record.Path.mid(basePath.size()) : record.Path;
+        file.WriteLong(int32_t(saved.size()));
+        file.WriteStr(base);
+        for (const auto& [record, stored] : saved) {
             file.WriteStr(stored);
-            file.WriteLong(record.Seconds);
-            file.WriteStr(record.Title);
-            file.WriteStr(record.Artist);
-            file.WriteStr(record.Album);
-            file.WriteStr(record.Genre);
+            file.WriteLong(PlaylistSaveRules::StoredSeconds(record->Seconds));
+            file.WriteStrCut(record->Title);
+            file.WriteStrCut(record->Artist);
+            file.WriteStrCut(record->Album);
+            file.WriteStrCut(record->Genre);
         }
         file.CommitReplacement();
         return true;

@@ -28,7 +28,10 @@ namespace PlaylistFile {
 inline constexpr char Magic[] = "SAMPEXT";
 
 // Writes records 1..N of `entries` (element 0 is not stored) and `basePath` to the file `name`.
-// The file is replaced only when the new one is complete. True when everything was written.
+// The file is replaced only when the new one is complete. No text fails the save: a tag text over
+// 255 bytes is cut, a record whose stored path does not fit is left out, a base path that does not
+// fit gives way to its longest folder prefix that does, and lengths are stored as at most 2^28 - 1
+// (PlaylistSaveRules). True when the file was written.
 bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const QString& basePath);
 
 // Reads the file `name` into `entries` (element 0 empty, then records 1..N) and `basePath`. A file

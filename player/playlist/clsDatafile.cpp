@@ -202,6 +202,26 @@ void clsDatafile::WriteStr(const QString& text)
     writeAt(bytes.constData(), bytes.size());
 }
 
+void clsDatafile::WriteStrCut(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > 255) {
+        // Back to the first byte of the character that the cut would split.
+        qsizetype keep = 255;
+        while (keep > 0 && (uint8_t(bytes[keep]) & 0xC0) == 0x80)
+            --keep;
+        bytes.truncate(keep);
+    }
+    WriteByte(uint8_t(bytes.size()));
+    writeAt(bytes.constData(), bytes.size());
+}
+
+bool clsDatafile::Fits(const QString& text)
+{
+    // At most three UTF-8 bytes per UTF-16 unit: a short text needs no conversion.
+    return text.size() <= 85 || text.toUtf8().size() <= 255;
+}
+
 void clsDatafile::WriteStrFixed(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();

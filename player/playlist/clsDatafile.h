@@ -59,6 +59,10 @@ public:
 
     // Throws before writing anything when the text has more than 255 UTF-8 bytes.
     void WriteStr(const QString& text);
+    // Writes the text cut to its first 255 UTF-8 bytes, at a character boundary.
+    void WriteStrCut(const QString& text);
+    // The text's UTF-8 fits a length byte (255 bytes at most).
+    static bool Fits(const QString& text);
     void WriteStrFixed(const QString& text);
     void WriteByte(uint8_t value);
     void WriteLong(const int32_t& value);

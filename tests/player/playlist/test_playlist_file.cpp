@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 using testsupport::Record;
@@ -188,10 +189,13 @@ void TestPlaylistFile::savedBytes_data()
         << "/m/" << QList<PlaylistEntry>{Record("/m/x/a.mp3", 0), Record("/other/b.mp3", 1)}
         << QByteArray("SAMPEXT") + number(2) + text("/m/") + text("x/a.mp3") + number(0) + text("") + text("")
                + text("") + text("") + text("/other/b.mp3") + number(1) + text("") + text("") + text("") + text("");
-    QTest::newRow("largest and cut numbers")
-        << "" << QList<PlaylistEntry>{Record("a", 268435455), Record("b", 268435456 + 5)}
-        << QByteArray("SAMPEXT") + number(2) + text("") + text("a") + QByteArray("\x7F\x7F\x7F\x7F") + text("")
-               + text("") + text("") + text("") + text("b") + number(5) + text("") + text("") + text("") + text("");
+    // 2^28 seconds or more (damaged input only) are stored as the largest the file holds.
+    QTest::newRow("largest and capped numbers")
+        << "" << QList<PlaylistEntry>{Record("a", 268435455), Record("b", 268435456 + 5), Record("c", 2147483647)}
+        << QByteArray("SAMPEXT") + number(3) + text("") + text("a") + QByteArray("\x7F\x7F\x7F\x7F") + text("")
+               + text("") + text("") + text("") + text("b") + QByteArray("\x7F\x7F\x7F\x7F") + text("") + text("")
+               + text("") + text("") + text("c") + QByteArray("\x7F\x7F\x7F\x7F") + text("") + text("") + text("")
+               + text("");
     QTest::newRow("length byte counts UTF-8 bytes")
         << "/m/" << QList<PlaylistEntry>{Record(QString::fromUtf8("/m/caf\xC3\xA9.mp3"), 1, QString::fromUtf8("\xE2\x82\xAC"))}
         << QByteArray("SAMPEXT") + number(1) + text("/m/") + text("caf\xC3\xA9.mp3") + number(1)
@@ -218,7 +222,7 @@ void TestPlaylistFile::savedBytes()
     QCOMPARE(upperBound(), int32_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         PlaylistEntry expected = records[i];
-        expected.Seconds &= 0x0FFFFFFF; // the file keeps 28 bits
+        expected.Seconds = std::min(expected.Seconds, 268435455); // the largest the file holds
         if (!expected.Path.startsWith(base)) // the reader puts the base in front of every path
             expected.Path = base + expected.Path;
         QVERIFY2(sameRecord(m_entries[size_t(i) + 1], expected), qPrintable(expected.Path));
@@ -396,39 +400,68 @@ void TestPlaylistFile::refusedFilesChangeNothing()
 void TestPlaylistFile::textLimitOnSave_data()
 {
     QTest::addColumn<QString>("base");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QList<PlaylistEntry>>("records");
+    QTest::addColumn<QString>("loadedBase");
+    QTest::addColumn<QList<PlaylistEntry>>("loaded"); // what the saved file reads back as
 
-    const QString e = QString::fromUtf8("\xC3\xA9");
-    QTest::newRow("title of 255") << "" << "/m/a.mp3" << QString(255, 't') << true;
-    QTest::newRow("title of 256") << "" << "/m/a.mp3" << QString(256, 't') << false;
-    QTest::newRow("title of 128 two-byte characters") << "" << "/m/a.mp3" << e.repeated(128) << false;
-    QTest::newRow("title of 127 two-byte characters and one") << "" << "/m/a.mp3" << e.repeated(127) + "x" << true;
-    QTest::newRow("base path of 256") << "/" + QString(254, 'b') + "/" << "/" + QString(254, 'b') + "/a.mp3" << ""
-                                      << false;
-    QTest::newRow("stored path of 256") << "/m/" << "/m/" + QString(256, 'p') << "" << false;
+    const auto u = [](const char* utf8) { return QString::fromUtf8(utf8); };
+    const QString e = u("\xC3\xA9");              // 2 bytes
+    const QString de = u("\xD0\x94");             // Cyrillic, 2 bytes
+    const QString euro = u("\xE2\x82\xAC");       // 3 bytes
+    const QString smile = u("\xF0\x9F\x98\x80");  // 4 bytes, two UTF-16 units
+    const auto titled = [](const QString& title) {
+        return QList<PlaylistEntry>{Record("/m/first.mp3", 1), Record("/m/a.mp3", 2, title)};
+    };
+    QTest::newRow("title of 255") << "/m/" << titled(QString(255, 't')) << "/m/" << titled(QString(255, 't'));
+    QTest::newRow("title of 256 cut to 255") << "/m/" << titled(QString(256, 't')) << "/m/" << titled(QString(255, 't'));
+    QTest::newRow("128 two-byte characters") << "/m/" << titled(e.repeated(128)) << "/m/" << titled(e.repeated(127));
+    QTest::newRow("127 two-byte characters and one") << "/m/" << titled(e.repeated(127) + "x") << "/m/"
+                                                     << titled(e.repeated(127) + "x");
+    QTest::newRow("130 Cyrillic letters") << "/m/" << titled(de.repeated(130)) << "/m/" << titled(de.repeated(127));
+    QTest::newRow("three-byte characters") << "/m/" << titled(euro.repeated(86)) << "/m/" << titled(euro.repeated(85));
+    QTest::newRow("four-byte characters") << "/m/" << titled(smile.repeated(64)) << "/m/" << titled(smile.repeated(63));
+    QTest::newRow("artist, album and genre")
+        << "/m/" << QList<PlaylistEntry>{Record("/m/a.mp3", 3, "T", QString(300, 'a'), de.repeated(200), QString(256, 'g'))}
+        << "/m/" << QList<PlaylistEntry>{Record("/m/a.mp3", 3, "T", QString(255, 'a'), de.repeated(127), QString(255, 'g'))};
+    QTest::newRow("stored path of 256 left out")
+        << "/m/" << QList<PlaylistEntry>{Record("/m/first.mp3", 1), Record("/m/" + QString(256, 'p'), 2, "gone"),
+                                         Record("/m/third.mp3", 3, "kept")}
+        << "/m/" << QList<PlaylistEntry>{Record("/m/first.mp3", 1), Record("/m/third.mp3", 3, "kept")};
+    QTest::newRow("stored path of 255 kept")
+        << "/m/" << QList<PlaylistEntry>{Record("/m/" + QString(255, 'p'), 2)}
+        << "/m/" << QList<PlaylistEntry>{Record("/m/" + QString(255, 'p'), 2)};
+    // A base path that does not fit: its longest part ending in "/" that fits is stored instead.
+    const QString shortBase = "/" + QString(200, 'b') + "/";
+    const QString longBase = shortBase + QString(60, 'c') + "/";
+    QTest::newRow("base path of 263")
+        << longBase << QList<PlaylistEntry>{Record(longBase + "x.mp3", 4, "X")}
+        << shortBase << QList<PlaylistEntry>{Record(longBase + "x.mp3", 4, "X")};
 }
 
+// A save never fails for one long text: tag texts are cut to 255 bytes at a character boundary,
+// a record whose stored path does not fit is left out, and every other record is saved.
 void TestPlaylistFile::textLimitOnSave()
 {
     QFETCH(QString, base);
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QFETCH(bool, saved);
+    QFETCH(QList<PlaylistEntry>, records);
+    QFETCH(QString, loadedBase);
+    QFETCH(QList<PlaylistEntry>, loaded);
 
-    const QByteArray old = QByteArray("SAMPEXT") + number(0) + text("/old/");
-    writeFile(this->path("limit.playlist"), old);
-    setModel(base, {Record(base + "first.mp3", 1), Record(path, 2, title)});
-    QCOMPARE(save(this->path("limit.playlist")), saved);
-    QCOMPARE(filesInDir(), QStringList{"limit.playlist"}); // no half-written file left beside it
-    if (saved) {
-        QVERIFY(load(this->path("limit.playlist")));
-        QCOMPARE(m_entries[2].Title, title);
-    } else {
-        QCOMPARE(readAll(this->path("limit.playlist")), old);
-        QCOMPARE(upperBound(), 2); // the model is unchanged
-        QCOMPARE(m_entries[2].Title, title);
+    writeFile(path("limit.playlist"), QByteArray("SAMPEXT") + number(0) + text("/old/"));
+    setModel(base, std::vector<PlaylistEntry>(records.begin(), records.end()));
+    QVERIFY(save(path("limit.playlist")));
+    QCOMPARE(filesInDir(), QStringList{"limit.playlist"});
+    // The model keeps its whole texts.
+    QCOMPARE(upperBound(), int32_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i)
+        QVERIFY(sameRecord(m_entries[size_t(i) + 1], records[i]));
+
+    QVERIFY(load(path("limit.playlist")));
+    QCOMPARE(m_basePath, loadedBase);
+    QCOMPARE(upperBound(), int32_t(loaded.size()));
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        const PlaylistEntry& got = m_entries[size_t(i) + 1];
+        QVERIFY2(sameRecord(got, loaded[i]), qPrintable(QString("record %1: %2 / %3").arg(i + 1).arg(got.Path, got.Title)));
     }
 }
 
@@ -446,13 +479,16 @@ void TestPlaylistFile::failedSaveKeepsTheOldFile()
     QVERIFY(!save(path("nowhere/list.playlist")));
     QCOMPARE(filesInDir(), QStringList{"taken.playlist"});
 
-    // A write that fails half-way (the second record's title is too long) after the first
-    // record was written: the earlier file keeps its bytes and the partial file is gone.
+    // A disk that is full: the earlier file keeps its bytes and the partial file is gone.
     const QByteArray old = QByteArray("SAMPEXT") + number(1) + text("/m/") + text("old.mp3") + number(1) + text("")
                          + text("") + text("") + text("");
     writeFile(path("keep.playlist"), old);
-    setModel("/m/", {Record("/m/a.mp3", 5, "A"), Record("/m/b.mp3", 6, QString(300, 'y'))});
-    QVERIFY(!save(path("keep.playlist")));
+    setModel("/m/", {Record("/m/a.mp3", 5, "A"), Record("/m/b.mp3", 6, "B")});
+    testsupport::FaultyCalls fullDisk = testsupport::FaultyCalls::FullDisk();
+    {
+        testsupport::ScopedReplacementCalls use(fullDisk);
+        QVERIFY(!save(path("keep.playlist")));
+    }
     QCOMPARE(readAll(path("keep.playlist")), old);
     QCOMPARE(filesInDir(), (QStringList{"keep.playlist", "taken.playlist"}));
 }

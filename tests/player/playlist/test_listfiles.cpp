@@ -4,6 +4,8 @@
 
 #include "test_plwin_fixture.h"
 
+#include "ReplacementFaults.h"
+
 #include <QFileInfo>
 
 using plwin::Song;
@@ -258,9 +260,9 @@ void TestListFiles::failedSave_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("titleLength");
-    QTest::newRow("no such folder") << "Gone/List" << "Gone/list.playlist" << 5;
-    QTest::newRow("title of 256 characters") << "Long" << "long.playlist" << 256;
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("no such folder") << "Gone/List" << "Gone/list.playlist" << false;
+    QTest::newRow("full disk") << "Long" << "long.playlist" << true;
 }
 
 // A failed save names the file in its message; an earlier file of that name stays whole.
@@ -268,10 +270,15 @@ void TestListFiles::failedSave()
 {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    QFETCH(int, titleLength);
+    QFETCH(bool, fullDisk);
     WriteFile(Lists() + "long.playlist", "earlier");
-    f.Add({{"1.mp3", 1, QString(titleLength, 'T'), "A"}});
-    Save(Lists() + typed);
+    f.Add({{"1.mp3", 1, "T", "A"}});
+    testsupport::FaultyCalls disk = testsupport::FaultyCalls::FullDisk();
+    {
+        testsupport::FaultyCalls healthy;
+        testsupport::ScopedReplacementCalls use(fullDisk ? disk : healthy);
+        Save(Lists() + typed);
+    }
     const auto messages = f.Messages();
     QCOMPARE(messages.size(), size_t(1));
     QCOMPARE(messages[0].text, "The save in " + Lists() + expected + " was unsuccessful. The snake rattles in the darkness.");

@@ -256,7 +256,7 @@ size_t Mixer::render(size_t frames, uint8_t *out)
     if (eightBit) {
         for (size_t i = 0; i < got * outChannels; ++i)
             out[i] = static_cast<uint8_t>((m_mixed[i] >> 8) + 128);
-    } else {
+    } else if (got > 0) {
         std::memcpy(out, m_mixed.data(), got * outChannels * sizeof(int16_t));
     }
     m_timeline.append(m_stereo.data(), got, fileStart, fileEnd);

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 
@@ -84,9 +83,8 @@ void TestProgramEnd::endSignalsRunTheUnload()
     QElapsedTimer waited;
     waited.start();
     while (!dde::Execute("TavPlayer", "frmDDE", "4", 1000)) {
+        QVERIFY2(!player.waitForFinished(50), "the player ended before it answered");
         QVERIFY2(waited.elapsed() < 30000, "the player never answered");
-        QVERIFY(player.state() == QProcess::Running);
-        QThread::msleep(50);
     }
 
     QCOMPARE(::kill(pid_t(player.processId()), signal), 0);

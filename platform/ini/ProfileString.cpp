@@ -49,7 +49,7 @@ struct IniFile {
 
     QString Text(size_t i) const
     {
-        return utf8 ? QString::fromUtf8(lines[i].bytes) : codepage::FromWindows1252(lines[i].bytes);
+        return utf8 ? codepage::FromUtf8KeepingBom(lines[i].bytes) : codepage::FromWindows1252(lines[i].bytes);
     }
 };
 
@@ -243,6 +243,13 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     if (lineBreak >= 0)
         v.truncate(lineBreak);
     if (sec.isEmpty() || k.isEmpty() || path.isEmpty())
+        return false;
+    // A name whose line would not read back as that name (a line break would make lines of its
+    // own, "=" ends a key, "]" a section, and a key line that begins with "[" may read as a
+    // section) would write keys and sections no caller asked for.
+    static const QRegularExpression badSection(QStringLiteral("[\r\n\\]]"));
+    static const QRegularExpression badKey(QStringLiteral("[\r\n=]"));
+    if (sec.contains(badSection) || k.contains(badKey) || k.startsWith(u'['))
         return false;
 
     IniFile ini;

@@ -30,7 +30,8 @@ QStringList GetPrivateProfileKeys(const QString& section, const QString& file);
 // comment and line end is kept byte for byte. The value ends at its first NUL, CR or LF (a line
 // break would otherwise make a key of its own). The file is replaced as a whole (a new file
 // beside it, flushed and renamed over it, mode kept): a failure leaves it as it was. False when
-// the section or key is empty or the file cannot be written (also a folder that allows no new
-// file).
+// the section or key is empty, a section holds a line break or "]", a key a line break or "=" or
+// begins with "[" (its line would not read back as that name), or the file cannot be written (also a folder that
+// allows no new file).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file);

@@ -62,6 +62,16 @@ bool IsValidUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
+QString FromUtf8KeepingBom(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    // Every U+FEFF kept, also a second one right after the first.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 QString DecodeText(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);

@@ -18,6 +18,10 @@ QString FromWindows1252(const QByteArray& bytes);
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(const QByteArray& bytes);
 
+// UTF-8 text with a leading U+FEFF kept as a character (QString::fromUtf8 drops it): for a piece
+// of a file (a line, a stored text), where it is part of the text and no byte-order mark.
+QString FromUtf8KeepingBom(const QByteArray& bytes);
+
 // UTF-8 text (a leading byte-order mark skipped), or Windows-1252 when the bytes are not valid
 // UTF-8.
 QString DecodeText(const QByteArray& bytes);

@@ -31,7 +31,7 @@ QString decodeText(QByteArrayView bytes)
         return QString::fromLatin1(bytes);
     // Not codepage::DecodeText: a leading U+FEFF is part of a stored text, not a byte-order mark.
     const QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
-    return codepage::IsValidUtf8(raw) ? QString::fromUtf8(raw) : codepage::FromWindows1252(raw);
+    return codepage::IsValidUtf8(raw) ? codepage::FromUtf8KeepingBom(raw) : codepage::FromWindows1252(raw);
 }
 
 } // namespace

@@ -257,6 +257,13 @@ void TestIniProfile::writeRefusals()
     Put("r.ini", "[S]\nk=1\n");
     QVERIFY(!WritePrivateProfileString("", "k", "2", Path("r.ini")));
     QVERIFY(!WritePrivateProfileString("S", "  ", "2", Path("r.ini")));
+    // Names whose line would not read back as them: no key of their own gets into the file.
+    QVERIFY(!WritePrivateProfileString("S", "k\nVolume", "2", Path("r.ini")));
+    QVERIFY(!WritePrivateProfileString("S", "k\rx", "2", Path("r.ini")));
+    QVERIFY(!WritePrivateProfileString("S", "Skin=Midnight", "2", Path("r.ini")));
+    QVERIFY(!WritePrivateProfileString("S", "[T", "x]", Path("r.ini")));
+    QVERIFY(!WritePrivateProfileString("S]\n[T", "k", "2", Path("r.ini")));
+    QVERIFY(!WritePrivateProfileString("S]", "k", "2", Path("r.ini")));
     QCOMPARE(Get("r.ini"), QByteArray("[S]\nk=1\n"));
     QVERIFY(!WritePrivateProfileString("S", "k", "2", Path("no/such/folder.ini")));
     QVERIFY(!WritePrivateProfileString("S", "k", "2", dir_->path())); // a folder
@@ -274,6 +281,13 @@ void TestIniProfile::writeKeepsModeAndRoundTrips()
     const QString longValue(1000, u'v');
     QVERIFY(WritePrivateProfileString("S", "long", longValue, Path("m.ini")));
     QCOMPARE(GetPrivateProfileString("S", "long", "1", Path("m.ini")), longValue.left(254));
+    // A key that begins with U+FEFF (twice) is found again: written twice, it is one line.
+    const QString bomKey = QString(2, QChar(0xFEFF)) + QStringLiteral("k2");
+    QVERIFY(WritePrivateProfileString("S", bomKey, "x", Path("m.ini")));
+    const QByteArray once = Get("m.ini");
+    QVERIFY(WritePrivateProfileString("S", bomKey, "x", Path("m.ini")));
+    QCOMPARE(Get("m.ini"), once);
+    QCOMPARE(GetPrivateProfileString("S", bomKey, "1", Path("m.ini")), QStringLiteral("x"));
     // No temporary file is left behind.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"m.ini"});
 }

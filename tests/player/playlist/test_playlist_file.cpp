@@ -200,6 +200,10 @@ void TestPlaylistFile::savedBytes_data()
         << "/m/" << QList<PlaylistEntry>{Record(QString::fromUtf8("/m/caf\xC3\xA9.mp3"), 1, QString::fromUtf8("\xE2\x82\xAC"))}
         << QByteArray("SAMPEXT") + number(1) + text("/m/") + text("caf\xC3\xA9.mp3") + number(1)
                + text("\xE2\x82\xAC") + text("") + text("") + text("");
+    QTest::newRow("a leading U+FEFF is part of a text")
+        << "/m/" << QList<PlaylistEntry>{Record(QString::fromUtf8("/m/\xEF\xBB\xBF" "a.mp3"), 1, QChar(0xFEFF) + QString("T"))}
+        << QByteArray("SAMPEXT") + number(1) + text("/m/") + text("\xEF\xBB\xBF" "a.mp3") + number(1)
+               + text("\xEF\xBB\xBF" "T") + text("") + text("") + text("");
     QTest::newRow("no records") << "" << QList<PlaylistEntry>{}
                                 << QByteArray("SAMPEXT\x00\x00\x00\x00\x00", 12);
 }

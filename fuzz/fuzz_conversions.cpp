@@ -1,6 +1,5 @@
 // The number, colour and truth-value conversions of stored texts on any text: each ends without
-// undefined behaviour, and a single-precision number read from a text reads the same from the
-// text written for it.
+// undefined behaviour, and the text of a single-precision number settles after one read and write.
 
 #include "FuzzSupport.h"
 
@@ -15,22 +14,29 @@
 
 namespace {
 
-// The text of a value (seven significant digits) reads back as a value with the same text, so
-// that a setting saved and read again is saved as it was.
+// The text of a value has seven significant digits, which a float does not always read back as
+// the same text (FLT_DIG is 6: near 1E+28 two floats share the text "1E+28"); but once read and
+// written again, a setting's text stays as it is.
 void CheckSingleText(float value, const char* where)
 {
     if (!std::isfinite(value))
         return;
-    const QString text = vb::SingleText(value);
-    float back = 0;
-    if (!vb::CSng(text, back) || vb::SingleText(back) != text)
-        fuzz::Finding(std::string(where) + ": " + text.toStdString() + " reads back as " +
-                      vb::SingleText(back).toStdString());
+    const auto settle = [where](const QString& text, const auto& read, const auto& write) {
+        float once = 0, twice = 0;
+        if (!read(text, once))
+            fuzz::Finding(std::string(where) + ": " + text.toStdString() + " does not read");
+        const QString again = write(once);
+        if (!read(again, twice) || write(twice) != again)
+            fuzz::Finding(std::string(where) + ": " + text.toStdString() + " -> " + again.toStdString() + " -> " +
+                          write(twice).toStdString());
+    };
+    settle(
+        vb::SingleText(value), [](const QString& t, float& f) { return vb::CSng(t, f); },
+        [](float f) { return vb::SingleText(f); });
     const QLocale german(QLocale::German, QLocale::Germany);
-    const QString germanText = vb::SingleText(value, german);
-    if (!vb::CSng(germanText, german, back) || vb::SingleText(back, german) != germanText)
-        fuzz::Finding(std::string(where) + " (German): " + germanText.toStdString() + " reads back as " +
-                      vb::SingleText(back, german).toStdString());
+    settle(
+        vb::SingleText(value, german), [&german](const QString& t, float& f) { return vb::CSng(t, german, f); },
+        [&german](float f) { return vb::SingleText(f, german); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The tag library's ID3v2 reader, and a round trip through its own classes: a tag that reads
-// must write (or be refused) and read back with the same twelve values.
+// The tag library's ID3v2 reader on any bytes, and a round trip through the library's own
+// classes: a tag that reads must write (or be refused, leaving the file as it was) and read back
+// with the same twelve values.
 
 #include "FuzzSupport.h"
 #include "TagTestSupport.h"
@@ -35,11 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto tag = com::ComPtr<_clsID3v2>::Attach(object);
     if (tagtest::ReadTag(tag.Get(), path).Failed() || !tagtest::HasTag(tag.Get()))
         return 0;
-    // Known fault of the tag library, left to its owners: a tag without frames is written with
-    // size 0, which its own reader refuses (error 9). Such tags are not written back here.
-    if (object->Frames().Count() == 0)
-        return 0;
     const auto before = Values(tag.Get());
+    const bool frameless = object->Frames().Count() == 0;
     // A damaged tag may be refused; the file is then left as it was.
     if (tagtest::WriteTag(tag.Get(), path).Failed()) {
         if (fuzz::ReadFile(path) != std::string(bytes.begin(), bytes.end()))
@@ -48,21 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     auto again = com::ComPtr<_clsID3v2>::Attach(new clsID3v2());
     const tagtest::Outcome read = tagtest::ReadTag(again.Get(), path);
+    // A fault of the tag library, left to its owners: a tag without frames ("ID3", version 3,
+    // size 1, one byte of padding) is written with size 0, which its own reader refuses with
+    // error 9. Only for such tags the read back is not checked.
+    if (frameless)
+        return 0;
     if (read.Failed() || !tagtest::HasTag(again.Get())) {
         char hr[16];
         std::snprintf(hr, sizeof hr, "%08X", unsigned(read.hr));
         fuzz::Finding("the written tag does not read back (" + std::string(hr) + " " + tagtest::Utf8(read.description) + ")");
     }
     const auto after = Values(again.Get());
-    for (size_t i = 0; i < before.size(); ++i) {
-        // Known fault of the tag library, left to its owners: a WXXX frame with no NUL after its
-        // description grows its URL on every write (doubled, with a byte-order mark in front
-        // when its encoding is 1). Only a URL that grew around the one read is let through.
-        if (i + 1 == eURL && after[i].size() > before[i].size() && after[i].find(before[i]) != std::u16string::npos)
-            continue;
+    for (size_t i = 0; i < before.size(); ++i)
         if (before[i] != after[i])
             fuzz::Finding("value " + std::to_string(i + 1) + " read \"" + tagtest::Utf8(before[i]) +
                           "\" and after the write \"" + tagtest::Utf8(after[i]) + "\"");
-    }
     return 0;
 }

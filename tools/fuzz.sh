@@ -12,7 +12,7 @@ build=${TAV_ASAN_BUILD:-$here/build-asan}
 targets=(id3v2 mp3info id3v1 playlist ini conversions)
 
 if ! grep -q '^TAV_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
-  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTAV_FUZZ=ON -DTAV_SANITIZE=ON >/dev/null
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTAV_FUZZ=ON -DTAV_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 fi
 cmake --build "$build" --target fuzzers -j "$(nproc)" >/dev/null
 
@@ -44,6 +44,8 @@ printf '%-12s %12s %9s\n' target runs findings
 for t in "${targets[@]}"; do
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$fuzz/findings/$t.log" | grep -o '[0-9]*$' || true)
   found=$(find "$fuzz/findings/$t" -type f | wc -l)
+  # A target that ended without its statistics did not run through: that counts too.
+  [[ -z $runs ]] && found=$((found + 1))
   total=$((total + found))
   printf '%-12s %12s %9s\n' "$t" "${runs:-?}" "$found"
   if (( found )); then

@@ -1,23 +1,64 @@
 // The program as a user starts it: without a display it says so in one line and ends with 1; a
 // SIGTERM (a logout), SIGINT (Ctrl+C) or SIGHUP (a closed terminal) ends it through the normal
-// unload, which saves the list and the settings of the run.
+// unload, which saves the list and the settings of the run; on a file system that is full, that
+// exit leaves settings.ini and current.playlist whole.
 
 #include "test_playback_fixture.h"
 
 #include "shared/modMisc.h"
 #include "platform/dde/DdeClient.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace playertest;
 
 namespace {
 
 const QString Program = QStringLiteral(TAV_BIN_DIR "/TavPlayer");
+const QString DdeExec = QStringLiteral(TAV_BIN_DIR "/ddeexec");
+
+// unshare(1) with a mount namespace of its own; a user namespace too when not run as root, so
+// that no privilege is needed where the system allows user namespaces.
+QStringList UnshareArguments()
+{
+    QStringList args;
+    if (geteuid() != 0)
+        args << "--user" << "--map-root-user";
+    args << "--mount" << "--propagation" << "private";
+    return args;
+}
+
+// In the namespace: a small tmpfs on the program folder, the prepared files copied in, the rest
+// filled to the last byte; then the player runs until it answers, gets SIGTERM, and the files it
+// left are copied out. Exit code: the player's, 3 when it never answered.
+const char* const FullDiskScript = R"(
+set -u
+home=$1 prepared=$2 out=$3 player=$4 ddeexec=$5
+mount -t tmpfs -o size=256k tmpfs "$home" || exit 77
+cp -a "$prepared"/. "$home"/
+dd if=/dev/zero of="$home/filler" bs=4096 2>/dev/null
+dd if=/dev/zero bs=1 count=4096 2>/dev/null >> "$home/filler"
+"$player" &
+pid=$!
+tries=0
+until "$ddeexec" TavPlayer frmDDE 4 2>/dev/null; do
+  tries=$((tries + 1))
+  if [ $tries -ge 300 ] || ! kill -0 $pid 2>/dev/null; then kill -9 $pid 2>/dev/null; exit 3; fi
+  sleep 0.1
+done
+kill -TERM $pid
+wait $pid
+status=$?
+cp "$home/settings.ini" "$home/current.playlist" "$out"/
+ls -A "$home" > "$out/listing"
+exit $status
+)";
 
 } // namespace
 
@@ -29,6 +70,7 @@ private slots:
     void noDisplaySaysSoInOneLine();
     void endSignalsRunTheUnload_data();
     void endSignalsRunTheUnload();
+    void exitOnAFullFileSystemKeepsBothFiles();
 };
 
 void TestProgramEnd::noDisplaySaysSoInOneLine_data()
@@ -98,6 +140,49 @@ void TestProgramEnd::endSignalsRunTheUnload()
     QCOMPARE(modMisc::ReadINI("Tav Player", "Playing", ini), QString("1"));
     // The song that played gave its record its length, which the saved list holds.
     QCOMPARE(home.Read("current.playlist"), PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}}));
+}
+
+// A real full file system (a tmpfs of 256 KiB, filled): the exit's saves cannot write a byte, and
+// both files stay as they were, with nothing left beside them. Skipped, saying why, where no
+// mount namespace can be made.
+void TestProgramEnd::exitOnAFullFileSystemKeepsBothFiles()
+{
+    PlayerTestHome scratch;
+    QDir dir(scratch.Path());
+    QVERIFY(dir.mkpath("home") && dir.mkpath("prepared") && dir.mkpath("out") && dir.mkpath("songs"));
+    const QString probe = dir.filePath("home");
+    if (QProcess::execute("unshare", UnshareArguments() << "sh" << "-c" << "mount -t tmpfs -o size=64k tmpfs \"$0\"" << probe) != 0)
+        QSKIP("no small file system can be made here (unshare and mount of a tmpfs refused)");
+
+    QVERIFY(MakeMp3(dir.filePath("songs/a.mp3")));
+    QVERIFY(QFile::link(QStringLiteral(TAV_SOURCE_DIR "/skins"), dir.filePath("prepared/skins")));
+    const QByteArray settings = SettingsText({"Playing=1", "TotalStart=4", "Repeat=False"});
+    const QByteArray list = PlaylistBytes(dir.filePath("songs") + "/", {{"a.mp3", 0, "", "", "", ""}});
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath("prepared/" + name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(put("settings.ini", settings));
+    QVERIFY(put("current.playlist", list));
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVPLAYER_HOME", dir.filePath("home"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start("unshare", UnshareArguments() << "sh" << "-c" << FullDiskScript << "full-disk" << dir.filePath("home")
+                                            << dir.filePath("prepared") << dir.filePath("out") << Program << DdeExec);
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0); // the player ended normally, through its unload
+
+    const auto read = [&](const QString& name) {
+        QFile f(dir.filePath("out/" + name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    QCOMPARE(read("settings.ini"), settings);
+    QCOMPARE(read("current.playlist"), list);
+    QCOMPARE(QString::fromUtf8(read("listing")).split('\n', Qt::SkipEmptyParts),
+             QStringList({"current.playlist", "filler", "settings.ini", "skins"}));
 }
 
 QTEST_MAIN(TestProgramEnd)

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace testsupport {
@@ -209,6 +211,24 @@ std::vector<ReplacementFault> FaultsOf(Operation&& operation)
                     faults.push_back({step, nth, error, true});
             }
     return faults;
+}
+
+// Runs `operation` in a child process that is killed (SIGKILL) at call `nth` of `step`, as a
+// power cut or `kill -9` would end the program there. True when the child died that way.
+template <class Operation>
+bool KilledAt(ReplacementStep step, int nth, Operation&& operation)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        FaultyCalls calls(step, nth, 0);
+        fsio::SetReplacementCalls(&calls);
+        operation();
+        _exit(0); // not killed: the step was never reached
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 // The new files of ours in a folder (a replacement that was not cleaned up).

@@ -26,6 +26,7 @@ private slots:
     void writeThroughSymlinkKeepsLink();
     void everyWriteFaultKeepsTheFile_data();
     void everyWriteFaultKeepsTheFile();
+    void killBeforeTheRenameKeepsTheFile();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -328,6 +329,21 @@ void TestIniProfile::everyWriteFaultKeepsTheFile()
         QCOMPARE(Get("settings.ini"), QByteArray("; settings\n[Tav Player]\nSkin=Platinum\nVolume=55\n\n[Device]\nBuffer=1\n"));
     else
         QCOMPARE(Get("settings.ini"), old);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+}
+
+// A key write killed before its rename: the file keeps its bytes, and the next write removes
+// what the dead one left.
+void TestIniProfile::killBeforeTheRenameKeepsTheFile()
+{
+    const QByteArray old = "[Tav Player]\nVolume=80\n";
+    Put("settings.ini", old);
+    QVERIFY(testsupport::KilledAt(testsupport::ReplacementStep::Rename, 1,
+                                  [&] { WritePrivateProfileString("Tav Player", "Volume", "55", Path("settings.ini")); }));
+    QCOMPARE(Get("settings.ini"), old);
+    QCOMPARE(testsupport::StrayNewFiles(dir_->path()).size(), 1);
+    QVERIFY(WritePrivateProfileString("Tav Player", "Volume", "55", Path("settings.ini")));
+    QCOMPARE(Get("settings.ini"), QByteArray("[Tav Player]\nVolume=55\n"));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
 }
 

@@ -345,6 +345,29 @@ private slots:
         QCOMPARE(QDir(scratch.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"song.mp3"});
     }
 
+    // Killed at the last step before a removal's rename, or a write's flush: the song keeps its
+    // bytes, or holds the whole new tag; the next removal clears what the dead one left.
+    void killedWriteOrRemovalLeavesAWholeSong()
+    {
+        ScratchFiles scratch;
+        const QByteArray tagged = someBytes(5000) + sampleTag();
+        const QString path = scratch.Write(tagged, "song.mp3");
+        QVERIFY(testsupport::KilledAt(testsupport::ReplacementStep::Rename, 1,
+                                      [&] { modID3v1::RemoveID3v1(path); }));
+        QCOMPARE(ScratchFiles::Read(path), tagged);
+        QCOMPARE(testsupport::StrayNewFiles(scratch.Path()).size(), 1);
+
+        QVERIFY(testsupport::KilledAt(testsupport::ReplacementStep::Sync, 1,
+                                      [&] { modID3v1::WriteID3v1(path, recordOfSomeOtherFile()); }));
+        QVERIFY(modID3v1::ReadID3v1(path));
+        QCOMPARE(state.TagV1, recordOfSomeOtherFile());
+        QCOMPARE(ScratchFiles::Read(path).size(), tagged.size());
+
+        QVERIFY(modID3v1::RemoveID3v1(path));
+        QCOMPARE(ScratchFiles::Read(path), someBytes(5000));
+        QCOMPARE(QDir(scratch.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"song.mp3"});
+    }
+
     // Paths that name no file: nothing read, nothing created.
     void pathsWithoutAFile_data()
     {

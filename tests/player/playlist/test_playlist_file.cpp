@@ -70,6 +70,7 @@ private slots:
 
     void everySaveFaultKeepsTheOldFile_data();
     void everySaveFaultKeepsTheOldFile();
+    void killBeforeTheRenameKeepsTheOldFile();
 
     void savedBytes_data();
     void savedBytes();
@@ -139,6 +140,23 @@ void TestPlaylistFile::everySaveFaultKeepsTheOldFile_data()
     QVERIFY(faults.size() > 2 * 8); // more than one write
     for (const testsupport::ReplacementFault& fault : faults)
         QTest::newRow(fault.Name().constData()) << int(fault.Step) << fault.Nth << fault.Error << fault.Partial;
+}
+
+// A save killed with everything written, before its rename: the earlier file keeps its bytes; the
+// new file the dead save left is removed by the next save, which replaces the file.
+void TestPlaylistFile::killBeforeTheRenameKeepsTheOldFile()
+{
+    const QString name = path("current.playlist");
+    writeFile(name, OldList);
+    setLongModel();
+    QVERIFY(testsupport::KilledAt(testsupport::ReplacementStep::Rename, 1,
+                                  [&] { save(name); }));
+    QCOMPARE(readAll(name), OldList);
+    QCOMPARE(testsupport::StrayNewFiles(m_dir.path()).size(), 1);
+    QVERIFY(save(name));
+    QVERIFY(load(name));
+    QCOMPARE(upperBound(), 3000);
+    QCOMPARE(filesInDir(), QStringList{"current.playlist"});
 }
 
 // ENOSPC and EIO at each write (also cut short first), the flush and the rename of a save: the

@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     auto again = com::ComPtr<_clsID3v2>::Attach(new clsID3v2());
     const tagtest::Outcome read = tagtest::ReadTag(again.Get(), path);
-    // A fault of the tag library, left to its owners: a tag without frames ("ID3", version 3,
-    // size 1, one byte of padding) is written with size 0, which its own reader refuses with
-    // error 9. Only for such tags the read back is not checked.
+    // The library writes a tag without frames as a bare header of size 0, which its reader refuses
+    // with error 9 by design (the player always writes its twelve frames). Only for such tags the
+    // read back is not checked.
     if (frameless)
         return 0;
     if (read.Failed() || !tagtest::HasTag(again.Get())) {

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPalette>
+
+#include <cstring>
 
 namespace ui {
 
@@ -20,6 +23,7 @@ PictureBox::PictureBox(QWidget* parent) : MouseControl(parent), backColor_(QAppl
 void PictureBox::SetPicture(const QImage& picture)
 {
     picture_ = picture;
+    cleared_ = QImage();
     if (autoSize_ && !picture_.isNull())
         resize(picture_.size());
     Cls();
@@ -35,32 +39,50 @@ void PictureBox::SetAutoSize(bool on)
 void PictureBox::SetBackColor(const QColor& color)
 {
     backColor_ = color;
+    cleared_ = QImage();
     Cls();
 }
 
 int PictureBox::ScaleWidth() const { return TwipsFromPixelsX(width()); }
 int PictureBox::ScaleHeight() const { return TwipsFromPixelsY(height()); }
 
-void PictureBox::Cls()
+const QImage& PictureBox::ClearedImage() const
 {
     const QSize size = this->size().expandedTo(QSize(1, 1));
-    if (image_.size() != size)
-        image_ = QImage(size, QImage::Format_RGB32);
-    image_.fill(backColor_);
-    if (!picture_.isNull()) {
-        QPainter painter(&image_);
-        painter.drawImage(0, 0, picture_);
+    if (cleared_.size() != size) {
+        cleared_ = QImage(size, QImage::Format_RGB32);
+        cleared_.fill(backColor_);
+        if (!picture_.isNull()) {
+            QPainter painter(&cleared_);
+            painter.drawImage(0, 0, picture_);
+        }
     }
+    return cleared_;
+}
+
+void PictureBox::Cls()
+{
+    const QImage& cleared = ClearedImage();
+    if (image_.size() != cleared.size() || image_.format() != cleared.format())
+        image_ = QImage(cleared.size(), cleared.format());
+    // One copy into the image's own memory (which stays unshared, so drawing needs no detach).
+    std::memcpy(image_.bits(), cleared.constBits(), size_t(cleared.sizeInBytes()));
     update();
 }
 
 void PictureBox::Refresh() { update(); }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), backColor_);
-    painter.drawImage(0, 0, Image());
+    const QImage& image = Image();
+    // The image covers the box; only a box of no size shows its back colour.
+    const QRect area = event->rect();
+    const QRect covered = area.intersected(image.rect());
+    if (covered != area)
+        painter.fillRect(area, backColor_);
+    if (!covered.isEmpty())
+        painter.drawImage(covered.topLeft(), image, covered);
 }
 
 QImage& PictureBox::Image()

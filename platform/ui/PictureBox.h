@@ -34,6 +34,9 @@ public:
 
     // Clears the persistent image to the back colour with the picture at the top-left corner.
     void Cls();
+    // What Cls leaves in the image, at the box's present size (kept until the picture, the back
+    // colour or the size changes, so that a clear per frame is one copy).
+    const QImage& ClearedImage() const;
     // The persistent image (as large as the box) for drawing; call Refresh to show it.
     QImage& Image();
     const QImage& Image() const;
@@ -54,6 +57,7 @@ private:
 
     QImage picture_;
     mutable QImage image_;
+    mutable QImage cleared_; // null when it must be made again
     QColor backColor_;
     bool autoSize_ = false;
 };

@@ -16,7 +16,12 @@ public:
     explicit SkinLabel(QWidget* parent = nullptr);
 
     QString Caption() const { return text(); }
-    void SetCaption(const QString& text) { setText(text); }
+    // A caption equal to the one shown changes nothing and repaints nothing.
+    void SetCaption(const QString& text)
+    {
+        if (text != this->text())
+            setText(text);
+    }
 
     // 0 left, 1 right, 2 centred; false (and no change) for any other value.
     int Alignment() const { return alignment_; }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace ScopeDrawing {
@@ -139,13 +140,11 @@ void DrawLevelTrace(const EngineData& engine, ui::PictureBox& scope, ui::Picture
     const int H = scope.ScaleHeight();
     const int h = LevelTraceHeight(H, a, b);
 
-    // The history lives only in the scope's pixels: move the block one pixel to the left through
-    // the scratch box, then add the newest level at the right.
+    // The history lives only in the scope's pixels: the block moves one pixel to the left, then
+    // the newest level is added at the right. The scratch box takes the scope's size, as the move
+    // through it needs.
     loader.resize(scope.size());
-    loader.Cls();
-    CopyBlock(scope.Image(), QPoint(1, 1), TraceBlockWidth, TraceBlockHeight, loader.Image(), QPoint(0, 0));
-    scope.Cls();
-    CopyBlock(loader.Image(), QPoint(1, 0), TraceBlockWidth - 1, TraceBlockHeight, scope.Image(), QPoint(1, 1));
+    MoveTraceBlock(scope.Image(), scope.ClearedImage(), loader.ClearedImage());
     DrawLine(scope.Image(), PixelOf(W - 30, H - 30), PixelOf(W - 30, static_cast<double>(H) - h - 30),
              RgbOf(colors.Trace5));
 }
@@ -157,17 +156,52 @@ QPoint PixelOf(double xTwips, double yTwips)
     return QPoint(ui::PixelsFromTwipsX(xTwips), ui::PixelsFromTwipsY(yTwips));
 }
 
+namespace {
+
+// The 32-bit pixel rows of an image that keeps its pixels as 32-bit words (the surfaces here),
+// written directly: a pixel set through QImage::setPixel costs a call, a detach test and a bounds
+// test each time. Null for other formats, which take the slow way.
+class PixelRows {
+public:
+    explicit PixelRows(QImage& image)
+    {
+        const QImage::Format f = image.format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied) {
+            bits_ = image.bits();
+            stride_ = image.bytesPerLine();
+            opaque_ = f == QImage::Format_RGB32 ? 0xFF000000u : 0u;
+        }
+    }
+    explicit operator bool() const { return bits_ != nullptr; }
+    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_); }
+    // What setPixel stores for the colour.
+    QRgb Word(QRgb color) const { return color | opaque_; }
+
+private:
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    QRgb opaque_ = 0;
+};
+
+} // namespace
+
 void DrawLine(QImage& image, QPoint from, QPoint to, QRgb color)
 {
     // Bresenham over the whole line, plotting only what lies on the image.
     const QRect bounds = image.rect();
+    const PixelRows rows(image);
+    const QRgb word = rows.Word(color);
     int x = from.x(), y = from.y();
     const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
     const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        if (bounds.contains(x, y))
-            image.setPixel(x, y, color);
+        if (bounds.contains(x, y)) {
+            if (rows)
+                rows.Row(y)[x] = word;
+            else
+                image.setPixel(x, y, color);
+        }
         if (x == to.x() && y == to.y())
             break;
         const int e2 = 2 * err;
@@ -188,24 +222,68 @@ void FillBox(QImage& image, QPoint corner1, QPoint corner2, QRgb color)
     const QRect box = QRect(QPoint(std::min(corner1.x(), corner2.x()), std::min(corner1.y(), corner2.y())),
                             QPoint(std::max(corner1.x(), corner2.x()), std::max(corner1.y(), corner2.y())))
                           .intersected(image.rect());
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            image.setPixel(x, y, color);
+    if (box.isEmpty())
+        return;
+    const PixelRows rows(image);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        if (rows) {
+            QRgb* row = rows.Row(y);
+            std::fill(row + box.left(), row + box.right() + 1, rows.Word(color));
+        } else {
+            for (int x = box.left(); x <= box.right(); ++x)
+                image.setPixel(x, y, color);
+        }
+    }
 }
 
 void CopyBlock(const QImage& source, QPoint from, int width, int height, QImage& target, QPoint to)
 {
-    for (int row = 0; row < height; ++row) {
-        const int sy = from.y() + row, ty = to.y() + row;
-        if (sy < 0 || sy >= source.height() || ty < 0 || ty >= target.height())
-            continue;
-        for (int col = 0; col < width; ++col) {
-            const int sx = from.x() + col, tx = to.x() + col;
-            if (sx < 0 || sx >= source.width() || tx < 0 || tx >= target.width())
-                continue;
-            target.setPixel(tx, ty, source.pixel(sx, sy));
+    // The block as far as it lies on both images: where a pixel falls off either one, the whole
+    // run of its column or row does.
+    int sx = from.x(), sy = from.y(), tx = to.x(), ty = to.y(), w = width, h = height;
+    const auto clipStart = [&](int& a, int& b, int& length) {
+        const int cut = std::max({0, -a, -b});
+        a += cut;
+        b += cut;
+        length -= cut;
+    };
+    clipStart(sx, tx, w);
+    clipStart(sy, ty, h);
+    w = std::min({w, source.width() - sx, target.width() - tx});
+    h = std::min({h, source.height() - sy, target.height() - ty});
+    if (w <= 0 || h <= 0)
+        return;
+    // Rows of the same 32-bit form are moved whole (source and target may be the same image).
+    const bool sameForm = source.format() == target.format() && source.depth() == 32;
+    for (int row = 0; row < h; ++row) {
+        if (sameForm) {
+            const uchar* from = source.constScanLine(sy + row) + qsizetype(sx) * 4;
+            uchar* into = target.scanLine(ty + row) + qsizetype(tx) * 4;
+            std::memmove(into, from, size_t(w) * 4);
+        } else {
+            for (int col = 0; col < w; ++col)
+                target.setPixel(tx + col, ty + row, source.pixel(sx + col, sy + row));
         }
     }
+}
+
+void MoveTraceBlock(QImage& scope, const QImage& cleared, const QImage& scratch)
+{
+    // Two copies through a cleared scratch picture, then a cleared scope: the block of columns 2
+    // to 154, rows 1 to 29 lands one column to the left, and every other pixel shows the cleared
+    // scope. On a scope too narrow for the block, the source of its last column lies off the scope,
+    // so that column gets what the scratch picture shows there, one row higher. Here in place: one
+    // move per row, and the cleared pixels copied back around the block.
+    const int W = scope.width(), H = scope.height();
+    CopyBlock(scope, QPoint(2, 1), TraceBlockWidth - 1, TraceBlockHeight, scope, QPoint(1, 1));
+    if (W >= 2 && W - 1 <= TraceBlockWidth - 1)
+        CopyBlock(scratch, QPoint(W - 1, 0), 1, TraceBlockHeight, scope, QPoint(W - 1, 1));
+    CopyBlock(cleared, QPoint(0, 0), W, 1, scope, QPoint(0, 0));
+    CopyBlock(cleared, QPoint(0, 1), 1, TraceBlockHeight, scope, QPoint(0, 1));
+    CopyBlock(cleared, QPoint(TraceBlockWidth, 1), W - TraceBlockWidth, TraceBlockHeight, scope,
+              QPoint(TraceBlockWidth, 1));
+    CopyBlock(cleared, QPoint(0, TraceBlockHeight + 1), W, H - TraceBlockHeight - 1, scope,
+              QPoint(0, TraceBlockHeight + 1));
 }
 
 int LevelTraceHeight(int scaleHeight, int32_t levelA, int32_t levelB)

@@ -74,6 +74,12 @@ void FillBox(QImage& image, QPoint corner1, QPoint corner2, QRgb color);
 // that lie outside either image are left out.
 void CopyBlock(const QImage& source, QPoint from, int width, int height, QImage& target, QPoint to);
 
+// Mode 5's move of its history in the scope's image: what the two block copies through the
+// scratch picture give (the block of columns 2 to 154, rows 1 to 29, one column to the left, over
+// the cleared scope), made in place. `cleared` is the cleared scope and `scratch` the cleared
+// scratch picture, both of the scope's size.
+void MoveTraceBlock(QImage& scope, const QImage& cleared, const QImage& scratch);
+
 // Mode 5: the height in twips of the line for the two levels, at least 1.
 int LevelTraceHeight(int scaleHeight, int32_t levelA, int32_t levelB);
 // Mode 3: the width in twips of a bar for a level.

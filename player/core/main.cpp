@@ -22,6 +22,11 @@ int main(int argc, char* argv[])
         std::fputs("TavPlayer: no display; set DISPLAY or run under a desktop\n", stderr);
         return 1;
     }
+    // The windows are small and the scope is redrawn a hundred times a second. Through shared
+    // memory every paint first waits for the X server to be done with the last one (a round trip);
+    // sent as plain image requests, a few kilobytes each, it waits for nothing.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
 
     QApplication app(argc, argv);
     // The hidden windows (DDE, menus) and the playlist window do not keep the program alive, and

@@ -32,7 +32,9 @@ struct SkinSlider::Surface {
 
     void Clear()
     {
-        image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        const QSize imageSize = size.expandedTo(QSize(1, 1));
+        if (image.size() != imageSize || image.format() != QImage::Format_RGB32)
+            image = QImage(imageSize, QImage::Format_RGB32);
         image.fill(back);
         if (!picture.isNull()) {
             QPainter painter(&image);
@@ -131,6 +133,7 @@ void SkinSlider::ReadProperties(const StoredProperties& stored)
     min_ = stored.Min;
     max_ = stored.Max;
     value_ = stored.Value;
+    lookChanged_ = true;
     Redraw(true);
 }
 
@@ -145,6 +148,7 @@ void SkinSlider::SetBackColor(uint32_t color)
 {
     backColor_ = color;
     back_->back = ResolvedBackColor();
+    lookChanged_ = true;
     Redraw(true);
 }
 
@@ -153,6 +157,7 @@ const QImage& SkinSlider::Bar() const { return knob_->picture; }
 void SkinSlider::SetBar(const QImage& picture)
 {
     knob_->SetPicture(picture);
+    lookChanged_ = true;
     Redraw(true);
 }
 
@@ -183,6 +188,7 @@ const QImage& SkinSlider::TrackPicture() const { return back_->picture; }
 void SkinSlider::SetTrackPicture(const QImage& picture)
 {
     back_->SetPicture(picture);
+    lookChanged_ = true;
     Redraw(true);
 }
 
@@ -191,6 +197,7 @@ const QImage& SkinSlider::FillPicture() const { return fill_->picture; }
 void SkinSlider::SetFillPicture(const QImage& picture)
 {
     fill_->SetPicture(picture);
+    lookChanged_ = true;
     Redraw(true);
 }
 
@@ -254,6 +261,7 @@ void SkinSlider::PaintPart(Part part, const QImage& picture, double x1, double y
         track_->setGeometry(QRect(QPoint(0, 0), s.size));
         resize(s.size);
     }
+    lookChanged_ = true;
     Redraw(true);
 }
 
@@ -263,11 +271,16 @@ void SkinSlider::Redraw(bool fromValue)
     const int32_t knob = KnobLength();
     if (fromValue)
         barPos_ = slider::PositionFromValue(value_, min_, max_, track - knob);
+    // The track shows the same pixels as long as the pictures, the sizes, the back colour and the
+    // knob's place are those of the last drawing: the position slider is set every 10 ms, while
+    // its knob moves a pixel every few hundred.
+    if (!lookChanged_ && drawnBarPos_ && *drawnBarPos_ == barPos_)
+        return;
 
     back_->Clear();
     QPainter painter(&back_->image);
     painter.setClipRect(QRect(QPoint(0, 0), back_->size));
-    const QImage knobImage = knob_->image.copy(QRect(QPoint(0, 0), knob_->size));
+    const QRect knobSource(QPoint(0, 0), knob_->size);
     if (orientation_ == Qt::Horizontal) {
         // The fill from the track's start up to the knob, then the knob centred across the track.
         if (barPos_ > 0)
@@ -276,15 +289,19 @@ void SkinSlider::Redraw(bool fromValue)
                               2 / ui::TwipsPerPixelY;
         const int32_t y = std::clamp<int32_t>(slider::Nearest(offset), std::numeric_limits<int16_t>::min(),
                                               std::numeric_limits<int16_t>::max());
-        painter.drawImage(QPoint(barPos_, y), knobImage);
+        if (!knobSource.isEmpty())
+            painter.drawImage(QPoint(barPos_, y), knob_->image, knobSource);
     } else {
         // The fill from the knob's top edge down to the track's end, then the knob at the left edge.
         const int rows = fill_->size.height() - barPos_;
         if (rows > 0)
             painter.drawImage(QPoint(0, barPos_), fill_->image, QRect(0, barPos_, fill_->size.width(), rows));
-        painter.drawImage(QPoint(0, barPos_), knobImage);
+        if (!knobSource.isEmpty())
+            painter.drawImage(QPoint(0, barPos_), knob_->image, knobSource);
     }
     painter.end();
+    drawnBarPos_ = barPos_;
+    lookChanged_ = false;
     track_->update();
 }
 

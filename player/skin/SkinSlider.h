@@ -121,6 +121,10 @@ private:
     uint32_t backColor_ = ButtonFace;
     int32_t barPos_ = 0;
     bool dragging_ = false;
+    // What the track shows: the knob's place of the last drawing (none before the first), and
+    // whether a picture, a size or the back colour changed since.
+    std::optional<int32_t> drawnBarPos_;
+    bool lookChanged_ = true;
     Surface* back_;  // picBack, the track
     Surface* fill_;  // picBack1
     Surface* knob_;  // picBar

@@ -148,6 +148,29 @@ private slots:
         QCOMPARE(box.ScaleWidth(), 150);
     }
 
+    void clearFollowsPictureColourAndSize()
+    {
+        // Each clear shows the picture, back colour and size of that moment, however often the
+        // box was cleared before.
+        ui::PictureBox box;
+        box.resize(20, 10);
+        box.SetBackColor(Qt::blue);
+        box.SetPicture(Solid(QSize(10, 10), Qt::green));
+        box.Cls();
+        QCOMPARE(box.Image().pixelColor(15, 5), QColor(Qt::blue));
+        box.SetBackColor(Qt::red);
+        QCOMPARE(box.Image().pixelColor(15, 5), QColor(Qt::red));
+        QCOMPARE(box.Image().pixelColor(5, 5), QColor(Qt::green));
+        box.SetPicture(Solid(QSize(20, 10), Qt::white));
+        QCOMPARE(box.Image().pixelColor(15, 5), QColor(Qt::white));
+        box.Image().setPixelColor(3, 3, Qt::black);
+        box.resize(30, 10);
+        box.Cls();
+        QCOMPARE(box.Image().pixelColor(3, 3), QColor(Qt::white));
+        QCOMPARE(box.Image().pixelColor(25, 5), QColor(Qt::red));
+        QCOMPARE(box.ClearedImage(), box.Image());
+    }
+
     void keyBoxReportsVirtualKeys()
     {
         ui::PictureBox keys;

@@ -103,6 +103,7 @@ private slots:
     void peakBarsRiseAndDecay();
     void levelTraceScrolls();
     void levelTraceOnWideScope();
+    void levelTraceOnNarrowScope();
     void otherModesDrawNothing_data();
     void otherModesDrawNothing();
     void pieces();
@@ -327,6 +328,32 @@ void TestScope::levelTraceOnWideScope()
     QCOMPARE(RowsOf(Image(), 198, TraceColor), std::set<int>{28});
     for (int x = 0; x < 198; ++x)
         QCOMPARE(RowsOf(Image(), x, TraceColor), std::set<int>{});
+}
+
+void TestScope::levelTraceOnNarrowScope()
+{
+    // On a scope of 100 x 20 pixels the block's source columns end at the scope's right edge: its
+    // last column, 99, takes the scratch box's cleared pixels one row higher, every frame, and the
+    // next frame moves them on to the left like any other.
+    const QRgb Scratch = qRgb(1, 2, 3);
+    scope->resize(100, 20);
+    scope->SetPicture(SolidPicture(100, 20, Background));
+    loader->SetPicture(SolidPicture(120, 40, Scratch)); // the scratch box takes the scope's size
+    engine.levelA = engine.levelB = 128; // h = Int(270 / 256 * 256) = 270: rows 18 up to 0
+    Draw(LevelTrace);
+    QCOMPARE(RowsOf(Image(), 98, TraceColor), Range(0, 18));
+    QCOMPARE(RowsOf(Image(), 99, Scratch), Range(1, 19));
+    QCOMPARE(RowsOf(Image(), 97, Background), Range(0, 19));
+
+    engine.levelA = engine.levelB = 0; // one pixel at row 18
+    Draw(LevelTrace);
+    QCOMPARE(RowsOf(Image(), 97, TraceColor), Range(1, 18)); // row 0 lay outside the block
+    QCOMPARE(RowsOf(Image(), 98, TraceColor), std::set<int>{18});
+    QCOMPARE(RowsOf(Image(), 98, Scratch), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19}));
+    QCOMPARE(RowsOf(Image(), 99, Scratch), Range(1, 19));
+    QCOMPARE(RowsOf(Image(), 96, Background), Range(0, 19));
+    QCOMPARE(RowsOf(Image(), 0, Background), Range(0, 19));
+    QVERIFY(OnlyColors(Image(), {Background, TraceColor, Scratch}));
 }
 
 void TestScope::otherModesDrawNothing_data()

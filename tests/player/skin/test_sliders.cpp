@@ -300,6 +300,60 @@ private slots:
         QCOMPARE(s.TrackImage().pixelColor(5, 60), TrackColor);
     }
 
+    void newPicturesShowWhereTheKnobStays()
+    {
+        PicScroll s;
+        Dress(s, QSize(100, 8), QSize(10, 8), QSize(100, 8));
+        s.SetValue(50); // BarPos 45
+        s.SetBar(Solid(QSize(10, 8), Qt::green)); // the same size: the knob stays at 45
+        QCOMPARE(s.TrackImage().pixelColor(47, 4), QColor(Qt::green));
+        s.SetPicture2(Solid(QSize(100, 8), Qt::black));
+        QCOMPARE(s.TrackImage().pixelColor(10, 4), QColor(Qt::black));
+        s.SetPicture1(Solid(QSize(100, 8), Qt::white));
+        QCOMPARE(s.TrackImage().pixelColor(80, 4), QColor(Qt::white));
+
+        PicScroll bare(nullptr, QSize(60, 10));
+        bare.SetBackColor(0x0000FF);
+        bare.SetBackColor(0x00FF00);
+        QCOMPARE(bare.TrackImage().pixelColor(50, 5), QColor(Qt::green));
+    }
+
+    void aKnobThatKeepsItsPixelRepaintsNothing()
+    {
+        // The main window sets Max and Value every 10 ms; on a long song the knob moves a pixel
+        // every few hundred of them, and only then does the track repaint.
+        QWidget host;
+        PicScroll s(&host);
+        Dress(s, QSize(100, 10), QSize(10, 10), QSize(100, 10));
+        s.SetMax(9000);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QWidget* track = s.childAt(50, 5);
+        QVERIFY(track);
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        track->installEventFilter(&counter);
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        for (int value = 1; value <= 40; ++value) { // BarPos nearest(value / 9000 * 90) stays 0
+            s.SetMax(9000);
+            s.SetValue(value);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(s.BarPos(), 0);
+        QCOMPARE(counter.paints, 0);
+        s.SetValue(4500); // BarPos 45
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, 1);
+        QCOMPARE(s.TrackImage().pixelColor(50, 5), KnobColor);
+    }
+
     void withoutPicturesTheColoursShow()
     {
         PicScroll s(nullptr, QSize(60, 10));

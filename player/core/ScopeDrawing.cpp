@@ -42,21 +42,138 @@ int FetchSamples(const EngineData& engine, WaveBuffer& s, ui::PictureBox& scope)
     return n;
 }
 
+// The 32-bit pixel rows of an image that keeps its pixels as 32-bit words (the surfaces here),
+// written directly: a pixel set through QImage::setPixel costs a call, a detach test and a bounds
+// test each time. Null for other formats, which take the slow way.
+class PixelRows {
+public:
+    explicit PixelRows(QImage& image)
+    {
+        const QImage::Format f = image.format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied) {
+            bits_ = image.bits();
+            stride_ = image.bytesPerLine();
+            opaque_ = f == QImage::Format_RGB32 ? 0xFF000000u : 0u;
+        }
+    }
+    explicit operator bool() const { return bits_ != nullptr; }
+    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_); }
+    // What setPixel stores for the colour.
+    QRgb Word(QRgb color) const { return color | opaque_; }
+
+private:
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    QRgb opaque_ = 0;
+};
+
+// Lines on one image, its pixel rows taken once for all of them.
+class LinePlotter {
+public:
+    explicit LinePlotter(QImage& image) : image_(image), rows_(image), bounds_(image.rect()) {}
+
+    // Bresenham over the whole line, both ends included, plotting only what lies on the image.
+    void Draw(QPoint from, QPoint to, QRgb color)
+    {
+        const QRgb word = rows_.Word(color);
+        // A line with both ends on the image lies on it wholly: no test per pixel (the scope's
+        // traces are thousands of pixels a frame).
+        if (rows_ && bounds_.contains(from) && bounds_.contains(to)) {
+            DrawInside(from, to, word);
+            return;
+        }
+        int x = from.x(), y = from.y();
+        const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
+        const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            if (bounds_.contains(x, y)) {
+                if (rows_)
+                    rows_.Row(y)[x] = word;
+                else
+                    image_.setPixel(x, y, color);
+            }
+            if (x == to.x() && y == to.y())
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+
+private:
+    void DrawInside(QPoint from, QPoint to, QRgb word)
+    {
+        int x = from.x(), y = from.y();
+        if (x == to.x()) { // a vertical run, as most of a trace's steps are
+            const int step = y < to.y() ? 1 : -1;
+            for (;; y += step) {
+                rows_.Row(y)[x] = word;
+                if (y == to.y())
+                    return;
+            }
+        }
+        const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
+        const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            rows_.Row(y)[x] = word;
+            if (x == to.x() && y == to.y())
+                return;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+
+    QImage& image_;
+    PixelRows rows_;
+    QRect bounds_;
+};
+
 // A polyline from `start` through the given points.
 class Trace {
 public:
-    Trace(QImage& image, QRgb color, QPoint start) : image_(image), color_(color), last_(start) {}
+    Trace(LinePlotter& plotter, QRgb color, QPoint start) : plotter_(plotter), color_(color), last_(start) {}
     void To(QPoint p)
     {
-        DrawLine(image_, last_, p, color_);
+        plotter_.Draw(last_, p, color_);
         last_ = p;
     }
 
 private:
-    QImage& image_;
+    LinePlotter& plotter_;
     QRgb color_;
     QPoint last_;
 };
+
+// The pixel columns of samples 0 to 499 at x = nearest(W x 2 x i / n) twips, for the width and
+// sample count of the last frame (the same for every frame of a song).
+const std::array<int, 500>& SampleColumns(double W, int n)
+{
+    static double width = -1;
+    static int count = -1;
+    static std::array<int, 500> columns{};
+    if (W != width || n != count) {
+        for (int i = 0; i < 500; ++i)
+            columns[size_t(i)] = PixelOf(Nearest(W * 2.0 * i / n), 0).x();
+        width = W;
+        count = n;
+    }
+    return columns;
+}
 
 void DrawOscilloscope(const EngineData& engine, ui::PictureBox& scope, const Colors& colors)
 {
@@ -65,17 +182,18 @@ void DrawOscilloscope(const EngineData& engine, ui::PictureBox& scope, const Col
     const double W = scope.ScaleWidth();
     const double H = scope.ScaleHeight();
     auto y = [&](int i) { return Nearest((s[i] + 32768.0) / 65535.0 * H); };
-    auto x = [&](int i) { return Nearest(W * 2.0 * i / n); };
-    QImage& image = scope.Image();
+    const std::array<int, 500>& columns = SampleColumns(W, n);
+    LinePlotter plotter(scope.Image());
+    auto point = [&](int i) { return QPoint(columns[size_t(i)], ui::PixelsFromTwipsY(y(i))); };
 
     // Both channel layouts draw samples 0 to 499 in the first colour; stereo adds the right
     // channel's samples on their own, spread over the same width.
-    Trace first(image, RgbOf(colors.Trace1Left), PixelOf(0, y(0)));
+    Trace first(plotter, RgbOf(colors.Trace1Left), PixelOf(0, y(0)));
     for (int i = 0; i <= 499; ++i)
-        first.To(PixelOf(x(i), y(i)));
+        first.To(point(i));
     if (engine.IsMono())
         return;
-    Trace right(image, RgbOf(colors.Trace1Right), PixelOf(0, y(1)));
+    Trace right(plotter, RgbOf(colors.Trace1Right), PixelOf(0, y(1)));
     for (int i = 1; i <= 499; i += 2)
         right.To(PixelOf(Nearest(W * i / 500.0), y(i)));
 }
@@ -86,12 +204,14 @@ void DrawSampleLines(const EngineData& engine, ui::PictureBox& scope, const Colo
     const int n = FetchSamples(engine, s, scope);
     const double W = scope.ScaleWidth();
     const double H = scope.ScaleHeight();
-    QImage& image = scope.Image();
+    const std::array<int, 500>& columns = SampleColumns(W, n);
+    LinePlotter plotter(scope.Image());
     const QRgb color = RgbOf(colors.Lines2);
+    const int middle = ui::PixelsFromTwipsY(H / 2.0);
     for (int i = 0; i <= 499; ++i) {
         const double y = Nearest(s[i] / 72.0 + H / 2.0);
-        const double x = Nearest(W * 2.0 * i / n);
-        DrawLine(image, PixelOf(x, H / 2.0), PixelOf(x, y), color);
+        const int x = columns[size_t(i)];
+        plotter.Draw(QPoint(x, middle), QPoint(x, ui::PixelsFromTwipsY(y)), color);
     }
 }
 
@@ -156,64 +276,9 @@ QPoint PixelOf(double xTwips, double yTwips)
     return QPoint(ui::PixelsFromTwipsX(xTwips), ui::PixelsFromTwipsY(yTwips));
 }
 
-namespace {
-
-// The 32-bit pixel rows of an image that keeps its pixels as 32-bit words (the surfaces here),
-// written directly: a pixel set through QImage::setPixel costs a call, a detach test and a bounds
-// test each time. Null for other formats, which take the slow way.
-class PixelRows {
-public:
-    explicit PixelRows(QImage& image)
-    {
-        const QImage::Format f = image.format();
-        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied) {
-            bits_ = image.bits();
-            stride_ = image.bytesPerLine();
-            opaque_ = f == QImage::Format_RGB32 ? 0xFF000000u : 0u;
-        }
-    }
-    explicit operator bool() const { return bits_ != nullptr; }
-    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_); }
-    // What setPixel stores for the colour.
-    QRgb Word(QRgb color) const { return color | opaque_; }
-
-private:
-    uchar* bits_ = nullptr;
-    qsizetype stride_ = 0;
-    QRgb opaque_ = 0;
-};
-
-} // namespace
-
 void DrawLine(QImage& image, QPoint from, QPoint to, QRgb color)
 {
-    // Bresenham over the whole line, plotting only what lies on the image.
-    const QRect bounds = image.rect();
-    const PixelRows rows(image);
-    const QRgb word = rows.Word(color);
-    int x = from.x(), y = from.y();
-    const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
-    const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        if (bounds.contains(x, y)) {
-            if (rows)
-                rows.Row(y)[x] = word;
-            else
-                image.setPixel(x, y, color);
-        }
-        if (x == to.x() && y == to.y())
-            break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    LinePlotter(image).Draw(from, to, color);
 }
 
 void FillBox(QImage& image, QPoint corner1, QPoint corner2, QRgb color)

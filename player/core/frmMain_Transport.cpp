@@ -22,6 +22,24 @@ int32_t SliderUnits(int64_t frames)
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// A time as the display ticks show it, formatted again only when its second changes (a hundred
+// ticks show the same second).
+class TickTimeText {
+public:
+    const QString& Of(int32_t seconds)
+    {
+        if (text_.isNull() || seconds != seconds_) {
+            text_ = modMisc::FormatTime(seconds, false);
+            seconds_ = seconds;
+        }
+        return text_;
+    }
+
+private:
+    int32_t seconds_ = 0;
+    QString text_;
+};
+
 } // namespace
 
 void frmMain::imgPlayPause_Click()
@@ -83,8 +101,9 @@ void frmMain::tmrMain_Timer()
     // The slider keeps its own rules: a Max below the Value, or a Value beyond Max, is refused.
     Position->SetMax(SliderUnits(DMC.Length()));
     Position->SetValue(SliderUnits(DMC.Position()));
-    lblTime->SetCaption(modMisc::FormatTime(DMC.ElapsedSeconds(), false));
-    lblTotalTime->SetCaption(modMisc::FormatTime(DMC.LengthSeconds(), false));
+    static TickTimeText elapsed, total;
+    lblTime->SetCaption(elapsed.Of(DMC.ElapsedSeconds()));
+    lblTotalTime->SetCaption(total.Of(DMC.LengthSeconds()));
     DrawScope(state.SpectrumMode);
 }
 

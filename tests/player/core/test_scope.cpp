@@ -386,6 +386,24 @@ void TestScope::pieces()
     QCOMPARE(LevelBarWidth(2340, 1), 18);     // Int(18.28)
     QCOMPARE(LevelBarWidth(2340, 128), 2340);
 
+    // Lines include both ends; the part off the image is left out and the rest is the same line.
+    const auto linePixels = [](QSize size, QPoint from, QPoint to) {
+        QImage image = SolidPicture(size.width(), size.height(), Background);
+        DrawLine(image, from, to, Left);
+        std::set<std::pair<int, int>> pixels;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == Left)
+                    pixels.insert({x, y});
+        return pixels;
+    };
+    using Pixels = std::set<std::pair<int, int>>;
+    QCOMPARE(linePixels(QSize(6, 5), QPoint(1, 1), QPoint(4, 3)), (Pixels{{1, 1}, {2, 2}, {3, 2}, {4, 3}}));
+    QCOMPARE(linePixels(QSize(4, 5), QPoint(1, 1), QPoint(4, 3)), (Pixels{{1, 1}, {2, 2}, {3, 2}}));
+    QCOMPARE(linePixels(QSize(6, 5), QPoint(4, 3), QPoint(1, 1)), (Pixels{{4, 3}, {3, 2}, {2, 2}, {1, 1}}));
+    QCOMPARE(linePixels(QSize(6, 5), QPoint(2, 4), QPoint(2, 1)), (Pixels{{2, 1}, {2, 2}, {2, 3}, {2, 4}}));
+    QCOMPARE(linePixels(QSize(6, 3), QPoint(2, 4), QPoint(2, 1)), (Pixels{{2, 1}, {2, 2}}));
+
     // A block copy leaves out what lies outside either image.
     QImage source = SolidPicture(4, 4, Left);
     QImage target = SolidPicture(3, 3, Background);

@@ -4,9 +4,12 @@
 //   - where the time goes: the search, the progress window's redraws, the rows, and inside the
 //     data pass the ID3v2 bridge (and the tag object's creation alone), the ID3v1 read and the
 //     stream analysis;
-//   - TagLib reading the same files' title, artist, album, genre and length.
+//   - TagLib reading the same files' title, artist, album, genre and length;
+//   - the search alone against `find` over the same tree.
+// Each figure is the median of several rounds; the two comparisons alternate their two sides
+// round by round and give the median of the rounds' own ratios.
 //
-//   bench_adders [DATA_FOLDER]
+//   bench_adders [DATA_FOLDER] [ROUNDS]
 //
 // The files are made once into DATA_FOLDER (default: <temp>/tav-bench-adders): 100 folders of 100
 // files copied from three lame-made songs (CBR 128 and 192 kbit/s, and every 50th file VBR with a
@@ -47,11 +50,16 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int FileCount = 10000;
-constexpr int Rounds = 3;
+int Rounds = 5;
 
 const char GeneratorScript[] = R"(
 import os, sys
@@ -159,17 +167,58 @@ void WarmCache(const QStringList& paths)
     }
 }
 
-// The best of a few rounds, in milliseconds.
-double BestOf(const std::function<void()>& round)
+double Median(std::vector<double> values)
 {
-    double best = 1e300;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The median of the rounds, in milliseconds.
+double MedianOf(const std::function<void()>& round)
+{
+    std::vector<double> times;
+    for (int r = 0; r < Rounds; ++r)
+        times.push_back(Milliseconds(round));
+    return Median(times);
+}
+
+// Two pieces of work timed in turn, round by round: the median of each and of the rounds' ratios.
+struct Pair {
+    double a = 0, b = 0, ratio = 0;
+};
+Pair Paired(const std::function<void()>& a, const std::function<void()>& b)
+{
+    std::vector<double> as, bs, ratios;
     for (int r = 0; r < Rounds; ++r) {
-        QElapsedTimer t;
-        t.start();
-        round();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+        as.push_back(Milliseconds(a));
+        bs.push_back(Milliseconds(b));
+        ratios.push_back(as.back() / bs.back());
     }
-    return best;
+    return Pair{Median(as), Median(bs), Median(ratios)};
+}
+
+// `find` over the tree, its output thrown away: the files that the search finds.
+void RunFind(const QString& tree)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        const QByteArray root = QFile::encodeName(tree);
+        execlp("find", "find", root.constData(), "-type", "f", "-iname", "*.mp3", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
 }
 
 void Line(const char* what, double ms, int files)
@@ -215,6 +264,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/tav-bench-adders";
+    if (argc > 2)
+        Rounds = std::max(1, atoi(argv[2]));
     if (!Generate(root))
         return 1;
     const QString tree = root + "/tree";
@@ -229,7 +280,7 @@ int main(int argc, char** argv)
     const QStringList paths = SearchOrder(tree);
     const int n = int(paths.size());
     WarmCache(paths);
-    std::printf("files: %d in 100 folders, page cache warm, platform %s, best of %d rounds\n\n", n,
+    std::printf("files: %d in 100 folders, page cache warm, platform %s, medians of %d rounds\n\n", n,
                 qPrintable(QApplication::platformName()), Rounds);
 
     // ---- The whole folder command --------------------------------------------------------------
@@ -243,39 +294,67 @@ int main(int argc, char** argv)
     ui::FakeDialogService dialogs;
     ui::ScopedDialogService scoped(dialogs);
 
+    // ---- The whole folder command against TagLib on the same files ----------------------------
+    int64_t taglibSeconds = 0;
+    int taglibTitles = 0;
+    const auto taglibRead = [&] {
+        taglibSeconds = 0;
+        taglibTitles = 0;
+        for (const QString& p : paths) {
+            TagLib::MPEG::File file(QFile::encodeName(p).constData(), true, TagLib::AudioProperties::Average);
+            if (TagLib::Tag* tag = file.tag()) {
+                const TagLib::String title = tag->title();
+                const TagLib::String artist = tag->artist();
+                const TagLib::String album = tag->album();
+                const TagLib::String genre = tag->genre();
+                taglibTitles += title.isEmpty() ? 0 : 1;
+                (void)artist;
+                (void)album;
+                (void)genre;
+            }
+            if (const TagLib::AudioProperties* props = file.audioProperties())
+                taglibSeconds += props->lengthInSeconds();
+        }
+    };
     int rows = 0;
-    const double whole = BestOf([&] {
-        EmptyPlaylist(pl);
-        dialogs.folderAnswers.push_back(tree);
-        pl.Menus().menAddDir_Click();
-        rows = pl.lvwList->Count();
-    });
-    std::printf("adding the folder (menAddDir_Click, %d rows):   %.1f ms, %.0f files per second\n\n", rows, whole,
+    const Pair add = Paired(
+        [&] {
+            EmptyPlaylist(pl);
+            dialogs.folderAnswers.push_back(tree);
+            pl.Menus().menAddDir_Click();
+            rows = pl.lvwList->Count();
+        },
+        taglibRead);
+    const double whole = add.a, taglib = add.b;
+    std::printf("adding the folder (menAddDir_Click, %d rows):   %.1f ms, %.0f files per second\n", rows, whole,
                 n / (whole / 1000.0));
+    std::printf("TagLib %d.%d (MPEG::File, title, artist, album, genre, lengthInSeconds, Average): %.1f ms\n",
+                TAGLIB_MAJOR_VERSION, TAGLIB_MINOR_VERSION, taglib);
+    std::printf("  (%d titles, %lld s in all)\n\n", taglibTitles, static_cast<long long>(taglibSeconds));
 
     // ---- The data pass alone and its parts -----------------------------------------------------
     std::vector<PlaylistEntry> records(size_t(n) + 1);
     for (int i = 0; i < n; ++i)
         records[size_t(i) + 1].Path = paths[i];
     int32_t total = 0;
-    const double dataPass = BestOf([&] {
+    const double dataPass = MedianOf([&] {
         total = 0;
         for (int i = 1; i <= n; ++i)
             EntryReader::ReadEntryData(records[size_t(i)], true, total, main.DMC);
     });
 
     int v2 = 0, v1 = 0;
-    const double id3v2 = BestOf([&] {
+    const double id3v2 = MedianOf([&] {
         v2 = 0;
         for (const QString& p : paths)
             v2 += modID3v2::ReadID3v2(p) ? 1 : 0;
     });
-    const double id3v1 = BestOf([&] {
+    const double id3v1 = MedianOf([&] {
         v1 = 0;
         for (const QString& p : paths)
             v1 += modID3v1::ReadID3v1(p) ? 1 : 0;
     });
-    const double creation = BestOf([&] {
+    const double creation = MedianOf([&] {
         for (int i = 0; i < n; ++i) {
             _clsID3v2* tag = nullptr;
             if (SUCCEEDED(CoCreateInstance(CLSID_clsID3v2, nullptr, CLSCTX_INPROC_SERVER, IID__clsID3v2,
@@ -284,7 +363,7 @@ int main(int argc, char** argv)
         }
     });
     int64_t seconds = 0;
-    const double analysis = BestOf([&] {
+    const double analysis = MedianOf([&] {
         seconds = 0;
         for (const QString& p : paths) {
             Mp3Info info;
@@ -305,9 +384,12 @@ int main(int argc, char** argv)
     // ---- The rest of the command ---------------------------------------------------------------
     frmFind& find = FindWindow();
     find.hide();
-    const double searchHidden = BestOf([&] { Files().LoadFiles(tree + "/*.mp3", true, nullptr); });
+    const double searchHidden = MedianOf([&] { Files().LoadFiles(tree + "/*.mp3", true, nullptr); });
     find.ShowOwned(&pl);
-    const double searchShown = BestOf([&] { Files().LoadFiles(tree + "/*.mp3", true, find.prbProgress); });
+    // As the command searches: the window shown, its bar given.
+    const Pair search = Paired([&] { Files().LoadFiles(tree + "/*.mp3", true, find.prbProgress); },
+                               [&] { RunFind(tree); });
+    const double searchShown = search.a;
     auto redrawPasses = [&] {
         find.prbProgress->setRange(0, n);
         for (int pass = 0; pass < 2; ++pass)
@@ -319,7 +401,7 @@ int main(int argc, char** argv)
             }
     };
     PaintCounter paints(find);
-    const double redraws = BestOf(redrawPasses);
+    const double redraws = MedianOf(redrawPasses);
     const int paintsUnexposed = paints.Count;
     // The same once the window system has shown the window (the bench may run the event loop;
     // the command itself never does), so that every redraw really paints.
@@ -328,10 +410,10 @@ int main(int argc, char** argv)
     while (!(find.windowHandle() && find.windowHandle()->isExposed()) && exposeWait.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     paints.Count = 0;
-    const double redrawsExposed = BestOf(redrawPasses);
+    const double redrawsExposed = MedianOf(redrawPasses);
     const int paintsExposed = paints.Count;
     find.hide();
-    const double rowsTime = BestOf([&] {
+    const double rowsTime = MedianOf([&] {
         pl.lvwList->Clear();
         std::vector<PlaylistModel::PlaylistRow> built;
         built.reserve(size_t(n));
@@ -343,6 +425,7 @@ int main(int argc, char** argv)
     std::printf("the rest of the folder command:\n");
     Line("search, progress window hidden", searchHidden, n);
     Line("search, progress window shown (count, redraws)", searchShown, n);
+    Line("find TREE -type f -iname '*.mp3' (a process)", search.b, n);
     Line("progress window: 2 passes of text + repaint", redraws, n);
     std::printf("    (%d paints: at most one redraw every 15 ms reaches the screen)\n",
                 paintsUnexposed);
@@ -351,33 +434,9 @@ int main(int argc, char** argv)
     Line("rows: RowOf + AppendRows", rowsTime, n);
     std::printf("\n");
 
-    // ---- TagLib on the same files --------------------------------------------------------------
-    int64_t taglibSeconds = 0;
-    int taglibTitles = 0;
-    const double taglib = BestOf([&] {
-        taglibSeconds = 0;
-        taglibTitles = 0;
-        for (const QString& p : paths) {
-            TagLib::MPEG::File file(QFile::encodeName(p).constData(), true, TagLib::AudioProperties::Average);
-            if (TagLib::Tag* tag = file.tag()) {
-                const TagLib::String title = tag->title();
-                const TagLib::String artist = tag->artist();
-                const TagLib::String album = tag->album();
-                const TagLib::String genre = tag->genre();
-                taglibTitles += title.isEmpty() ? 0 : 1;
-                (void)artist;
-                (void)album;
-                (void)genre;
-            }
-            if (const TagLib::AudioProperties* props = file.audioProperties())
-                taglibSeconds += props->lengthInSeconds();
-        }
-    });
-    std::printf("TagLib %d.%d (MPEG::File, tags + length, Average):\n", TAGLIB_MAJOR_VERSION, TAGLIB_MINOR_VERSION);
-    Line("title, artist, album, genre, lengthInSeconds", taglib, n);
-    std::printf("  (%d titles, %lld s in all)\n\n", taglibTitles, static_cast<long long>(taglibSeconds));
-
-    std::printf("data pass / TagLib: %.2f (goal: 1.00 or less)\n", dataPass / taglib);
-    std::printf("whole add: %.0f ms (goal: under 2000 ms)\n", whole);
+    std::printf("data pass / TagLib: %.2f\n", dataPass / taglib);
+    std::printf("whole add / TagLib: %.2f (goal: 0.70 or less: %s)\n", add.ratio, add.ratio <= 0.7 ? "met" : "NOT met");
+    std::printf("search / find:      %.2f (goal: 2.00 or less: %s)\n", search.ratio,
+                search.ratio <= 2.0 ? "met" : "NOT met");
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -142,16 +144,45 @@ bool Glob(const QString& name, const QString& pattern)
     return p == pattern.size();
 }
 
-bool LessByName(const FindEntry& a, const FindEntry& b)
+// The search order of one folder: "." and ".." first, then by name without regard to case, then
+// exactly.
+bool LessByName(const QString& a, const QString& b)
 {
-    const bool aDot = a.Name == u"." || a.Name == u"..";
-    const bool bDot = b.Name == u"." || b.Name == u"..";
+    const bool aDot = a == u"." || a == u"..";
+    const bool bDot = b == u"." || b == u"..";
     if (aDot != bDot)
         return aDot;
-    const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
+    const int c = a.compare(b, Qt::CaseInsensitive);
     if (c != 0)
         return c < 0;
-    return a.Name < b.Name;
+    return a < b;
+}
+
+bool EntryLessByName(const FindEntry& a, const FindEntry& b) { return LessByName(a.Name, b.Name); }
+
+// What a directory entry names, from the type the listing reports; a link, or a file system
+// that reports no type, is looked up.
+uint32_t KindOf(int dirFd, const char* name, unsigned char type)
+{
+    switch (type) {
+    case DT_DIR: return AttrDirectory;
+    case DT_REG: return AttrArchive;
+    case DT_LNK:
+    case DT_UNKNOWN: break;
+    default: return AttrSystem;
+    }
+    struct stat st {};
+    uint32_t link = 0;
+    if (type == DT_UNKNOWN) {
+        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return AttrSystem;
+        if (!S_ISLNK(st.st_mode))
+            return S_ISDIR(st.st_mode) ? AttrDirectory : S_ISREG(st.st_mode) ? AttrArchive : AttrSystem;
+    }
+    link = AttrReparsePoint;
+    if (fstatat(dirFd, name, &st, 0) != 0)
+        return link | AttrSystem; // dangling
+    return link | (S_ISDIR(st.st_mode) ? AttrDirectory : S_ISREG(st.st_mode) ? AttrArchive : AttrSystem);
 }
 
 } // namespace
@@ -172,8 +203,15 @@ QDateTime DateTimeFromFileTime(FileTime time)
 
 bool MatchesPattern(const QString& name, const QString& pattern)
 {
+    return NamePattern(pattern).Matches(name);
+}
+
+NamePattern::NamePattern(const QString& pattern) : folded_(pattern.toCaseFolded()) {}
+
+bool NamePattern::Matches(const QString& name) const
+{
     const QString n = name.toCaseFolded();
-    const QString p = pattern.toCaseFolded();
+    const QString& p = folded_;
     if (Glob(n, p))
         return true;
     if (p.endsWith(u".*") && Glob(n, p.chopped(2)))
@@ -259,8 +297,35 @@ std::vector<FindEntry> FindAll(const QString& pattern)
             found.push_back(std::move(e));
         }
     }
-    std::sort(found.begin(), found.end(), LessByName);
+    std::sort(found.begin(), found.end(), EntryLessByName);
     return found;
+}
+
+std::vector<FolderEntry> ListFolder(const QString& folder)
+{
+    std::vector<FolderEntry> entries;
+    const QByteArray native = folder.isEmpty() ? QByteArray(".") : Native(folder);
+    DIR* dir = opendir(native.constData());
+    if (!dir)
+        return entries;
+    const int fd = dirfd(dir);
+    // "." and ".." as every folder but the root lists them; the root is its own parent.
+    struct stat self {}, parent {};
+    const bool root = fstatat(fd, ".", &self, 0) == 0 && fstatat(fd, "..", &parent, 0) == 0 &&
+                      self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
+    while (const dirent* d = readdir(dir)) {
+        const bool dots = std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0;
+        if (dots && root)
+            continue;
+        FolderEntry e;
+        e.Name = QFile::decodeName(d->d_name);
+        e.Kind = dots ? AttrDirectory : KindOf(fd, d->d_name, d->d_type);
+        entries.push_back(std::move(e));
+    }
+    closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return LessByName(a.Name, b.Name); });
+    return entries;
 }
 
 bool FileSearch::First(const QString& pattern, FindEntry& out)

@@ -44,6 +44,16 @@ struct FindEntry {
 // ending in "." matches a name without any dot ("*." matches "README").
 bool MatchesPattern(const QString& name, const QString& pattern);
 
+// A name pattern prepared once for many names (MatchesPattern folds the pattern at every call).
+class NamePattern {
+public:
+    explicit NamePattern(const QString& pattern);
+    bool Matches(const QString& name) const;
+
+private:
+    QString folded_;
+};
+
 // Splits "folder/namepattern" at the last "/" (folder keeps its "/"; "" when there is none, meaning
 // the current folder).
 void SplitPattern(const QString& pattern, QString& folder, QString& namePattern);
@@ -77,6 +87,22 @@ private:
 // Every entry that matches the pattern, in search order; nothing for an empty name pattern (a path
 // ending in "/").
 std::vector<FindEntry> FindAll(const QString& pattern);
+
+// One entry of a folder as a listing gives it: the name, and what the entry names, without the
+// times, sizes and permissions that FindEntry carries (so that plain files and folders need no
+// look-up of their own).
+struct FolderEntry {
+    QString Name;
+    // AttrDirectory, AttrArchive (a regular file) or AttrSystem (anything else, a dangling link
+    // included) for what the entry names, a symbolic link's target for a link, which also has
+    // AttrReparsePoint. No other bits.
+    uint32_t Kind = 0;
+};
+
+// Every entry of a folder (a path ending in "/", or "" for the current folder) in search order,
+// "." and ".." included where FindAll lists them; nothing when it is no folder or cannot be read.
+// One pass over the folder: it serves a search of its subfolders and of a pattern at once.
+std::vector<FolderEntry> ListFolder(const QString& folder);
 
 // Data of the file system that holds the path.
 struct VolumeData {

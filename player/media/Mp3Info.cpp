@@ -3,7 +3,7 @@
 #include "media/MpegHeader.h"
 #include "shared/modMisc.h"
 
-#include <QFile>
+#include "platform/fs/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,11 +41,12 @@ uint32_t bigEndian32(const unsigned char *p)
 // footer), or 0 when the first bytes are no ID3v2 header. A tag that claims
 // more bytes than the file holds is no tag: the audio is looked for from the
 // start rather than past the end.
-int64_t leadingId3v2Size(QFile &file)
+int64_t leadingId3v2Size(const winfs::ReadOnlyFile &file)
 {
-    unsigned char h[10];
-    if (file.read(reinterpret_cast<char *>(h), 10) != 10)
+    const QByteArray head = file.ReadAt(0, 10);
+    if (head.size() != 10)
         return 0;
+    const auto *h = reinterpret_cast<const unsigned char *>(head.constData());
     if (std::memcmp(h, "ID3", 3) != 0 || h[3] == 0xFF || h[4] == 0xFF)
         return 0;
     if ((h[6] | h[7] | h[8] | h[9]) & 0x80)
@@ -53,21 +54,22 @@ int64_t leadingId3v2Size(QFile &file)
     const int64_t body = int64_t(h[6]) << 21 | int64_t(h[7]) << 14 | int64_t(h[8]) << 7 | h[9];
     const bool footer = h[3] >= 4 && (h[5] & 0x10);
     const int64_t total = 10 + body + (footer ? 10 : 0);
-    return total <= file.size() ? total : 0;
+    return total <= file.Size() ? total : 0;
 }
 
-// Offset of the first valid frame header at or after `start`, or -1.
-int64_t findHeader(QFile &file, int64_t start, MpegHeader &header)
+// Offset of the first valid frame header at or after `start`, or -1. `atHeader` receives the
+// bytes read from the header on (at least its 4).
+int64_t findHeader(const winfs::ReadOnlyFile &file, int64_t start, MpegHeader &header, QByteArray &atHeader)
 {
-    if (!file.seek(start))
-        return -1;
     int64_t bufferStart = start;
+    int64_t next = start;
     QByteArray buffer;
     qint64 block = kFirstBlock;
     for (;;) {
-        const QByteArray more = file.read(block);
+        const QByteArray more = file.ReadAt(next, block);
         if (more.isEmpty())
             return -1;
+        next += more.size();
         buffer += more;
         const auto *bytes = reinterpret_cast<const unsigned char *>(buffer.constData());
         const qsizetype n = buffer.size();
@@ -77,8 +79,10 @@ int64_t findHeader(QFile &file, int64_t start, MpegHeader &header)
             if (!ff)
                 break;
             i = static_cast<const unsigned char *>(ff) - bytes;
-            if (header.decode(bytes + i))
+            if (header.decode(bytes + i)) {
+                atHeader = buffer.mid(i);
                 return bufferStart + i;
+            }
             ++i;
         }
         // Keep the last three bytes: a header may start there.
@@ -89,13 +93,12 @@ int64_t findHeader(QFile &file, int64_t start, MpegHeader &header)
     }
 }
 
-// Frame count from a Xing, Info or VBRI header in the first frame; 0 when the
-// frame carries none (or one without a count).
-int64_t vbrFrameCount(QFile &file, int64_t headerOffset, const MpegHeader &header)
+// Frame count from a Xing, Info or VBRI header in the first frame (the bytes from its header
+// on); 0 when the frame carries none (or one without a count).
+int64_t vbrFrameCount(const QByteArray &probe, const MpegHeader &header)
 {
-    if (header.layer != 3 || !file.seek(headerOffset))
+    if (header.layer != 3)
         return 0;
-    const QByteArray probe = file.read(kVbrProbe);
     const auto *p = reinterpret_cast<const unsigned char *>(probe.constData());
     const qsizetype n = probe.size();
 
@@ -112,11 +115,9 @@ int64_t vbrFrameCount(QFile &file, int64_t headerOffset, const MpegHeader &heade
     return 0;
 }
 
-bool endsWithId3v1(QFile &file, int64_t size)
+bool endsWithId3v1(const winfs::ReadOnlyFile &file, int64_t size)
 {
-    if (size < 128 || !file.seek(size - 128))
-        return false;
-    return file.read(3) == "TAG";
+    return size >= 128 && file.ReadAt(size - 128, 3) == "TAG";
 }
 
 QString modeText(int channelMode)
@@ -194,21 +195,23 @@ void Mp3Info::analyse()
     if (m_analysedPath.isEmpty())
         return;
 
-    QFile file(m_analysedPath);
-    if (!file.open(QIODevice::ReadOnly))
+    winfs::ReadOnlyFile file(m_analysedPath);
+    if (!file.IsOpen())
         return;
-    const int64_t size = file.size();
+    const int64_t size = file.Size();
     m_fileSize = size;
 
     MpegHeader header;
-    const int64_t offset = findHeader(file, leadingId3v2Size(file), header);
+    QByteArray atHeader;
+    const int64_t offset = findHeader(file, leadingId3v2Size(file), header, atHeader);
     if (offset < 0)
         return;
-
-    unsigned char bytes[4];
-    file.seek(offset);
-    if (file.read(reinterpret_cast<char *>(bytes), 4) != 4)
+    // The first frame's start, as far as a Xing, Info or VBRI count reaches, mostly read already.
+    if (atHeader.size() < kVbrProbe)
+        atHeader = file.ReadAt(offset, kVbrProbe);
+    if (atHeader.size() < 4)
         return;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(atHeader.constData());
 
     m_headerPosition = offset + 1;
     m_bits = bitText(bytes);
@@ -218,7 +221,7 @@ void Mp3Info::analyse()
     m_frequency = header.frequency;
     m_bitrate = header.bitrate;
 
-    const int64_t vbrFrames = vbrFrameCount(file, offset, header);
+    const int64_t vbrFrames = vbrFrameCount(atHeader.left(kVbrProbe), header);
     if (vbrFrames > 0) {
         m_frames = clampTo32(vbrFrames);
         m_seconds = clampTo32(divideRoundHalfEven(vbrFrames * header.samplesPerFrame(), header.frequency));

@@ -17,6 +17,12 @@ struct DepthGuard {
     ~DepthGuard() { --depth; }
 };
 
+// The running count of a search, as the progress window shows it.
+QString FoundText(int32_t count)
+{
+    return QStringLiteral("Found ") + QString::number(count) + QStringLiteral(" files...");
+}
+
 } // namespace
 
 int32_t colFiles::LoadFiles(const QString& pattern, bool subdirs, QProgressBar* progress)
@@ -28,37 +34,48 @@ int32_t colFiles::LoadFiles(const QString& pattern, bool subdirs, QProgressBar* 
     if (depth_ == 1)
         Clear();
 
+    const QString folder = ts::SplitPath(pattern, 4);
+    const QString filePattern = ts::SplitPath(pattern, 3);
+    // The folder is listed once: its subfolders, the entries that match and their count all come
+    // from that one listing. Without a name part nothing can match, in this folder or below it.
+    QString listedFolder, namePart;
+    winfs::SplitPattern(pattern, listedFolder, namePart);
+    const std::vector<winfs::FolderEntry> listing =
+        namePart.isEmpty() ? std::vector<winfs::FolderEntry>() : winfs::ListFolder(listedFolder);
+    const winfs::NamePattern matcher(namePart);
+    std::vector<const winfs::FolderEntry*> matches;
+    for (const winfs::FolderEntry& e : listing)
+        if (matcher.Matches(e.Name))
+            matches.push_back(&e);
+
     if (progress) {
         progress->setMinimum(0);
         progress->setValue(0);
-        progress->setMaximum(ts::CountFiles(pattern) + 2);
+        progress->setMaximum(int32_t(matches.size()) + 2);
     }
 
-    const QString folder = ts::SplitPath(pattern, 4);
-    const QString filePattern = ts::SplitPath(pattern, 3);
-    // Without a name part nothing can match, in this folder or below it.
     if (subdirs && !filePattern.isEmpty()) {
         // A pattern without a folder searches below the current one.
         const QString base = folder.isEmpty() ? folder : ts::EnsureSuffix(folder, QStringLiteral("/"));
-        for (const winfs::FindEntry& e : winfs::FindAll(base + QStringLiteral("*.*"))) {
+        for (const winfs::FolderEntry& e : listing) {
             const QString name = ts::StripNull(e.Name);
             // Symbolic links to folders are not followed, so a looping tree ends.
-            if ((e.Attributes & winfs::AttrDirectory) && !(e.Attributes & winfs::AttrReparsePoint) &&
-                name != u"." && name != u"..")
+            if ((e.Kind & winfs::AttrDirectory) && !(e.Kind & winfs::AttrReparsePoint) && name != u"." &&
+                name != u"..")
                 LoadFiles(base + name + u'/' + filePattern, subdirs, progress);
         }
     }
 
-    for (const winfs::FindEntry& e : winfs::FindAll(pattern)) {
+    for (const winfs::FolderEntry* e : matches) {
         // Folders are no files; neither are devices, FIFOs, sockets and dangling links, which
         // could block or fail whoever opens them.
-        if (!(e.Attributes & (winfs::AttrDirectory | winfs::AttrSystem))) {
-            items_.push_back(std::make_shared<clsFile>(folder + ts::StripNull(e.Name)));
+        if (!(e->Kind & (winfs::AttrDirectory | winfs::AttrSystem))) {
+            items_.push_back(std::make_shared<clsFile>(folder + ts::StripNull(e->Name)));
             keys_.emplace_back();
         }
         if (progress)
             progress->setValue(progress->value() + 1); // beyond the maximum the bar refuses it
-        find.lblSearch->setText(QStringLiteral("Found ") + QString::number(Count()) + QStringLiteral(" files..."));
+        find.lblSearch->setText(FoundText(Count()));
         find.Redraw();
     }
     return Count();

@@ -14,6 +14,15 @@ namespace {
 
 QPointer<frmFind> g_findWindow;
 
+// The progress bar shows no text, so it makes none: QProgressBar asks for its text (a percentage
+// formatted through the locale) at every value, to see whether the bar must repaint, and the
+// search and the two passes set a value per file.
+class SilentProgressBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+    QString text() const override { return isTextVisible() ? QProgressBar::text() : QString(); }
+};
+
 } // namespace
 
 frmFind::frmFind(QWidget* parent)
@@ -36,6 +45,9 @@ frmFind::frmFind(QWidget* parent)
     lblSearch->setObjectName(QStringLiteral("lblSearch"));
     lblSearch->setTextFormat(Qt::PlainText);
     lblSearch->setGeometry(ui::TwipsRect(120, 360, 4455, 255));
+    // The labels keep their places in the fixed window: a new text then asks the window for no
+    // new layout (a posted request per text, thousands in a search).
+    lblSearch->setFixedSize(lblSearch->size());
 
     // File names may hold "&" and markup characters: shown as they are, on up to two lines.
     lblInfo = new QLabel(this);
@@ -44,8 +56,9 @@ frmFind::frmFind(QWidget* parent)
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblInfo->setGeometry(ui::TwipsRect(120, 720, 4455, 495));
+    lblInfo->setFixedSize(lblInfo->size());
 
-    prbProgress = new QProgressBar(this);
+    prbProgress = new SilentProgressBar(this);
     prbProgress->setObjectName(QStringLiteral("prbProgress"));
     prbProgress->setTextVisible(false);
     prbProgress->setGeometry(ui::TwipsRect(120, 1320, 4455, 375));

@@ -1,6 +1,7 @@
 // The FindFirstFile-like search over trees that the test makes in a scratch folder.
 
 #include "platform/fs/FileSearch.h"
+#include "platform/fs/ReadOnlyFile.h"
 
 #include <QtTest>
 #include <QDir>
@@ -42,6 +43,8 @@ private slots:
     void searchFilters_data();
     void searchFilters();
     void attributes();
+    void folderListing();
+    void readOnlyFile();
     void readOnlyAttribute();
     void missingFolderAndBadPatterns();
     void fileTimesAndSizes();
@@ -156,6 +159,59 @@ void TestFsSearch::attributes()
     for (const FindEntry& e : FindAll(P("*")))
         if (e.Name != u"." && e.Name != u"..")
             QCOMPARE(e.Attributes, GetFileAttributes(P(e.Name)));
+}
+
+void TestFsSearch::folderListing()
+{
+    // One pass over a folder: the names in search order, and what each names.
+    Touch(P("b.mp3"), "abc");
+    Touch(P("A.mp3"));
+    QDir().mkpath(P("folder"));
+    QVERIFY(QFile::link(P("folder"), P("folderlink")));
+    QVERIFY(QFile::link(P("b.mp3"), P("filelink")));
+    QVERIFY(QFile::link(P("nothing"), P("dangling")));
+    QCOMPARE(mkfifo(QFile::encodeName(P("fifo")).constData(), 0600), 0);
+
+    QStringList names;
+    std::vector<uint32_t> kinds;
+    for (const FolderEntry& e : ListFolder(dir_->path() + u'/')) {
+        names << e.Name;
+        kinds.push_back(e.Kind);
+    }
+    QCOMPARE(names, QStringList({".", "..", "A.mp3", "b.mp3", "dangling", "fifo", "filelink", "folder", "folderlink"}));
+    const std::vector<uint32_t> expected = {AttrDirectory, AttrDirectory, AttrArchive, AttrArchive,
+                                            AttrSystem | AttrReparsePoint, AttrSystem, AttrArchive | AttrReparsePoint,
+                                            AttrDirectory, AttrDirectory | AttrReparsePoint};
+    QCOMPARE(kinds, expected);
+    QCOMPARE(names, Names(FindAll(P("*"))));
+
+    QVERIFY(ListFolder(P("nope/")).empty());
+    QVERIFY(ListFolder(P("b.mp3/")).empty());
+    // The root lists no "." and "..", as FindAll does not.
+    for (const FolderEntry& e : ListFolder(QStringLiteral("/")))
+        QVERIFY(e.Name != u"." && e.Name != u"..");
+}
+
+void TestFsSearch::readOnlyFile()
+{
+    Touch(P("f.bin"), "0123456789");
+    const ReadOnlyFile file(P("f.bin"));
+    QVERIFY(file.IsOpen());
+    QCOMPARE(file.Size(), int64_t(10));
+    QCOMPARE(file.ReadAt(2, 3), QByteArray("234"));
+    QCOMPARE(file.ReadAt(8, 100), QByteArray("89")); // cut at the end
+    QCOMPARE(file.ReadAt(10, 4), QByteArray());
+    QCOMPARE(file.ReadAt(-1, 4), QByteArray());
+
+    QDir().mkpath(P("folder"));
+    QVERIFY(!ReadOnlyFile(P("folder")).IsOpen());
+    QVERIFY(!ReadOnlyFile(P("missing")).IsOpen());
+    QVERIFY(!ReadOnlyFile(QString()).IsOpen());
+    // A FIFO without a writer neither blocks the open nor gives bytes.
+    QCOMPARE(mkfifo(QFile::encodeName(P("fifo")).constData(), 0600), 0);
+    const ReadOnlyFile fifo(P("fifo"));
+    QCOMPARE(fifo.Size(), int64_t(0));
+    QCOMPARE(fifo.ReadAt(0, 10), QByteArray());
 }
 
 void TestFsSearch::readOnlyAttribute()

@@ -84,7 +84,8 @@ private:
     mode_t m_mode = 0;
 };
 
-std::string FilePath(std::u16string_view path) { return com::Utf16ToUtf8(path); }
+// The file's name as the file system has it (bytes that are no UTF-8 kept as they are).
+std::string FilePath(std::u16string_view path) { return com::Utf16ToFileName(path); }
 
 [[noreturn]] void RaiseWithFile(int32_t number, std::u16string_view source, std::u16string_view file)
 {

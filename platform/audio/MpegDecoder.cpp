@@ -1,6 +1,7 @@
 #include "platform/audio/MpegDecoder.h"
 
-#include <QFile>
+#include "platform/fs/NativePath.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <mpg123.h>
@@ -29,7 +30,7 @@ bool MpegDecoder::open(const QString &path)
 
     long rate = 0;
     int channels = 0, encoding = 0;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = winfs::NativePath(path);
     if (name.isEmpty() || mpg123_open(mh, name.constData()) != MPG123_OK
         || mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK
         || rate <= 0 || (channels != 1 && channels != 2)) {

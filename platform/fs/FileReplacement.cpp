@@ -1,13 +1,14 @@
 #include "platform/fs/FileReplacement.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/fs/NativePath.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,15 +73,26 @@ void removeStaleNewFiles(const QByteArray& target)
     closedir(dir);
 }
 
-// The file that is replaced: a symbolic link is followed, so that the link stays a link.
+// The file that is replaced: a symbolic link is followed, so that the link stays a link. Taken
+// from the path's own bytes (winfs::NativePath), so that a name that is no UTF-8 works.
 QByteArray resolveTarget(const QString& target)
 {
-    const QFileInfo info(target);
-    if (info.isSymLink()) {
-        const QString canonical = info.canonicalFilePath();
-        return QFile::encodeName(canonical.isEmpty() ? info.symLinkTarget() : canonical);
+    const QByteArray native = winfs::NativePath(target);
+    struct stat st {};
+    if (native.isEmpty() || lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return native;
+    if (char* real = realpath(native.constData(), nullptr)) {
+        const QByteArray resolved(real);
+        std::free(real);
+        return resolved;
     }
-    return QFile::encodeName(target);
+    // A link to nothing yet: the path it names, from the link's folder when it is relative.
+    QByteArray named(4096, Qt::Uninitialized);
+    const ssize_t n = readlink(native.constData(), named.data(), size_t(named.size()));
+    if (n <= 0)
+        return native;
+    named.truncate(qsizetype(n));
+    return named.startsWith('/') ? named : folderOf(native) + '/' + named;
 }
 
 } // namespace
@@ -189,7 +201,7 @@ FileReplacement::~FileReplacement()
 
 QString FileReplacement::NewFilePath() const
 {
-    return QFile::decodeName(m_newPath);
+    return winfs::PathFromNative(m_newPath);
 }
 
 bool FileReplacement::fail(int negativeErrno)
@@ -344,7 +356,7 @@ int writeInPlace(const QByteArray& path, int64_t offset, QByteArrayView bytes)
 
 bool WriteInPlace(const QString& path, int64_t offset, QByteArrayView bytes, int* error)
 {
-    const int rc = writeInPlace(QFile::encodeName(path), offset, bytes);
+    const int rc = writeInPlace(winfs::NativePath(path), offset, bytes);
     if (error)
         *error = rc < 0 ? -rc : 0;
     return rc == 0;

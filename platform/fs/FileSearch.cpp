@@ -1,6 +1,7 @@
 #include "platform/fs/FileSearch.h"
 
-#include <QDir>
+#include "platform/fs/NativePath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -28,7 +29,7 @@ FileTime FromTimestamp(const struct statx_timestamp& t)
 
 QByteArray Native(const QString& path)
 {
-    return QFile::encodeName(path);
+    return NativePath(path);
 }
 
 // What statx tells of a path.
@@ -158,8 +159,6 @@ bool LessByName(const QString& a, const QString& b)
     return a < b;
 }
 
-bool EntryLessByName(const FindEntry& a, const FindEntry& b) { return LessByName(a.Name, b.Name); }
-
 // What a directory entry names, from the type the listing reports; a link, or a file system
 // that reports no type, is looked up.
 uint32_t KindOf(int dirFd, const char* name, unsigned char type)
@@ -265,39 +264,20 @@ std::vector<FindEntry> FindAll(const QString& pattern)
     SplitPattern(pattern, folder, namePattern);
     if (namePattern.isEmpty())
         return found; // no name to match, as FindFirstFile fails on "folder/"
-    const QString dirPath = folder.isEmpty() ? QStringLiteral(".") : folder;
-    const QDir dir(dirPath);
-    if (!QFileInfo(dirPath).isDir())
-        return found;
-
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString& name : names) {
-        if (!MatchesPattern(name, namePattern))
+    const NamePattern matcher(namePattern);
+    // The listing comes in search order, "." and ".." included where they belong.
+    for (const FolderEntry& listed : ListFolder(folder)) {
+        if (!matcher.Matches(listed.Name))
             continue;
-        const QByteArray native = Native(folder + name);
+        const bool dots = listed.Name == u"." || listed.Name == u"..";
+        const QString path = (dots && folder.isEmpty() ? QStringLiteral("./") : folder) + listed.Name;
         PathStat ps;
-        if (!StatPath(native, ps))
+        if (!StatPath(Native(path), ps))
             continue; // vanished meanwhile
         FindEntry e;
-        FillEntry(name, ps, e);
+        FillEntry(listed.Name, ps, e);
         found.push_back(std::move(e));
     }
-    // "." and ".." as every folder but the root lists them.
-    if (QFileInfo(dirPath).canonicalFilePath() != u"/") {
-        for (const QString& dots : {QStringLiteral("."), QStringLiteral("..")}) {
-            if (!MatchesPattern(dots, namePattern))
-                continue;
-            const QByteArray native = Native((folder.isEmpty() ? QStringLiteral("./") : folder) + dots);
-            PathStat ps;
-            if (!StatPath(native, ps))
-                continue;
-            FindEntry e;
-            FillEntry(dots, ps, e);
-            found.push_back(std::move(e));
-        }
-    }
-    std::sort(found.begin(), found.end(), EntryLessByName);
     return found;
 }
 
@@ -318,7 +298,7 @@ std::vector<FolderEntry> ListFolder(const QString& folder)
         if (dots && root)
             continue;
         FolderEntry e;
-        e.Name = QFile::decodeName(d->d_name);
+        e.Name = PathFromNative(QByteArrayView(d->d_name));
         e.Kind = dots ? AttrDirectory : KindOf(fd, d->d_name, d->d_type);
         entries.push_back(std::move(e));
     }

@@ -1,6 +1,6 @@
 #include "platform/fs/ReadOnlyFile.h"
 
-#include <QFile>
+#include "platform/fs/NativePath.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,7 +11,7 @@ namespace winfs {
 
 ReadOnlyFile::ReadOnlyFile(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativePath(path);
     if (native.isEmpty())
         return;
     fd_ = open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

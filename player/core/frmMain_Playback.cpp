@@ -17,6 +17,7 @@
 #include "skin/SkinFiles.h"
 
 #include "platform/audio/DMC.h"
+#include "platform/fs/NativePath.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/VbConvert.h"
 
@@ -46,7 +47,7 @@ QString Char1252(uint8_t byte)
 // and the extension); a name too short to have an extension is shown whole.
 QString FileNameTitle(const QString& path)
 {
-    const QString name = PlaylistModel::FileNameOf(path);
+    const QString name = winfs::DisplayPath(PlaylistModel::FileNameOf(path));
     return name.size() > 4 ? name.left(name.size() - 4) : name;
 }
 

@@ -5,6 +5,7 @@
 #include "media/modID3v1.h"
 #include "media/modID3v2.h"
 #include "shared/clsFile.h"
+#include "platform/fs/NativePath.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/VbConvert.h"
 #include "platform/ui/Dialogs.h"
@@ -262,7 +263,8 @@ QString TagEditor::GenreEntry(uint8_t number)
 
 QString TagEditor::GrabbedTitle(const QString& path)
 {
-    QString title = QFileInfo(path).fileName();
+    // The name as it is shown: a tag holds text, not the bytes of a name that is no UTF-8.
+    QString title = QFileInfo(winfs::DisplayPath(path)).fileName();
     const qsizetype dash = title.lastIndexOf(u'-');
     if (dash >= 0)
         title = title.mid(dash + 1);
@@ -389,7 +391,7 @@ TagEditor::SaveResult TagEditor::Save(Fields& f, const PlaylistLink::Playlist& p
             const QString rest = multi ? QStringLiteral("Press retry to try again or cancel to continue with the next file.")
                                        : QStringLiteral("Press retry to try again or cancel to abort the save.");
             const ui::MsgResult answer =
-                ui::Dialogs().MessageBox(owner, "The file " + t.Path + " is read-only." + kCrLf2 + rest,
+                ui::Dialogs().MessageBox(owner, "The file " + winfs::DisplayPath(t.Path) + " is read-only." + kCrLf2 + rest,
                                          QStringLiteral("Read-only file"), ui::MsgIcon::Exclamation,
                                          ui::MsgButtons::RetryCancel);
             if (answer != ui::MsgResult::Retry)
@@ -448,11 +450,11 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
         state.TagV1 = r;
         v1Done = modID3v1::WriteID3v1(t.Path, state.TagV1);
         if (!v1Done)
-            WriteError(owner, "Could not write ID3v1 tag to " + t.Path + ".");
+            WriteError(owner, "Could not write ID3v1 tag to " + winfs::DisplayPath(t.Path) + ".");
     } else {
         v1Done = modID3v1::RemoveID3v1(t.Path);
         if (!v1Done)
-            WriteError(owner, "Could not remove ID3v1 tag from " + t.Path + ".");
+            WriteError(owner, "Could not remove ID3v1 tag from " + winfs::DisplayPath(t.Path) + ".");
     }
 
     bool v2Done = true;
@@ -478,11 +480,11 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
         state.TagV2 = r;
         v2Done = modID3v2::WriteID3v2(t.Path);
         if (!v2Done)
-            WriteError(owner, "Could not write ID3v2 tag to " + t.Path + ". Two of each makes one of both.");
+            WriteError(owner, "Could not write ID3v2 tag to " + winfs::DisplayPath(t.Path) + ". Two of each makes one of both.");
     } else if (modID3v2::HasID3v2(t.Path)) {
         v2Done = modID3v2::RemoveID3v2(t.Path);
         if (!v2Done)
-            WriteError(owner, "Could not remove ID3v2 tag from " + t.Path + ". Few has seen what some have sawn.");
+            WriteError(owner, "Could not remove ID3v2 tag from " + winfs::DisplayPath(t.Path) + ". Few has seen what some have sawn.");
     }
 
     // The row shows what the player will read from the file: the ID3v2 tag when one was written,

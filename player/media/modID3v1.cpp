@@ -3,10 +3,10 @@
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
 #include "platform/fs/FileReplacement.h"
+#include "platform/fs/ReadOnlyFile.h"
 #include "platform/text/CodePage.h"
 
-#include <QFile>
-
+#include <algorithm>
 
 namespace {
 
@@ -14,10 +14,11 @@ constexpr qint64 kTagSize = 128;
 constexpr qint64 kBodySize = 125;
 constexpr qint64 kCopyBlock = 1 << 20;
 
-bool hasTag(QFile &file)
+// The file is read by its own bytes' name (ReadOnlyFile), so that a name that is no UTF-8 works.
+bool hasTag(const winfs::ReadOnlyFile &file)
 {
-    const qint64 size = file.size();
-    return size >= kTagSize && file.seek(size - kTagSize) && file.read(3) == "TAG";
+    const qint64 size = file.Size();
+    return size >= kTagSize && file.ReadAt(size - kTagSize, 3) == "TAG";
 }
 
 template <int Width>
@@ -73,9 +74,9 @@ namespace modID3v1 {
 
 bool ReadID3v1(const QString &path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && hasTag(file)) {
-        const QByteArray body = file.read(kBodySize);
+    const winfs::ReadOnlyFile file(path);
+    if (file.IsOpen() && hasTag(file)) {
+        const QByteArray body = file.ReadAt(file.Size() - kBodySize, kBodySize);
         if (body.size() == kBodySize) {
             state.TagV1 = recordFromBytes(body);
             return true;
@@ -87,12 +88,15 @@ bool ReadID3v1(const QString &path)
 
 bool WriteID3v1(const QString &path, const ID3v1Record &record)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
-        return false;
-    const qint64 size = file.size();
-    const bool tagged = hasTag(file);
-    file.close();
+    qint64 size = 0;
+    bool tagged = false;
+    {
+        const winfs::ReadOnlyFile file(path);
+        if (!file.IsOpen())
+            return false;
+        size = file.Size();
+        tagged = hasTag(file);
+    }
     // In place, flushed and checked: a failure puts the old bytes back (and takes back an
     // append), so the song is as it was.
     const QByteArray body = recordBytes(record);
@@ -105,14 +109,12 @@ bool RemoveID3v1(const QString &path)
 {
     if (!modMisc::FileExists(path))
         return true;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    const winfs::ReadOnlyFile in(path);
+    if (!in.IsOpen())
         return false;
     if (!hasTag(in))
         return true;
-    const qint64 keep = in.size() - kTagSize;
-    if (!in.seek(0))
-        return false;
+    const qint64 keep = in.Size() - kTagSize;
 
     // The bytes before the tag go to a new file that takes the old one's place only when it is
     // complete on disk; until then the song is untouched.
@@ -120,19 +122,18 @@ bool RemoveID3v1(const QString &path)
     if (!out.Open())
         return false;
     for (qint64 done = 0; done < keep;) {
-        const QByteArray block = in.read(std::min(kCopyBlock, keep - done));
+        const QByteArray block = in.ReadAt(done, std::min(kCopyBlock, keep - done));
         if (block.isEmpty() || !out.Write(block))
             return false; // the new file is removed with `out`
         done += block.size();
     }
-    in.close();
     return out.Commit();
 }
 
 bool HasID3v1(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && hasTag(file);
+    const winfs::ReadOnlyFile file(path);
+    return file.IsOpen() && hasTag(file);
 }
 
 } // namespace modID3v1

@@ -8,7 +8,8 @@
 
 #include "platform/ui/EnabledState.h"
 
-#include <QFile>
+#include "platform/fs/NativePath.h"
+
 #include <QMimeData>
 #include <QUrl>
 
@@ -47,6 +48,20 @@ void TakeFiles(frmPlaylist& pl, const QStringList& paths)
         pl.Scroll->SetMax(count);
 }
 
+// The path of a local file's URL. A name whose bytes are no UTF-8 is percent-encoded byte by
+// byte in the URL, and QUrl::toLocalFile reads such bytes as U+FFFD: that path is made from the
+// bytes themselves.
+QString LocalPath(const QUrl& url)
+{
+    const QString local = url.toLocalFile();
+    if (!local.contains(QChar::ReplacementCharacter))
+        return local;
+    QString path = winfs::PathFromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    if (!url.host().isEmpty())
+        path = QStringLiteral("//") + url.host() + path;
+    return path;
+}
+
 } // namespace
 
 namespace Drops {
@@ -58,7 +73,7 @@ std::optional<QStringList> FileList(const QMimeData* data)
     QStringList paths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(LocalPath(url));
     if (paths.isEmpty())
         return std::nullopt;
     return paths;
@@ -69,7 +84,7 @@ bool IsTaken(const QString& path)
     if (path.right(4).toLower() != QStringLiteral(".mp3"))
         return false;
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    return std::filesystem::is_regular_file(std::filesystem::path(winfs::NativePath(path).toStdString()), error);
 }
 
 void ReplacePlaylist(frmPlaylist& pl, const QMimeData* data)

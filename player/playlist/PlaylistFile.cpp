@@ -28,9 +28,9 @@ bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const 
         file.CreateReplacement();
         file.WriteStrFixed(QString::fromLatin1(Magic));
         file.WriteLong(int32_t(saved.size()));
-        file.WriteStr(base);
+        file.WritePathStr(base);
         for (const auto& [record, stored] : saved) {
-            file.WriteStr(stored);
+            file.WritePathStr(stored);
             file.WriteLong(PlaylistSaveRules::StoredSeconds(record->Seconds));
             file.WriteStrCut(record->Title);
             file.WriteStrCut(record->Artist);
@@ -54,7 +54,7 @@ bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& bas
         if (file.ReadStrFixed(magicLength) != QLatin1String(Magic))
             return false;
         const int32_t count = file.ReadLong();
-        const QString storedBase = file.ReadStr();
+        const QString storedBase = file.ReadPathStr();
         // A playlist cut short still holds at least one byte per entry it claims; a larger count
         // is a damaged file, refused rather than allocated for.
         if (count > file.BytesLeft())
@@ -67,7 +67,7 @@ bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& bas
         clsDatafile::SharedTexts shared;
         for (int32_t i = 1; i <= count; ++i) {
             PlaylistEntry& record = records.emplace_back();
-            record.Path = file.ReadStrAfter(storedBase);
+            record.Path = file.ReadPathStrAfter(storedBase);
             record.Seconds = file.ReadLong();
             record.Title = file.ReadStr();
             record.Artist = file.ReadSharedStr(shared);

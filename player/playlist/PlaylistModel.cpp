@@ -3,6 +3,8 @@
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
 
+#include "platform/fs/NativePath.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -72,7 +74,7 @@ QString RowText(const PlaylistEntry& record)
 {
     if (!record.Artist.isEmpty() && !record.Title.isEmpty())
         return ArtistAndTitle(record.Artist, record.Title);
-    return FileNameOf(record.Path);
+    return winfs::DisplayPath(FileNameOf(record.Path));
 }
 
 PlaylistRow RowOf(const PlaylistEntry& record, int32_t index, bool questionFlag)
@@ -82,7 +84,7 @@ PlaylistRow RowOf(const PlaylistEntry& record, int32_t index, bool questionFlag)
     row.Album = record.Album;
     row.Genre = record.Genre;
     row.Length = modMisc::FormatTime(record.Seconds, questionFlag);
-    row.Filename = record.Path;
+    row.Filename = winfs::DisplayPath(record.Path);
     row.Tag = index;
     return row;
 }
@@ -157,7 +159,7 @@ Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries)
         row.SubItems[1] = record.Album;
         row.SubItems[2] = record.Genre;
         row.SubItems[3] = lengths.Of(record.Seconds);
-        row.SubItems[4] = record.Path;
+        row.SubItems[4] = winfs::DisplayPath(record.Path);
         row.Tag = ui::ListTag(i);
     }
     const LengthSum sum = SumLengths(entries);

@@ -9,7 +9,7 @@ namespace PlaylistSaveRules {
 QString StoredBasePath(const QString& basePath)
 {
     QString base = basePath;
-    while (!clsDatafile::Fits(base)) {
+    while (!clsDatafile::FitsPath(base)) {
         const qsizetype slash = base.lastIndexOf(u'/', base.size() - 2);
         base = slash < 0 ? QString() : base.left(slash + 1);
     }
@@ -19,7 +19,7 @@ QString StoredBasePath(const QString& basePath)
 std::optional<QString> StoredPath(const QString& path, const QString& storedBase)
 {
     QString stored = path.startsWith(storedBase) ? path.mid(storedBase.size()) : path;
-    if (!clsDatafile::Fits(stored))
+    if (!clsDatafile::FitsPath(stored))
         return std::nullopt;
     return stored;
 }

@@ -14,13 +14,14 @@ namespace PlaylistSaveRules {
 // The largest number of seconds the file's 7-bit coding holds (2^28 - 1).
 constexpr int32_t MaxSeconds = 268435455;
 
-// The base path the file holds: `basePath`, or when its UTF-8 is longer than 255 bytes, its
+// Paths are measured in the bytes the file holds for them (clsDatafile::WritePathStr).
+// The base path the file holds: `basePath`, or when its bytes are more than 255, its
 // longest part that ends in "/" and fits (every path that begins with the one begins with the
 // other).
 QString StoredBasePath(const QString& basePath);
 
 // The path stored for a record: `path` without a leading `storedBase`, or whole when it does not
-// begin with it; nothing when that does not fit in 255 UTF-8 bytes (the record is left out).
+// begin with it; nothing when that does not fit in 255 bytes (the record is left out).
 std::optional<QString> StoredPath(const QString& path, const QString& storedBase);
 
 // Seconds as stored: 0 to MaxSeconds.

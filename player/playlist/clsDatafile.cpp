@@ -1,6 +1,7 @@
 #include "playlist/clsDatafile.h"
 
 #include "platform/fs/FileReplacement.h"
+#include "platform/fs/NativePath.h"
 #include "platform/text/CodePage.h"
 
 #include <QFile>
@@ -32,6 +33,17 @@ QString decodeText(QByteArrayView bytes)
     // Not codepage::DecodeText: a leading U+FEFF is part of a stored text, not a byte-order mark.
     const QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
     return codepage::IsValidUtf8(raw) ? codepage::FromUtf8KeepingBom(raw) : codepage::FromWindows1252(raw);
+}
+
+// A stored path: bytes that are no UTF-8 are the name's own (a Latin-1 archive's), so they are
+// kept, where a text of the file would be read as Windows-1252.
+QString decodePath(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    return winfs::PathFromNative(bytes);
 }
 
 } // namespace
@@ -162,11 +174,16 @@ QString clsDatafile::ReadSharedStr(SharedTexts& shared)
     return known.value();
 }
 
-QString clsDatafile::ReadStrAfter(const QString& prefix)
+QString clsDatafile::ReadPathStr()
+{
+    return decodePath(readStrBytes());
+}
+
+QString clsDatafile::ReadPathStrAfter(const QString& prefix)
 {
     const QByteArrayView bytes = readStrBytes();
     if (!isAscii(bytes))
-        return prefix % decodeText(bytes);
+        return prefix % decodePath(bytes);
     QString text(prefix.size() + bytes.size(), Qt::Uninitialized);
     QChar* out = std::copy(prefix.cbegin(), prefix.cend(), text.begin());
     for (const char c : bytes)
@@ -220,6 +237,21 @@ bool clsDatafile::Fits(const QString& text)
 {
     // At most three UTF-8 bytes per UTF-16 unit: a short text needs no conversion.
     return text.size() <= 85 || text.toUtf8().size() <= 255;
+}
+
+void clsDatafile::WritePathStr(const QString& path)
+{
+    const QByteArray bytes = winfs::NativePath(path);
+    if (bytes.size() > 255)
+        throw DatafileError("path longer than 255 bytes");
+    WriteByte(uint8_t(bytes.size()));
+    writeAt(bytes.constData(), bytes.size());
+}
+
+bool clsDatafile::FitsPath(const QString& path)
+{
+    // At most three bytes per UTF-16 unit (a kept byte is one): a short path needs no conversion.
+    return path.size() <= 85 || winfs::NativePath(path).size() <= 255;
 }
 
 void clsDatafile::WriteStrFixed(const QString& text)

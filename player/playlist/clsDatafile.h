@@ -52,10 +52,15 @@ public:
     // ReadStr for texts that many entries repeat (an artist, an album): the text is the one read
     // before through `shared` from the same bytes, when there was one.
     QString ReadSharedStr(SharedTexts& shared);
-    // `prefix` followed by the text that ReadStr reads, made at its size in one step.
-    QString ReadStrAfter(const QString& prefix);
     QString ReadStrFixed(int32_t& n);
     uint8_t ReadByte();
+
+    // A path's text: the bytes of the path as the file system names it, which are UTF-8 unless
+    // the name holds bytes that are no UTF-8 (kept as they are, winfs::NativePath). Reading takes
+    // a text that is no UTF-8 as such bytes, not as Windows-1252.
+    QString ReadPathStr();
+    // `prefix` followed by the path that ReadPathStr reads, made at its size in one step.
+    QString ReadPathStrAfter(const QString& prefix);
 
     // Throws before writing anything when the text has more than 255 UTF-8 bytes.
     void WriteStr(const QString& text);
@@ -63,6 +68,10 @@ public:
     void WriteStrCut(const QString& text);
     // The text's UTF-8 fits a length byte (255 bytes at most).
     static bool Fits(const QString& text);
+    // The same for a path's bytes (those of winfs::NativePath).
+    void WritePathStr(const QString& path);
+    // The path's bytes fit a length byte.
+    static bool FitsPath(const QString& path);
     void WriteStrFixed(const QString& text);
     void WriteByte(uint8_t value);
     void WriteLong(const int32_t& value);

@@ -18,6 +18,7 @@
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
 
+#include "platform/fs/NativePath.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QLabel>
@@ -91,7 +92,7 @@ void frmMenus::menAddDir_Click()
         // First pass: the paths, and the tags and lengths unless NoID3 is on.
         for (int32_t i = 1; i <= n; ++i) {
             const clsFile& file = files.Item(i);
-            ShowStep(find, i, n, QStringLiteral("Getting data from ") + file.sNameAndExtension() + u'.');
+            ShowStep(find, i, n, QStringLiteral("Getting data from ") + winfs::DisplayPath(file.sNameAndExtension()) + u'.');
             PlaylistEntry& record = state.PlaylistEntries[size_t(u + i)];
             record.Path = file.sFilename();
             if (!state.NoID3)
@@ -104,7 +105,7 @@ void frmMenus::menAddDir_Click()
         rows.reserve(size_t(n));
         for (int32_t i = 1; i <= n; ++i) {
             const clsFile& file = files.Item(i);
-            const QString name = file.sNameAndExtension();
+            const QString name = winfs::DisplayPath(file.sNameAndExtension());
             ShowStep(find, i, n, QStringLiteral("Adding ") + name + QStringLiteral(" to list..."));
             const PlaylistEntry& record = state.PlaylistEntries[size_t(u + i)];
             PlaylistModel::PlaylistRow row = PlaylistModel::RowOf(record, u + i, state.NoID3);

@@ -1,7 +1,9 @@
 #include "shared/ts.h"
 
+#include "platform/fs/NativePath.h"
+#include "platform/fs/ReadOnlyFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -15,7 +17,7 @@ OpenFileInfo GetOpenFileInfo(const QString& path)
 {
     OpenFileInfo info;
     info.szPathName = QFileInfo(path).absoluteFilePath();
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = winfs::NativePath(path);
     const int fd = native.isEmpty() ? -1 : open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         info.nErrCode = uint16_t(native.isEmpty() ? ENOENT : errno);
@@ -102,12 +104,12 @@ int32_t GetAttributes(const QString& path)
 
 int64_t GetFileLength(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return 0; // opening a FIFO or device could block or never end
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A regular file only: opening a FIFO or device could block or never end.
+    const uint32_t attributes = winfs::GetFileAttributes(path);
+    if (attributes == winfs::InvalidAttributes || (attributes & (winfs::AttrDirectory | winfs::AttrSystem)))
         return 0;
-    return file.size();
+    const winfs::ReadOnlyFile file(path);
+    return file.IsOpen() ? file.Size() : 0;
 }
 
 QString SplitPath(const QString& path, int flags)

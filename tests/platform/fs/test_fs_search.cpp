@@ -1,6 +1,7 @@
 // The FindFirstFile-like search over trees that the test makes in a scratch folder.
 
 #include "platform/fs/FileSearch.h"
+#include "platform/fs/NativePath.h"
 #include "platform/fs/ReadOnlyFile.h"
 
 #include <QtTest>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,7 @@ private slots:
     void attributes();
     void folderListing();
     void readOnlyFile();
+    void namesThatAreNoUtf8();
     void readOnlyAttribute();
     void missingFolderAndBadPatterns();
     void fileTimesAndSizes();
@@ -212,6 +215,41 @@ void TestFsSearch::readOnlyFile()
     const ReadOnlyFile fifo(P("fifo"));
     QCOMPARE(fifo.Size(), int64_t(0));
     QCOMPARE(fifo.ReadAt(0, 10), QByteArray());
+}
+
+void TestFsSearch::namesThatAreNoUtf8()
+{
+    // "café.mp3" as an old Latin-1 archive has it, beside the same name in UTF-8.
+    const QByteArray folder = QFile::encodeName(dir_->path()) + '/';
+    for (const QByteArray& name : {QByteArray("caf\xE9.mp3"), QByteArray("caf\xC3\xA9.mp3")}) {
+        QFile f;
+        const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        f.write(name);
+    }
+    const QString latin = QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".mp3");
+    const QString utf8 = QString::fromUtf8("café.mp3");
+
+    QCOMPARE(Names(FindAll(P("*.mp3"))), QStringList({utf8, latin}));
+    QCOMPARE(GetFileAttributes(P(latin)), uint32_t(AttrArchive));
+    const ReadOnlyFile file(P(latin));
+    QVERIFY(file.IsOpen());
+    QCOMPARE(file.ReadAt(0, 100), QByteArray("caf\xE9.mp3"));
+
+    QCOMPARE(NativePath(latin), QByteArray("caf\xE9.mp3"));
+    QCOMPARE(NativePath(utf8), QByteArray("caf\xC3\xA9.mp3"));
+    QCOMPARE(PathFromNative("caf\xE9.mp3"), latin);
+    QCOMPARE(PathFromNative("caf\xC3\xA9.mp3"), utf8);
+    QCOMPARE(PathFromNative("\xEF\xBB\xBF" "a\xE9"), QString(QChar(0xFEFF)) + "a" + QChar(0xDCE9)); // no byte-order mark
+    const QChar surrogateBytes[] = {QChar(0xDCED), QChar(0xDCA0), QChar(0xDC80)};
+    QCOMPARE(PathFromNative("\xED\xA0\x80"), QString(surrogateBytes, 3)); // no encoded surrogate
+    QVERIFY(HasRawBytes(latin));
+    QVERIFY(!HasRawBytes(utf8));
+    QVERIFY(!HasRawBytes(QString::fromUtf8("\U0001F3B5"))); // a pair is no raw byte
+    // Shown as Windows-1252: "é", and "’" for 0x92.
+    QCOMPARE(DisplayPath(latin), utf8);
+    QCOMPARE(DisplayPath(PathFromNative("it\x92s")), QString::fromUtf8("it’s"));
+    QCOMPARE(DisplayPath(utf8), utf8);
 }
 
 void TestFsSearch::readOnlyAttribute()

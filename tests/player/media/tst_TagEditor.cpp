@@ -410,6 +410,9 @@ private slots:
         QTest::newRow("no dash") << "/music/intro.mp3" << "Intro";
         QTest::newRow("another extension stays") << "/music/a - b.wav" << "B.wav";
         QTest::newRow("nothing after the dash") << "/music/Band -.mp3" << "";
+        // A Latin-1 name whose bytes are no UTF-8 ("Band - été.mp3"): the title as it is shown.
+        QTest::newRow("a name that is no UTF-8") << QStringLiteral("/m/Band - ") + QChar(0xDCE9) + "t" + QChar(0xDCE9) + ".mp3"
+                                                 << QString::fromUtf8("Été");
     }
 
     void grabbedTitle()

@@ -13,6 +13,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -374,6 +378,39 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("missing") << "missing.mp3";
         QTest::newRow("folder") << "";
+    }
+
+    // A name whose bytes are no UTF-8 (an old Latin-1 archive's "café.mp3", kept as U+DC00 + the
+    // byte): read, written in place and removed like any other, with no stray new file.
+    void nameThatIsNoUtf8()
+    {
+        QVERIFY(QDir().mkpath(m_files.FilePath("latin")));
+        const QString path = m_files.Write(someBytes(3000) + sampleTag(), "latin/plain.mp3");
+        const QString latin = m_files.FilePath(QStringLiteral("latin/caf") + QChar(0xDCE9) + QStringLiteral(".mp3"));
+        const QByteArray latinBytes = QFile::encodeName(m_files.FilePath("latin")) + "/caf\xE9.mp3";
+        QCOMPARE(::rename(QFile::encodeName(path).constData(), latinBytes.constData()), 0);
+
+        QVERIFY(modID3v1::HasID3v1(latin));
+        QVERIFY(modID3v1::ReadID3v1(latin));
+        QCOMPARE(state.TagV1.Artist.text(), QStringLiteral("Artist").leftJustified(30));
+        QVERIFY(modID3v1::WriteID3v1(latin, recordOfSomeOtherFile()));
+        QVERIFY(modID3v1::ReadID3v1(latin));
+        QCOMPARE(state.TagV1.Title.text(), QStringLiteral("stale").leftJustified(30));
+        QVERIFY(modID3v1::RemoveID3v1(latin));
+        QVERIFY(!modID3v1::HasID3v1(latin));
+        QFile raw;
+        const int fd = ::open(latinBytes.constData(), O_RDONLY);
+        QVERIFY(fd >= 0 && raw.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(raw.readAll(), someBytes(3000));
+        // Only the song is left in its folder (QDir would not see a name that is no UTF-8).
+        QStringList left;
+        DIR* dir = opendir(QFile::encodeName(m_files.FilePath("latin")).constData());
+        QVERIFY(dir);
+        while (const dirent* entry = readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                left << QString::fromLatin1(entry->d_name);
+        closedir(dir);
+        QCOMPARE(left, QStringList{QString::fromLatin1("caf\xE9.mp3")});
     }
 
     void pathsWithoutAFile()

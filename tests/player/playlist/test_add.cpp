@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <cstdio>
 #include <unistd.h>
 
 using adders::Base;
@@ -136,6 +137,13 @@ private slots:
             f.Song(QString::fromLatin1(folder) + "/song.mp3", Base::One);
         QVERIFY(QDir().mkpath(f.Path("Empty")));
 
+        // Names of an old Latin-1 archive, whose bytes are no UTF-8: tagged, then renamed to
+        // the raw bytes of "café.mp3", "naïve.mp3" and "Été.mp3".
+        const QString latinPlain = f.Song("Latin/plain.mp3", Base::One);
+        const QString latinV1 = f.Song("Latin/v1.mp3", Base::Five);
+        const QString latinV2 = f.Song("Latin/v2.mp3", Base::Three);
+        f.TagV2(latinV2, "Song", "Band", "", "");
+
         // Single files.
         const QString tagged = f.Song("Single/tagged.mp3", Base::Three);
         f.TagV2(tagged, "Single title", "Single artist", "Single album", "(17)Rock");
@@ -146,6 +154,11 @@ private slots:
         // ID3v1 tags after the ID3v2 ones: b carries both, and its ID3v2 tag wins.
         adders::Fixture::TagV1(a, "Song", "Band      ", "  Record  ", 13);
         adders::Fixture::TagV1(b, "V1 title", "V1 artist", "V1 album", 0);
+        adders::Fixture::TagV1(latinV1, "V1 song", "V1 band", "", 13);
+        const QByteArray latin = QFile::encodeName(f.Path("Latin/"));
+        for (const auto& [from, to] : {std::pair{latinPlain, "caf\xE9.mp3"}, std::pair{latinV1, "na\xEFve.mp3"},
+                                       std::pair{latinV2, "\xC9t\xE9.mp3"}})
+            QCOMPARE(rename(QFile::encodeName(from).constData(), (latin + to).constData()), 0);
     }
 
     void init() { f.Start(); }
@@ -417,6 +430,45 @@ private slots:
         QCOMPARE(f.Pl().lblTotalTime->Caption(), QStringLiteral("00:11"));
         QCOMPARE(f.Pl().Scroll->Max(), 3);
         QCOMPARE(state.BasePath, f.Home() + "/");
+    }
+
+    // Names whose bytes are no UTF-8 are found, read, played and saved as the same bytes, and
+    // their rows show them as Latin-1.
+    void namesThatAreNoUtf8()
+    {
+        const QString t = f.Path("Latin/");
+        // Each byte that is no part of UTF-8 is kept as U+DC00 + the byte.
+        const QString cafe = QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".mp3");
+        const QString naive = QStringLiteral("na") + QChar(0xDCEF) + QStringLiteral("ve.mp3");
+        const QString ete = QString(QChar(0xDCC9)) + QStringLiteral("t") + QChar(0xDCE9) + QStringLiteral(".mp3");
+        ChooseFolder(f.Path("Latin"));
+        AddDir();
+
+        const QStringList records{Record(t + cafe, "", "", "", "", 1), Record(t + naive, "V1 song", "V1 band", "", "Pop", 5),
+                                  Record(t + ete, "Song", "Band", "", "", 3)};
+        QCOMPARE(adders::Fixture::Records(), records);
+        QCOMPARE(f.Rows(), QStringList({Row(QString::fromUtf8("café.mp3"), "", "", "00:01", t + QString::fromUtf8("café.mp3"), 1),
+                                        Row("V1 band - V1 song", "", "Pop", "00:05", t + QString::fromUtf8("naïve.mp3"), 2),
+                                        Row("Band - Song", "", "", "00:03", t + QString::fromUtf8("Été.mp3"), 3)}));
+        QCOMPARE(FindWindow().lblInfo->text(), QString::fromUtf8("Adding Été.mp3 to list..."));
+        // The first one plays.
+        QCOMPARE(state.CurrentIndex, 1);
+        QVERIFY(f.main->DMC.IsPlaying());
+        QCOMPARE(f.main->DMC.LengthSeconds(), 1);
+
+        // A playlist holds the names' own bytes and gives back the same records.
+        const QString list = f.Path("latin.playlist");
+        QVERIFY(f.Pl().Menus().SavePlaylist(list));
+        QFile saved(list);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(bytes.contains("\x08" "caf\xE9.mp3"));
+        QVERIFY(bytes.contains("\x07\xC9t\xE9.mp3"));
+        state.PlaylistEntries.assign(1, PlaylistEntry());
+        state.BasePath.clear();
+        QVERIFY(f.Pl().Menus().LoadPlaylist(list));
+        QCOMPARE(adders::Fixture::Records(), records);
+        QCOMPARE(state.BasePath, t);
     }
 
     // After every row was deleted while row 5 was current, a folder starts its first file.

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 using adders::Base;
@@ -92,6 +93,9 @@ private slots:
         f.TagV2(v2, "V2 title", "V2 artist", "V2 album", "(13)Pop");
         QVERIFY(f.WriteTags());
         adders::Fixture::TagV1(f.Path("Tags/v1.mp3"), "V1 title", "V1 artist   ", "V1 album", 21);
+        // A name of an old Latin-1 archive: the bytes of "été.mp3", which are no UTF-8.
+        const QString latin = f.Song("Latin/ete.mp3", Base::One);
+        QCOMPARE(rename(QFile::encodeName(latin).constData(), (QFile::encodeName(f.Path("Latin/")) + "\xE9t\xE9.mp3").constData()), 0);
     }
 
     void init() { f.Start(); }
@@ -203,6 +207,19 @@ private slots:
         QCOMPARE(adders::Fixture::Records(),
                  QStringList({t + "SONG.MP3|||||1|0", t + "link.mp3|V1 title|V1 artist|V1 album|Ska|5|0",
                               t + "SONG.MP3|||||1|0"}));
+    }
+
+    // A file manager percent-encodes a name's bytes in its URL; bytes that are no UTF-8 stay the
+    // name's own, and the row shows them as Latin-1.
+    void nameThatIsNoUtf8()
+    {
+        const QString folder = f.Path("Latin/");
+        const QString url = QStringLiteral("file://") + QString::fromLatin1(QFile::encodeName(folder).toPercentEncoding("/")) +
+                            QStringLiteral("%E9t%E9.mp3");
+        DropOnPlaylist({url});
+        QCOMPARE(RowNames(), QStringList({QString::fromUtf8("été.mp3")}));
+        QCOMPARE(adders::Fixture::Records(),
+                 QStringList({folder + QChar(0xDCE9) + "t" + QChar(0xDCE9) + ".mp3|||||1|0"}));
     }
 
     // Data without a file list changes nothing, on either window.

@@ -124,6 +124,10 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? std::max(2, atoi(argv[1])) : 10000;
 
     QTemporaryDir home;
+    // Kept, with the long list as "current.playlist", when TAV_BENCH_KEEP is set: a start-up can
+    // then be looked at on its own (bench_playlist --start-up with TAVPLAYER_HOME set to it).
+    const bool keep = qEnvironmentVariableIsSet("TAV_BENCH_KEEP");
+    home.setAutoRemove(!keep);
     qputenv("TAVPLAYER_HOME", home.path().toLocal8Bit());
     if (!QFile::link(QStringLiteral(TAV_SOURCE_DIR "/skins"), home.path() + "/skins")) {
         std::fprintf(stderr, "cannot link the skins\n");
@@ -222,6 +226,10 @@ int main(int argc, char** argv)
         withList.push_back(ProcessStartUp());
         QFile::remove(current);
         withoutList.push_back(ProcessStartUp());
+    }
+    if (keep) {
+        QFile::copy(file, current);
+        std::printf("program folder (kept): %s\n", qPrintable(home.path()));
     }
     const double full = Median(withList), empty = Median(withoutList);
     std::printf("start-up, %d entries   %8.1f ms\n", count, full);

@@ -5,6 +5,8 @@
 
 #include <QStringDecoder>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,13 +25,23 @@ std::u16string_view Utf16Of(const QString& text)
 
 bool HasRawBytes(const QString& path)
 {
-    // Without an early exit the loop is a few vector compares per cache line, so that a long
-    // list's rows pay next to nothing for it.
+    // Four characters at a time: most paths are all below U+0080 and pass a word at once.
     const char16_t* p = reinterpret_cast<const char16_t*>(path.utf16());
-    bool found = false;
-    for (qsizetype i = 0; i < path.size(); ++i)
-        found |= char16_t(p[i] - RawByteFirst) <= RawByteLast - RawByteFirst;
-    return found;
+    const qsizetype n = path.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if ((word & 0xFF80FF80FF80FF80ull) == 0)
+            continue;
+        for (qsizetype k = i; k < i + 4; ++k)
+            if (p[k] >= RawByteFirst && p[k] <= RawByteLast)
+                return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] >= RawByteFirst && p[i] <= RawByteLast)
+            return true;
+    return false;
 }
 
 QByteArray NativePath(const QString& path)

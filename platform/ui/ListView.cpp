@@ -208,6 +208,7 @@ ListView::~ListView()
 
 void ListView::SetColumnHeaders(const QStringList& captions)
 {
+    ForgetSortedOrder();
     model_->BeginReset();
     model_->headers = captions.mid(0, 5);
     model_->EndReset();
@@ -248,6 +249,7 @@ const ListRow& ListView::Row(int index) const { return model_->rows.at(static_ca
 int ListView::Add(ListRow row)
 {
     // Taken by value: a row of this list itself is copied before the list grows into new storage.
+    ForgetSortedOrder();
     const int n = Count();
     const bool selected = row.Selected;
     model_->BeginInsert(n, n);
@@ -262,6 +264,7 @@ void ListView::AddRows(std::vector<ListRow> rows)
 {
     if (rows.empty())
         return;
+    ForgetSortedOrder();
     const int n = Count();
     const bool anySelected = std::any_of(rows.begin(), rows.end(), [](const ListRow& r) { return r.Selected; });
     model_->BeginInsert(n, n + static_cast<int>(rows.size()) - 1);
@@ -278,6 +281,7 @@ void ListView::Remove(int index)
 {
     if (index < 1 || index > Count())
         return;
+    ForgetSortedOrder();
     model_->BeginRemove(index - 1, index - 1);
     model_->rows.erase(model_->rows.begin() + (index - 1));
     model_->EndRemove();
@@ -304,6 +308,7 @@ int ListView::RemoveIf(const std::function<bool(const ListRow&)>& drop)
         removed += run.second - run.first + 1;
     if (runs.empty())
         return 0;
+    ForgetSortedOrder();
     if (runs.size() <= 16) {
         for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
             model_->BeginRemove(it->first, it->second);
@@ -335,6 +340,7 @@ int ListView::RemoveIf(const std::function<bool(const ListRow&)>& drop)
 
 void ListView::Clear()
 {
+    ForgetSortedOrder();
     model_->BeginReset();
     model_->rows.clear();
     model_->EndReset();
@@ -360,6 +366,16 @@ void ListView::SetSorted(bool on)
     if (!on || Count() < 2)
         return;
     const int column = std::clamp(sortKey_, 0, 4);
+    const bool descending = sortOrder_ == lvwDescending;
+    if (order_.Valid && order_.Column == column) {
+        // Sorted by this column before, and unchanged since: the same order again keeps every
+        // row in place, and the other order is the runs of equal texts in the other sequence,
+        // each run keeping its own order, as a stable sort gives it.
+        if (order_.Descending != descending)
+            ReverseSortedRuns();
+        order_.Descending = descending;
+        return;
+    }
     const std::vector<ListRow>& rows = model_->rows;
     std::vector<QString> keys;
     keys.reserve(rows.size());
@@ -367,13 +383,46 @@ void ListView::SetSorted(bool on)
         keys.push_back(ListViewModel::CellText(row, column).toCaseFolded());
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
-    const bool descending = sortOrder_ == lvwDescending;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const int c = QString::localeAwareCompare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
         return descending ? c > 0 : c < 0;
     });
+    // Where each run of equal texts begins, for a later sort of the same column.
+    order_.RunStarts.clear();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (i == 0 || QString::localeAwareCompare(keys[size_t(order[i - 1])], keys[size_t(order[i])]) != 0)
+            order_.RunStarts.push_back(static_cast<int>(i));
+    model_->Reorder(order);
+    order_.Valid = true;
+    order_.Column = column;
+    order_.Descending = descending;
+    ScheduleSelectionSync();
+}
+
+void ListView::ReverseSortedRuns()
+{
+    const int n = Count();
+    std::vector<int>& starts = order_.RunStarts;
+    std::vector<int> order;
+    order.reserve(size_t(n));
+    std::vector<int> newStarts;
+    newStarts.reserve(starts.size());
+    for (size_t r = starts.size(); r-- > 0;) {
+        const int begin = starts[r];
+        const int end = r + 1 < starts.size() ? starts[r + 1] : n;
+        newStarts.push_back(static_cast<int>(order.size()));
+        for (int i = begin; i < end; ++i)
+            order.push_back(i);
+    }
+    starts = std::move(newStarts);
     model_->Reorder(order);
     ScheduleSelectionSync();
+}
+
+void ListView::ForgetSortedOrder()
+{
+    order_.Valid = false;
+    order_.RunStarts.clear();
 }
 
 void ListView::SetBackColor(uint32_t color)
@@ -411,6 +460,8 @@ void ListView::SetRowText(int index, int column, const QString& text)
     if (index < 1 || index > Count() || column < 0 || column > 4)
         return;
     ListRow& row = model_->rows[static_cast<size_t>(index - 1)];
+    if (order_.Valid && column == order_.Column)
+        ForgetSortedOrder();
     (column == 0 ? row.Text : row.SubItems[column]) = text;
     model_->RowChanged(index - 1);
 }

@@ -188,6 +188,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The other order of the last sort's column, from the runs of equal texts it found.
+    void ReverseSortedRuns();
+    // A change of rows or of the sorted column's texts: the next sort sorts anew.
+    void ForgetSortedOrder();
     void SyncSelectionToView();
     void TakeSelectionFromView(const QItemSelection& selected, const QItemSelection& deselected);
     void ScheduleSelectionSync();
@@ -196,6 +200,14 @@ private:
     int sortKey_ = 0;
     int sortOrder_ = lvwAscending;
     bool sorted_ = false;
+    // The rows as the last sort left them, while nothing has changed them since: its column and
+    // order, and where each run of equal texts (compared as the sort compares them) begins.
+    struct SortedOrder {
+        bool Valid = false;
+        int Column = 0;
+        bool Descending = false;
+        std::vector<int> RunStarts;
+    } order_;
     int dropMode_ = 0;
     bool syncingSelection_ = false;
     bool selectionSyncPending_ = false;

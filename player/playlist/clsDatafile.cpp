@@ -18,10 +18,19 @@ constexpr int64_t WriteBlock = 64 * 1024;
 
 bool isAscii(QByteArrayView bytes)
 {
-    for (const char c : bytes)
-        if (uint8_t(c) >= 0x80)
-            return false;
-    return true;
+    // Eight bytes at a time: a load reads every byte of every text through here.
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= uint8_t(p[i]);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 QString decodeText(QByteArrayView bytes)

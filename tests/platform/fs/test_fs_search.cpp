@@ -244,6 +244,11 @@ void TestFsSearch::namesThatAreNoUtf8()
     const QChar surrogateBytes[] = {QChar(0xDCED), QChar(0xDCA0), QChar(0xDC80)};
     QCOMPARE(PathFromNative("\xED\xA0\x80"), QString(surrogateBytes, 3)); // no encoded surrogate
     QVERIFY(HasRawBytes(latin));
+    for (int lead = 0; lead < 9; ++lead) { // the byte at every place of a longer path
+        QVERIFY(HasRawBytes(QString(lead, u'x') + QChar(0xDCE9)));
+        QVERIFY(HasRawBytes(QString(lead, u'x') + QChar(0xDC80) + QStringLiteral("abc")));
+        QVERIFY(!HasRawBytes(QString(lead, u'x') + QChar(0xDD00) + QChar(0xDC7F) + QString::fromUtf8("é")));
+    }
     QVERIFY(!HasRawBytes(utf8));
     QVERIFY(!HasRawBytes(QString::fromUtf8("\U0001F3B5"))); // a pair is no raw byte
     // Shown as Windows-1252: "é", and "’" for 0x92.

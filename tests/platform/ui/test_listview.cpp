@@ -222,6 +222,50 @@ private slots:
         QCOMPARE(list->ListItems(5).Tag(), QString("5"));
     }
 
+    void sortingAgainInTheOtherOrder()
+    {
+        // The other order of the same column, as a stable sort gives it: runs of equal texts
+        // change places and keep their own order; and after any change a sort sorts anew.
+        auto list = MakeList();
+        const char* albums[] = {"b", "A", "c", "a", "B", "a"};
+        for (int i = 0; i < 6; ++i)
+            list->Add(Row(QStringLiteral("t%1").arg(i + 1), albums[i], i + 1));
+        const auto sortAlbums = [&](int order) {
+            list->SetSortKey(1);
+            list->SetSortOrder(order);
+            list->SetSorted(true);
+            list->SetSorted(false);
+        };
+        sortAlbums(ui::ListView::lvwAscending);
+        QCOMPARE(Tags(*list), (QStringList{"2", "4", "6", "1", "5", "3"}));
+        sortAlbums(ui::ListView::lvwDescending);
+        QCOMPARE(Tags(*list), (QStringList{"3", "1", "5", "2", "4", "6"}));
+        sortAlbums(ui::ListView::lvwDescending);
+        QCOMPARE(Tags(*list), (QStringList{"3", "1", "5", "2", "4", "6"}));
+        sortAlbums(ui::ListView::lvwAscending);
+        QCOMPARE(Tags(*list), (QStringList{"2", "4", "6", "1", "5", "3"}));
+
+        // A changed text of that column, a new row, a removed row: each sorts anew.
+        list->SetRowText(1, 1, "z"); // row of tag 2
+        sortAlbums(ui::ListView::lvwDescending);
+        QCOMPARE(Tags(*list), (QStringList{"2", "3", "1", "5", "4", "6"}));
+        list->SetRowText(1, 0, "renamed"); // another column: the order stands
+        sortAlbums(ui::ListView::lvwAscending);
+        QCOMPARE(Tags(*list), (QStringList{"4", "6", "1", "5", "3", "2"}));
+        list->Add(Row("t7", "b", 7));
+        sortAlbums(ui::ListView::lvwDescending);
+        QCOMPARE(Tags(*list), (QStringList{"2", "3", "1", "5", "7", "4", "6"}));
+        list->Remove(1);
+        list->SetRowText(1, 1, "a"); // the row of tag 3 joins the first run
+        sortAlbums(ui::ListView::lvwAscending);
+        QCOMPARE(Tags(*list), (QStringList{"3", "4", "6", "1", "5", "7"}));
+        // Another column after the one before: sorted by that one.
+        list->SetSortKey(0);
+        list->SetSortOrder(ui::ListView::lvwDescending);
+        list->SetSorted(true);
+        QCOMPARE(Texts(*list), (QStringList{"t7", "t6", "t5", "t4", "t3", "t1"}));
+    }
+
     void eventsInTheHandlersForm()
     {
         QWidget window;

@@ -193,10 +193,11 @@ QString clsDatafile::ReadPathStrAfter(const QString& prefix)
     const QByteArrayView bytes = readStrBytes();
     if (!isAscii(bytes))
         return prefix % decodePath(bytes);
-    QString text(prefix.size() + bytes.size(), Qt::Uninitialized);
-    QChar* out = std::copy(prefix.cbegin(), prefix.cend(), text.begin());
-    for (const char c : bytes)
-        *out++ = QLatin1Char(c);
+    // One block at its size; Qt widens the bytes many at a time.
+    QString text;
+    text.reserve(prefix.size() + bytes.size());
+    text.append(prefix);
+    text.append(QLatin1StringView(bytes.data(), bytes.size()));
     return text;
 }
 

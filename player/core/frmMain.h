@@ -37,6 +37,7 @@
 #include "core/clsSysTray.h"
 #include "playlist/MainWindowCommands.h"
 #include "playlist/PlaybackControl.h"
+#include "playlist/PlaylistPrefetch.h"
 
 class DMC;
 class frmDDE;
@@ -154,6 +155,8 @@ public:
     frmDDE* DDEForm = nullptr;
     // The program's arguments as one text, joined by blanks; set before Form_Load.
     QString Command;
+    // The last run's playlist, read by Form_Load beside its other steps until it shows the list.
+    PlaylistPrefetch LastPlaylist;
     // Draws for the shuffle.
     PlayOrder::ShuffleDraw ShuffleRandom;
 

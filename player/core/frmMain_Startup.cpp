@@ -95,14 +95,13 @@ bool WriteDeviceReport(::DMC& engine, const QString& path)
     return fsio::ReplaceFileContents(path, text.toUtf8());
 }
 
-// The list rebuilt from the records just loaded: one row per record in record order, the total
-// summed from 0, the totals shown, the scroll bar at the top and as long as the list.
-void RebuildListFromRecords(frmPlaylist& pl)
+// The list of the records just loaded: one row per record in record order, the total summed from
+// 0, the totals shown, the scroll bar at the top and as long as the list.
+void ShowLoadedList(frmPlaylist& pl, PlaylistModel::Rebuild&& list)
 {
-    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(state.PlaylistEntries);
-    pl.AppendRows(std::move(rebuild.Rows));
-    state.TotalSeconds = rebuild.TotalSeconds;
-    pl.ShowTotals(rebuild.Totals);
+    pl.AppendRows(std::move(list.Rows));
+    state.TotalSeconds = list.TotalSeconds;
+    pl.ShowTotals(list.Totals);
     const int rows = pl.lvwList->Count();
     pl.Scroll->SetValue(1);
     if (rows > 1)
@@ -127,6 +126,10 @@ clsSysTray& frmMain::PlaceTray(frmMain& window)
 
 void frmMain::Form_Load()
 {
+    // The last run's playlist is read from here on beside the other steps; step 13 takes it.
+    if (modMisc::FileExists(CurrentPlaylistFile()))
+        LastPlaylist.Start(CurrentPlaylistFile());
+
     // 1. The tray object was made with the window, before anything else.
 
     // 2. The caption.
@@ -187,8 +190,15 @@ void frmMain::Form_Load()
 
     // 13. The playlist of the last run.
     const QString current = CurrentPlaylistFile();
-    if (modMisc::FileExists(current) && PlaylistForm->Menus().LoadPlaylist(current))
-        RebuildListFromRecords(*PlaylistForm);
+    if (modMisc::FileExists(current)) {
+        PlaylistForm->Menus(); // the list's menus are attached to the list from here on
+        PlaylistPrefetch::Result last = LastPlaylist.Take(current);
+        if (last.Loaded) {
+            state.PlaylistEntries.swap(last.Entries);
+            state.BasePath = last.BasePath;
+            ShowLoadedList(*PlaylistForm, std::move(last.List));
+        }
+    }
 
     // 14. The command line: "-dev" alone writes the device report.
     if (vb::Trim(Command) == QLatin1String("-dev")) {

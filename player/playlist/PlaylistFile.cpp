@@ -1,6 +1,9 @@
 #include "playlist/PlaylistFile.h"
 
+#include "playlist/ConcurrentStep.h"
+#include "playlist/DatafileBytes.h"
 #include "playlist/PlaylistSaveRules.h"
+#include "playlist/RecordBatches.h"
 #include "playlist/clsDatafile.h"
 
 #include <new>
@@ -8,6 +11,56 @@
 #include <utility>
 
 namespace PlaylistFile {
+
+namespace {
+
+// Where each batch of `count` entries in `bytes` begins, and where the last one ends, found from
+// the length bytes alone. Past the end every length reads as 0, as when the entries are read.
+std::vector<int64_t> BatchBounds(QByteArrayView bytes, int32_t count)
+{
+    const auto byteAt = [&](int64_t at) { return at < bytes.size() ? uint8_t(bytes[qsizetype(at)]) : 0; };
+    std::vector<int64_t> bounds;
+    bounds.reserve(size_t(RecordBatches::Count(count)) + 1);
+    int64_t at = 0;
+    for (int32_t i = 1; i <= count; ++i) {
+        if ((i - 1) % RecordBatches::Size == 0)
+            bounds.push_back(at);
+        at += 1 + byteAt(at) + 4; // the path, then Seconds
+        for (int text = 0; text < 4; ++text)
+            at += 1 + byteAt(at);
+    }
+    bounds.push_back(at);
+    return bounds;
+}
+
+// The rest of the file from Position on, read in parts at once (a long list's file is many
+// megabytes, and the memory they fill is made ready faster by several threads).
+QByteArray RestOf(const clsDatafile& file)
+{
+    constexpr int64_t part = int64_t(1) << 20;
+    const int64_t begin = int64_t(file.Position()) - 1;
+    const int64_t wanted = file.BytesLeft();
+    QByteArray bytes(qsizetype(wanted), Qt::Uninitialized);
+    std::vector<int64_t> got(size_t(wanted / part + 1), 0);
+    RecordBatches::RunSized(wanted, part, [&](int64_t batch, int64_t first, int64_t last) {
+        got[size_t(batch)] = file.ReadAt(begin + first - 1, bytes.data() + first - 1, last - first + 1);
+    });
+    // A file shortened meanwhile ends where the first part came short.
+    int64_t have = 0;
+    for (size_t k = 0; k < got.size() && have == int64_t(k) * part; ++k)
+        have += got[k];
+    bytes.truncate(qsizetype(std::min(have, wanted)));
+    return bytes;
+}
+
+// The bytes from `begin` to `end` of `bytes`, as far as they hold them.
+QByteArrayView Slice(QByteArrayView bytes, int64_t begin, int64_t end)
+{
+    const int64_t from = std::min<int64_t>(begin, bytes.size());
+    return bytes.sliced(qsizetype(from), qsizetype(std::min<int64_t>(end, bytes.size()) - from));
+}
+
+} // namespace
 
 bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const QString& basePath)
 {
@@ -44,7 +97,8 @@ bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const 
     }
 }
 
-bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath)
+bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath,
+          const std::function<void(int32_t count)>& counted)
 {
     try {
         clsDatafile file;
@@ -59,21 +113,30 @@ bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& bas
         // is a damaged file, refused rather than allocated for.
         if (count > file.BytesLeft())
             return false;
-        // Read aside, so that a failure keeps the list as it was.
+        // Read aside, so that a failure keeps the list as it was. The records are made on
+        // another thread while this one reads the file and finds where each batch of them lies.
         std::vector<PlaylistEntry> records;
-        records.reserve(size_t(count) + 1);
-        records.emplace_back();
-        // Songs of one artist or album repeat its texts: the records share one copy of each.
-        clsDatafile::SharedTexts shared;
-        for (int32_t i = 1; i <= count; ++i) {
-            PlaylistEntry& record = records.emplace_back();
-            record.Path = file.ReadPathStrAfter(storedBase);
-            record.Seconds = file.ReadLong();
-            record.Title = file.ReadStr();
-            record.Artist = file.ReadSharedStr(shared);
-            record.Album = file.ReadSharedStr(shared);
-            record.Genre = file.ReadSharedStr(shared);
-        }
+        ConcurrentStep made([&records, count] { records.resize(size_t(count) + 1); });
+        if (counted)
+            counted(count);
+        const QByteArray body = RestOf(file);
+        const std::vector<int64_t> bounds = BatchBounds(body, count);
+        if (!made.Join())
+            return false;
+        RecordBatches::Run(count, [&](int32_t batch, int32_t first, int32_t last) {
+            DatafileBytes in(Slice(body, bounds[size_t(batch)], bounds[size_t(batch) + 1]));
+            // Songs of one artist or album repeat its texts: the records share one copy of each.
+            DatafileBytes::SharedTexts shared;
+            for (int32_t i = first; i <= last; ++i) {
+                PlaylistEntry& record = records[size_t(i)];
+                record.Path = in.ReadPathStrAfter(storedBase);
+                record.Seconds = in.ReadLong();
+                record.Title = in.ReadStr();
+                record.Artist = in.ReadSharedStr(shared);
+                record.Album = in.ReadSharedStr(shared);
+                record.Genre = in.ReadSharedStr(shared);
+            }
+        });
         entries.swap(records);
         basePath = storedBase;
         return true;

@@ -20,6 +20,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace PlaylistFile {
@@ -37,7 +39,9 @@ bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const 
 // Reads the file `name` into `entries` (element 0 empty, then records 1..N) and `basePath`. A file
 // cut short still loads: what lies beyond its end reads as 0 and empty texts. On false (no such
 // file, not a playlist file, a count the file cannot hold) both are left as they were. The file is
-// opened read-only and never created.
-bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath);
+// opened read-only and never created. `counted`, when given, learns the number of entries as soon
+// as it is known and accepted, before they are read (so that the caller can prepare for them).
+bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath,
+          const std::function<void(int32_t count)>& counted = {});
 
 } // namespace PlaylistFile

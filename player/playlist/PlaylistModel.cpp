@@ -1,5 +1,6 @@
 #include "playlist/PlaylistModel.h"
 
+#include "playlist/RecordBatches.h"
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
 
@@ -146,22 +147,29 @@ bool TotalsColor(const QString& colorKey, uint32_t& color)
     return modMisc::ColorValue(modMisc::HexToColor(text), color);
 }
 
-Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries)
+Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries, std::vector<ui::ListRow> storage)
 {
     Rebuild rebuild;
     const int32_t count = entries.empty() ? 0 : int32_t(entries.size()) - 1;
-    rebuild.Rows.reserve(size_t(count));
-    LengthTexts lengths(true);
-    for (int32_t i = 1; i <= count; ++i) {
-        const PlaylistEntry& record = entries[size_t(i)];
-        ui::ListRow& row = rebuild.Rows.emplace_back();
-        row.Text = RowText(record);
-        row.SubItems[1] = record.Album;
-        row.SubItems[2] = record.Genre;
-        row.SubItems[3] = lengths.Of(record.Seconds);
-        row.SubItems[4] = winfs::DisplayPath(record.Path);
-        row.Tag = ui::ListTag(i);
+    rebuild.Rows = std::move(storage);
+    if (rebuild.Rows.size() != size_t(count)) {
+        rebuild.Rows.clear();
+        rebuild.Rows.resize(size_t(count));
     }
+    // In the batches the file was read in, so that each thread shares the texts its batch made.
+    RecordBatches::Run(count, [&](int32_t, int32_t first, int32_t last) {
+        LengthTexts lengths(true);
+        for (int32_t i = first; i <= last; ++i) {
+            const PlaylistEntry& record = entries[size_t(i)];
+            ui::ListRow& row = rebuild.Rows[size_t(i) - 1];
+            row.Text = RowText(record);
+            row.SubItems[1] = record.Album;
+            row.SubItems[2] = record.Genre;
+            row.SubItems[3] = lengths.Of(record.Seconds);
+            row.SubItems[4] = winfs::DisplayPath(record.Path);
+            row.Tag = ui::ListTag(i);
+        }
+    });
     const LengthSum sum = SumLengths(entries);
     rebuild.TotalSeconds = sum.Seconds;
     rebuild.Totals = FilledTotals(CountedTotalTimeText(sum), count);

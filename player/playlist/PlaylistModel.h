@@ -88,7 +88,9 @@ struct Rebuild {
     int32_t TotalSeconds = 0;
     TotalsDisplay Totals;
 };
-Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries);
+// `storage`: rows made beforehand for the records (one empty row per record, so that their memory
+// is ready); other storage is made anew here.
+Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries, std::vector<ui::ListRow> storage = {});
 
 // ---------------------------------------------------------------------------------------------
 // BasePath

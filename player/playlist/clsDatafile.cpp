@@ -2,58 +2,21 @@
 
 #include "platform/fs/FileReplacement.h"
 #include "platform/fs/NativePath.h"
-#include "platform/text/CodePage.h"
+#include "playlist/DatafileBytes.h"
 
 #include <QFile>
-#include <QStringBuilder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
 // Bytes read from the file at a time, and bytes collected before they go to a replacement.
 constexpr int64_t ReadBlock = 64 * 1024;
 constexpr int64_t WriteBlock = 64 * 1024;
-
-bool isAscii(QByteArrayView bytes)
-{
-    // Eight bytes at a time: a load reads every byte of every text through here.
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    uint64_t high = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        high |= word;
-    }
-    for (; i < n; ++i)
-        high |= uint8_t(p[i]);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
-QString decodeText(QByteArrayView bytes)
-{
-    if (bytes.isEmpty())
-        return QString();
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
-    // Not codepage::DecodeText: a leading U+FEFF is part of a stored text, not a byte-order mark.
-    const QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
-    return codepage::IsValidUtf8(raw) ? codepage::FromUtf8KeepingBom(raw) : codepage::FromWindows1252(raw);
-}
-
-// A stored path: bytes that are no UTF-8 are the name's own (a Latin-1 archive's), so they are
-// kept, where a text of the file would be read as Windows-1252.
-QString decodePath(QByteArrayView bytes)
-{
-    if (bytes.isEmpty())
-        return QString();
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
-    return winfs::PathFromNative(bytes);
-}
 
 } // namespace
 
@@ -152,7 +115,7 @@ int32_t clsDatafile::ReadLong()
     if (const char* bytes = bytesAt(offset(), present))
         std::memcpy(buffer, bytes, size_t(present));
     advance(4);
-    return DecodeLong(buffer);
+    return DatafileBytes::Long(buffer);
 }
 
 QString clsDatafile::ReadStr()
@@ -172,40 +135,24 @@ QByteArrayView clsDatafile::readStrBytes()
 
 QString clsDatafile::ReadSharedStr(SharedTexts& shared)
 {
-    const QByteArrayView bytes = readStrBytes();
-    if (bytes.isEmpty())
-        return QString();
-    // Looked up without copying the bytes; only a new text is kept with a copy of them.
-    const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-    auto known = shared.m_texts.constFind(key);
-    if (known == shared.m_texts.cend())
-        known = shared.m_texts.insert(QByteArray(bytes.data(), bytes.size()), decodeText(bytes));
-    return known.value();
+    return DatafileBytes::SharedText(readStrBytes(), shared);
 }
 
 QString clsDatafile::ReadPathStr()
 {
-    return decodePath(readStrBytes());
+    return DatafileBytes::PathText(readStrBytes());
 }
 
 QString clsDatafile::ReadPathStrAfter(const QString& prefix)
 {
-    const QByteArrayView bytes = readStrBytes();
-    if (!isAscii(bytes))
-        return prefix % decodePath(bytes);
-    // One block at its size; Qt widens the bytes many at a time.
-    QString text;
-    text.reserve(prefix.size() + bytes.size());
-    text.append(prefix);
-    text.append(QLatin1StringView(bytes.data(), bytes.size()));
-    return text;
+    return DatafileBytes::PathTextAfter(prefix, readStrBytes());
 }
 
 QString clsDatafile::ReadStrFixed(int32_t& n)
 {
     int64_t present = n;
     const char* bytes = bytesAt(offset(), present);
-    QString text = decodeText(QByteArrayView(bytes, qsizetype(present)));
+    QString text = DatafileBytes::Text(QByteArrayView(bytes, qsizetype(present)));
     advance(n);
     return text;
 }
@@ -218,6 +165,27 @@ uint8_t clsDatafile::ReadByte()
         value = uint8_t(bytes[0]);
     advance(1);
     return value;
+}
+
+int64_t clsDatafile::ReadAt(int64_t offset, char* into, int64_t count) const
+{
+    const int fd = file().handle();
+    const int64_t wanted = std::clamp<int64_t>(m_size - offset, 0, count);
+    if (offset < 0 || fd < 0)
+        return 0;
+    int64_t have = 0;
+    while (have < wanted) {
+        // pread leaves the file's position to the block reader.
+        const ssize_t got = ::pread(fd, into + have, size_t(wanted - have), off_t(offset + have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw DatafileError("cannot read " + m_filename.toStdString());
+        if (got == 0)
+            break; // the file was shortened since it was opened
+        have += got;
+    }
+    return have;
 }
 
 void clsDatafile::WriteStr(const QString& text)
@@ -335,12 +303,4 @@ QByteArray clsDatafile::EncodeLong(int32_t value)
     for (int k = 0; k < 4; ++k)
         bytes[k] = char((value / (int32_t(1) << (21 - 7 * k))) & 0x7F);
     return bytes;
-}
-
-int32_t clsDatafile::DecodeLong(const uint8_t buffer[4])
-{
-    // Each byte counts whole: a byte with bit 7 set, which the writer never makes, adds its full
-    // value (at most 538,984,575 in all).
-    return int32_t(buffer[0]) * (1 << 21) + int32_t(buffer[1]) * (1 << 14) + int32_t(buffer[2]) * (1 << 7)
-         + int32_t(buffer[3]);
 }

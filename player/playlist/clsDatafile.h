@@ -15,9 +15,10 @@
 // large reads; writes to a replacement collect in memory and go out in large blocks, at the
 // latest when the replacement is committed. Writes to a file opened by OpenFile go out at once.
 
+#include "playlist/DatafileBytes.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -37,10 +38,7 @@ public:
 class clsDatafile {
 public:
     // Equal texts read through one SharedTexts share one copy of their characters.
-    class SharedTexts {
-        friend class clsDatafile;
-        QHash<QByteArray, QString> m_texts; // by the bytes in the file
-    };
+    using SharedTexts = DatafileBytes::SharedTexts;
 
     clsDatafile();
     ~clsDatafile(); // closes the file; a replacement that was not committed is removed
@@ -54,6 +52,11 @@ public:
     QString ReadSharedStr(SharedTexts& shared);
     QString ReadStrFixed(int32_t& n);
     uint8_t ReadByte();
+    // Reads the file's bytes from `offset` (0-based) on into `into`, at most `count` of them, and
+    // returns how many it read: fewer where the file ends. Straight from the file, leaving the
+    // object as it was, so several threads may read parts of one file at once (and call no other
+    // member meanwhile). A reader of many records decodes them from memory with DatafileBytes.
+    int64_t ReadAt(int64_t offset, char* into, int64_t count) const;
 
     // A path's text: the bytes of the path as the file system names it, which are UTF-8 unless
     // the name holds bytes that are no UTF-8 (kept as they are, winfs::NativePath). Reading takes
@@ -100,7 +103,6 @@ public:
 
 private:
     static QByteArray EncodeLong(int32_t value);
-    static int32_t DecodeLong(const uint8_t buffer[4]);
 
     int64_t offset() const { return int64_t(m_position) - 1; }
     void advance(int64_t count) { m_position = int32_t(offset() + count + 1); }

@@ -61,6 +61,7 @@ private slots:
     void stepsRunInOrder();
     void lastRunPlaylistRebuildsTheList_data();
     void lastRunPlaylistRebuildsTheList();
+    void longLastRunPlaylist();
     void damagedPlaylistsLeaveAnEmptyListAndTheFile_data();
     void damagedPlaylistsLeaveAnEmptyListAndTheFile();
     void rowsThatCannotPlay_data();
@@ -231,6 +232,41 @@ void TestStartup::lastRunPlaylistRebuildsTheList()
     for (int r = 1; r <= PlaylistUpperBound(); ++r)
         sum += state.PlaylistEntries[size_t(r)].Seconds;
     QCOMPARE(state.TotalSeconds, sum);
+    form->close();
+}
+
+void TestStartup::longLastRunPlaylist()
+{
+    // Many thousand entries, read while the rest of start-up runs: the same list, in record order.
+    PlayerTestHome home;
+    QVERIFY(MakeMp3(home.File("song1.mp3"), 44100, false, 128, 1.0));
+    std::vector<ListEntry> entries;
+    for (int i = 1; i <= 9000; ++i)
+        entries.push_back({QString("song%1.mp3").arg(i), i % 10 ? 60 : 0, i % 2 ? QString("Title %1").arg(i) : "",
+                           "Artist", QString("Album %1").arg(i % 7), "Genre"});
+    home.Write("settings.ini", SettingsText({"Playing=1"}));
+    home.Write("current.playlist", PlaylistBytes(home.Path() + "/", entries));
+
+    auto form = LoadPlayer();
+    frmPlaylist& pl = *form->PlaylistForm;
+    ui::ListView& list = *pl.lvwList;
+    QCOMPARE(list.Count(), 9000);
+    QCOMPARE(PlaylistUpperBound(), 9000);
+    QCOMPARE(state.BasePath, home.Path() + "/");
+    for (int r : {1, 2, 4096, 4097, 8191, 8192, 8193, 9000}) {
+        QCOMPARE(list.Row(r).Tag, QString::number(r));
+        QCOMPARE(list.Row(r).Text, r % 2 ? QString("Artist - Title %1").arg(r) : QString("song%1.mp3").arg(r));
+        QCOMPARE(list.Row(r).SubItems[1], QString("Album %1").arg(r % 7));
+        QCOMPARE(list.Row(r).SubItems[4], home.File(QString("song%1.mp3").arg(r)));
+        QCOMPARE(state.PlaylistEntries[size_t(r)].Path, home.File(QString("song%1.mp3").arg(r)));
+    }
+    QCOMPARE(list.Row(9000).SubItems[3], QString("??:??"));
+    // 8100 lengths of a minute, 900 unknown.
+    QCOMPARE(pl.lblTotalTime->Caption(), QString("135:00:00+"));
+    QCOMPARE(pl.lblTotalNum->Caption(), QString("9000 files."));
+    QCOMPARE(pl.Scroll->Max(), 9000);
+    QVERIFY(form->DMC.IsPlaying());
+    QCOMPARE(state.CurrentIndex, 1);
     form->close();
 }
 

@@ -21,6 +21,51 @@ using testsupport::Record;
 
 namespace {
 
+// A list of many thousand entries, more than one batch of the reader and more than one part of
+// its file: texts of every length, shared and unshared, ASCII and not, a path byte that is no
+// UTF-8, lengths of every size.
+std::vector<PlaylistEntry> ManyRecords(int count)
+{
+    const QString e = QString::fromUtf8("\xC3\xA9");
+    std::vector<PlaylistEntry> records;
+    for (int i = 0; i < count; ++i) {
+        QString name = QString::number(i) + (i % 3 ? QString(i % 150, 'n') : e.repeated(i % 60)) + ".mp3";
+        if (i % 997 == 0)
+            name += QChar(0xDC00 + 0xE9); // a Latin-1 byte of the file system's own
+        records.push_back(Record((i % 101 ? "/music/" : "/music/folder/") + name, (i * 7919) % (1 << 28),
+                                 QString("Title %1 ").arg(i) + QString(i % 90, 't'),
+                                 i % 13 ? QString("Artist %1").arg(i % 61) : QString(),
+                                 i % 5 ? QString("Album ") + e + QString::number(i % 211) : QString(),
+                                 QStringList{"Rock", "Jazz", e + "lectro", ""}.at(i % 4)));
+    }
+    return records;
+}
+
+// The entries of a playlist file read one field after the other from the start, as a reader
+// without batches reads them: what the batched load must give, also for a file cut anywhere.
+std::vector<PlaylistEntry> ReadOneByOne(const QString& name, QString& base)
+{
+    clsDatafile file;
+    file.setFilename(name);
+    file.OpenForReading();
+    int32_t magic = 7;
+    file.ReadStrFixed(magic);
+    const int32_t count = file.ReadLong();
+    base = file.ReadPathStr();
+    std::vector<PlaylistEntry> entries(1);
+    clsDatafile::SharedTexts shared;
+    for (int32_t i = 1; i <= count; ++i) {
+        PlaylistEntry& record = entries.emplace_back();
+        record.Path = file.ReadPathStrAfter(base);
+        record.Seconds = file.ReadLong();
+        record.Title = file.ReadStr();
+        record.Artist = file.ReadSharedStr(shared);
+        record.Album = file.ReadSharedStr(shared);
+        record.Genre = file.ReadSharedStr(shared);
+    }
+    return entries;
+}
+
 // Expected bytes, built from pieces: texts get their length byte, numbers their four 7-bit groups.
 QByteArray text(const QByteArray& bytes)
 {
@@ -76,6 +121,9 @@ private slots:
     void savedBytes();
     void roundTripInRecordOrder();
     void longPlaylistRoundTrip();
+    void manyBatchesRoundTrip();
+    void manyBatchesCutShort_data();
+    void manyBatchesCutShort();
     void readsNumbersAndForeignTexts();
     void truncatedFilesLoad_data();
     void truncatedFilesLoad();
@@ -306,7 +354,8 @@ void TestPlaylistFile::longPlaylistRoundTrip()
     for (size_t i = 0; i < records.size(); ++i)
         QVERIFY2(sameRecord(m_entries[i + 1], records[i]), qPrintable(records[i].Path));
 
-    // Equal artist, album and genre texts of a load are one copy; other texts are not merged.
+    // Equal artist, album and genre texts read in one batch are one copy; other texts are not
+    // merged.
     const PlaylistEntry& a = m_entries[1 + 22];
     const PlaylistEntry& b = m_entries[1 + 22 + 7 * 11 * 3];
     QCOMPARE(a.Album, b.Album);
@@ -314,6 +363,56 @@ void TestPlaylistFile::longPlaylistRoundTrip()
     QCOMPARE(a.Album.constData(), b.Album.constData());
     QCOMPARE(a.Genre.constData(), b.Genre.constData());
     QVERIFY(a.Title.constData() != b.Title.constData());
+}
+
+void TestPlaylistFile::manyBatchesRoundTrip()
+{
+    const std::vector<PlaylistEntry> records = ManyRecords(13001);
+    setModel("/music/", records);
+    QVERIFY(save(path("many.playlist")));
+    QVERIFY(QFileInfo(path("many.playlist")).size() > 2 * 1024 * 1024);
+
+    setModel("/old/", {Record("/old/x.mp3", 1)});
+    QVERIFY(load(path("many.playlist")));
+    QCOMPARE(m_basePath, QString("/music/"));
+    QCOMPARE(upperBound(), 13001);
+    for (size_t i = 0; i < records.size(); ++i)
+        QVERIFY2(sameRecord(m_entries[i + 1], records[i]), qPrintable(QString::number(i + 1) + " " + records[i].Path));
+    QCOMPARE(m_entries[998].Path.back(), QChar(0xDC00 + 0xE9));
+}
+
+void TestPlaylistFile::manyBatchesCutShort_data()
+{
+    QTest::addColumn<qint64>("keep");
+    // Offsets into a file of about 2.3 MB (a file with fewer bytes than entries is refused):
+    // inside the first batch and the first part, around the end of a part, in later batches and
+    // parts, one byte short.
+    QTest::newRow("inside the first batch") << qint64(100000);
+    QTest::newRow("at one part's end") << qint64(1 << 20);
+    QTest::newRow("one past a part's end") << qint64((1 << 20) + 1);
+    QTest::newRow("inside the third batch") << qint64(1500000);
+    QTest::newRow("inside the last part") << qint64(2200000);
+    QTest::newRow("one byte short") << qint64(-1);
+}
+
+void TestPlaylistFile::manyBatchesCutShort()
+{
+    QFETCH(qint64, keep);
+    setModel("/music/", ManyRecords(13001));
+    QVERIFY(save(path("cut.playlist")));
+    QByteArray bytes = readAll(path("cut.playlist"));
+    bytes.truncate(keep < 0 ? bytes.size() + keep : keep);
+    writeFile(path("cut.playlist"), bytes);
+
+    QString base;
+    const std::vector<PlaylistEntry> expected = ReadOneByOne(path("cut.playlist"), base);
+    QCOMPARE(expected.size(), size_t(13002));
+    setModel("/old/", {});
+    QVERIFY(load(path("cut.playlist")));
+    QCOMPARE(m_basePath, base);
+    QCOMPARE(m_entries.size(), expected.size());
+    for (size_t i = 1; i < expected.size(); ++i)
+        QVERIFY2(sameRecord(m_entries[i], expected[i]), qPrintable(QString::number(i)));
 }
 
 void TestPlaylistFile::readsNumbersAndForeignTexts()

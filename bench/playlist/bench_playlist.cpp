@@ -4,7 +4,9 @@
 //
 //   bench_playlist [ROWS]   (default 10000)
 //
-// Runs headless (offscreen) in a program folder of its own with the real skins.
+// Runs headless (offscreen) in a program folder of its own with the real skins. The memory and the
+// list commands are measured with the C library's allocator (whose count of the bytes in use is
+// exact); the start-ups run bench_playlist_startup, which allocates as the player does.
 
 #include "shared/AppState.h"
 #include "core/frmMain.h"
@@ -75,37 +77,15 @@ double Time(F&& work)
 
 } // namespace
 
-// The child mode ("--start-up"): the program's own start-up in the program folder that
-// TAVPLAYER_HOME names, both windows drawn once, then "ready" and an exit without shut-down.
-int StartUpChild()
-{
-    // A message would wait for a user: it is answered at once and reported.
-    ui::FakeDialogService dialogs;
-    ui::ScopedDialogService scoped(dialogs);
-    frmMain form;
-    form.Form_Load();
-    if (form.Unloaded())
-        return 2;
-    form.show();
-    form.PlaylistForm->show();
-    form.repaint();
-    form.PlaylistForm->repaint();
-    QCoreApplication::processEvents();
-    for (const auto& message : dialogs.CallsOf(ui::FakeDialogService::Kind::MessageBox))
-        std::fprintf(stderr, "start-up message: %s\n", qPrintable(message.text));
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
-// One start-up as a process: from launch until the child has drawn its windows.
+// One start-up as a process (bench_playlist_startup beside this program, which allocates as the
+// player does): from launch until it has drawn its windows.
 double ProcessStartUp()
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    child.start(QCoreApplication::applicationFilePath(), {"--start-up"});
+    child.start(QCoreApplication::applicationDirPath() + "/bench_playlist_startup", {});
     QByteArray out;
     while (!out.contains("ready") && child.waitForReadyRead(60000))
         out += child.readAllStandardOutput();
@@ -119,13 +99,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1 && QByteArray(argv[1]) == "--start-up")
-        return StartUpChild();
     const int count = argc > 1 ? std::max(2, atoi(argv[1])) : 10000;
 
     QTemporaryDir home;
     // Kept, with the long list as "current.playlist", when TAV_BENCH_KEEP is set: a start-up can
-    // then be looked at on its own (bench_playlist --start-up with TAVPLAYER_HOME set to it).
+    // then be looked at on its own (bench_playlist_startup with TAVPLAYER_HOME set to it).
     const bool keep = qEnvironmentVariableIsSet("TAV_BENCH_KEEP");
     home.setAutoRemove(!keep);
     qputenv("TAVPLAYER_HOME", home.path().toLocal8Bit());
@@ -217,6 +195,7 @@ int main(int argc, char** argv)
     frmMenus::Unload();
 
     // The program's start-up with the long list as "current.playlist" against none, alternated.
+    std::printf("(the figures above use the C library's allocator; the start-ups, the player's)\n");
     qputenv("TAV_AUDIO_OUTPUT", "null");
     const QString current = home.path() + "/current.playlist";
     std::vector<double> withList, withoutList;

@@ -33,6 +33,23 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(headers.size());
     }
 
+    // The item view asks for every row's index and flags (twice) when it lays out its rows:
+    // answered here without the base class's rowCount and columnCount calls for each, which
+    // halves the layout of a long list.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+    {
+        if (parent.isValid() || row < 0 || column < 0 || size_t(row) >= rows.size() || column >= headers.size())
+            return QModelIndex();
+        return createIndex(row, column);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid() || index.model() != this || size_t(index.row()) >= rows.size()
+            || index.column() >= headers.size())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+
     static const QString& CellText(const ListRow& row, int column)
     {
         return column == 0 ? row.Text : row.SubItems[column];

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -146,6 +147,44 @@ private slots:
         list->SetSortKey(4);
         list->SetSorted(true);
         QCOMPARE(Tags(*list), (QStringList{"2", "1"}));
+    }
+
+    void modelKeepsTheItemModelRules()
+    {
+        // Qt's own checker watches the model through additions, removals, sorts and a reset; the
+        // indexes and flags the view asks for row by row are checked at the edges.
+        auto list = MakeList();
+        QAbstractItemModel& model = *list->model();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        std::vector<ui::ListRow> rows;
+        for (int i = 1; i <= 50; ++i)
+            rows.push_back(Row(QString("Song %1").arg(i % 7), QString("Album %1").arg(i % 3), i));
+        list->AddRows(std::move(rows));
+        list->Add(Row("Added", "Album", 51));
+        list->SetSortKey(1);
+        list->SetSorted(true);
+        list->SetSortOrder(ui::ListView::lvwDescending);
+        list->SetSorted(true);
+        QCOMPARE(list->RemoveIf([](const ui::ListRow& r) { return r.Tag.toInt() % 2 == 0; }), 25);
+        list->Remove(1);
+
+        const int count = list->Count();
+        QCOMPARE(count, 25);
+        QVERIFY(model.index(0, 0).isValid());
+        QVERIFY(model.index(count - 1, 4).isValid());
+        QVERIFY(!model.index(count, 0).isValid());
+        QVERIFY(!model.index(-1, 0).isValid());
+        QVERIFY(!model.index(0, 5).isValid());
+        QVERIFY(!model.index(0, -1).isValid());
+        QVERIFY(!model.index(0, 0, model.index(0, 0)).isValid()); // rows have no children
+        QCOMPARE(model.flags(model.index(3, 2)),
+                 Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+        QCOMPARE(model.flags(QModelIndex()), Qt::NoItemFlags);
+        const QModelIndex last = model.index(count - 1, 0);
+        list->Remove(count);
+        QCOMPARE(model.flags(last), Qt::NoItemFlags); // its row is gone
+        list->Clear();
+        QVERIFY(!model.index(0, 0).isValid());
     }
 
     void tenThousandRowsStayQuick()

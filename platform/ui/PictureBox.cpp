@@ -8,13 +8,18 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPalette>
+#include <QScreen>
 
 #include <cstring>
 
 namespace ui {
 
-PictureBox::PictureBox(QWidget* parent) : MouseControl(parent), backColor_(QApplication::palette().color(QPalette::Button))
+PictureBox::PictureBox(QWidget* parent)
+    : MouseControl(parent), backColor_(QApplication::palette().color(QPalette::Button)), repaintDue_(new QTimer(this))
 {
+    repaintDue_->setSingleShot(true);
+    repaintDue_->setTimerType(Qt::PreciseTimer);
+    connect(repaintDue_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     Cls();
@@ -67,13 +72,31 @@ void PictureBox::Cls()
         image_ = QImage(cleared.size(), cleared.format());
     // One copy into the image's own memory (which stays unshared, so drawing needs no detach).
     std::memcpy(image_.bits(), cleared.constBits(), size_t(cleared.sizeInBytes()));
-    update();
+    ScheduleRepaint();
 }
 
-void PictureBox::Refresh() { update(); }
+void PictureBox::Refresh() { ScheduleRepaint(); }
+
+void PictureBox::ScheduleRepaint()
+{
+    const QScreen* shown = screen();
+    const double rate = shown ? shown->refreshRate() : 0;
+    const qint64 refresh = qint64(1e9 / (rate >= 10 && rate <= 1000 ? rate : 60));
+    const qint64 since = lastPaint_.isValid() ? lastPaint_.nsecsElapsed() : refresh;
+    if (since >= refresh) {
+        repaintDue_->stop();
+        update();
+        return;
+    }
+    // Too soon for the screen: the next drawing after the refresh shows this one's too. Only
+    // when none follows does the timer (which wakes the program) paint it.
+    if (!repaintDue_->isActive())
+        repaintDue_->start(int((2 * refresh - since + 999999) / 1000000));
+}
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
+    lastPaint_.start();
     QPainter painter(this);
     const QImage& image = Image();
     // The image covers the box; only a box of no size shows its back colour.

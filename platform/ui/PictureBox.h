@@ -9,7 +9,9 @@
 #include "platform/ui/MouseControl.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 
 namespace ui {
 
@@ -40,7 +42,8 @@ public:
     // The persistent image (as large as the box) for drawing; call Refresh to show it.
     QImage& Image();
     const QImage& Image() const;
-    // Shows what was drawn.
+    // Shows what was drawn, at the next turn of the event loop; no more often than the screen
+    // shows pictures (see ScheduleRepaint).
     void Refresh();
 
 signals:
@@ -54,12 +57,19 @@ private:
     // The persistent image follows the box's size (also while the box is hidden) and keeps what
     // was drawn on it; new parts show the back colour.
     void FitImage() const;
+    // A repaint at the next turn of the event loop, unless the box was painted less than one
+    // refresh of its screen ago: then the next call after that refresh paints, or, when none
+    // comes, a timer one refresh later. A box drawn every 10 ms (the scope) shows every second
+    // drawing on a 60 Hz screen, which could not show them all, and the others cost no paint.
+    void ScheduleRepaint();
 
     QImage picture_;
     mutable QImage image_;
     mutable QImage cleared_; // null when it must be made again
     QColor backColor_;
     bool autoSize_ = false;
+    QElapsedTimer lastPaint_;
+    QTimer* repaintDue_;
 };
 
 } // namespace ui

@@ -6,6 +6,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/PictureBox.h"
+
+#include <QElapsedTimer>
+#include <QScreen>
 #include "platform/ui/SkinLabel.h"
 
 #include <QSignalSpy>
@@ -169,6 +172,57 @@ private slots:
         QCOMPARE(box.Image().pixelColor(3, 3), QColor(Qt::white));
         QCOMPARE(box.Image().pixelColor(25, 5), QColor(Qt::red));
         QCOMPARE(box.ClearedImage(), box.Image());
+    }
+
+    void drawingsFasterThanTheScreenShowTheLatest()
+    {
+        // Drawn every 10 ms, as the scope is: about every second drawing reaches a 60 Hz screen,
+        // a drawing after a pause shows at once, and the last one always shows.
+        struct PaintWatch : QObject {
+            ui::PictureBox* box = nullptr;
+            int paints = 0;
+            QColor shown;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint) {
+                    ++paints;
+                    shown = box->Image().pixelColor(0, 0);
+                }
+                return false;
+            }
+        } watch;
+        ui::PictureBox box;
+        watch.box = &box;
+        box.resize(20, 10);
+        box.installEventFilter(&watch);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const double rate = box.screen()->refreshRate();
+        QVERIFY2(rate >= 50 && rate <= 75, qPrintable(QString::number(rate)));
+        QTest::qWait(50);
+
+        // After a pause a drawing shows at the next turn of the event loop.
+        const int before = watch.paints;
+        box.Image().fill(QColor(0, 0, 200));
+        box.Refresh();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(watch.paints, before + 1);
+        QCOMPARE(watch.shown, QColor(0, 0, 200));
+
+        const int start = watch.paints;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 1; i <= 40; ++i) {
+            box.Image().fill(QColor(i, 0, 0));
+            box.Refresh();
+            QTest::qWait(10);
+        }
+        const double elapsed = double(clock.elapsed());
+        const int paints = watch.paints - start;
+        // No more than one paint per refresh (and one over for the edges), and not starved.
+        QVERIFY2(paints <= int(elapsed * rate / 1000) + 2, qPrintable(QString("%1 paints in %2 ms").arg(paints).arg(elapsed)));
+        QVERIFY2(paints >= 10, qPrintable(QString("%1 paints in %2 ms").arg(paints).arg(elapsed)));
+        QTRY_COMPARE_WITH_TIMEOUT(watch.shown, QColor(40, 0, 0), 200);
     }
 
     void keyBoxReportsVirtualKeys()

@@ -67,12 +67,36 @@ private:
     QRgb opaque_ = 0;
 };
 
+// Bresenham from `from` to `to`, both ends included: plot(x, y) for each pixel in order.
+template <class Plot>
+void EachPixelOfLine(QPoint from, QPoint to, Plot plot)
+{
+    int x = from.x(), y = from.y();
+    const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
+    const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot(x, y);
+        if (x == to.x() && y == to.y())
+            return;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 // Lines on one image, its pixel rows taken once for all of them.
 class LinePlotter {
 public:
     explicit LinePlotter(QImage& image) : image_(image), rows_(image), bounds_(image.rect()) {}
 
-    // Bresenham over the whole line, both ends included, plotting only what lies on the image.
+    // The whole line, plotting only what lies on the image.
     void Draw(QPoint from, QPoint to, QRgb color)
     {
         const QRgb word = rows_.Word(color);
@@ -82,60 +106,28 @@ public:
             DrawInside(from, to, word);
             return;
         }
-        int x = from.x(), y = from.y();
-        const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
-        const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
-        int err = dx + dy;
-        for (;;) {
-            if (bounds_.contains(x, y)) {
-                if (rows_)
-                    rows_.Row(y)[x] = word;
-                else
-                    image_.setPixel(x, y, color);
-            }
-            if (x == to.x() && y == to.y())
-                break;
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
-        }
+        EachPixelOfLine(from, to, [&](int x, int y) {
+            if (!bounds_.contains(x, y))
+                return;
+            if (rows_)
+                rows_.Row(y)[x] = word;
+            else
+                image_.setPixel(x, y, color);
+        });
     }
 
 private:
     void DrawInside(QPoint from, QPoint to, QRgb word)
     {
-        int x = from.x(), y = from.y();
-        if (x == to.x()) { // a vertical run, as most of a trace's steps are
-            const int step = y < to.y() ? 1 : -1;
-            for (;; y += step) {
+        if (from.x() == to.x()) { // a vertical run, as most of a trace's steps are
+            const int x = from.x(), step = from.y() < to.y() ? 1 : -1;
+            for (int y = from.y();; y += step) {
                 rows_.Row(y)[x] = word;
                 if (y == to.y())
                     return;
             }
         }
-        const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
-        const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
-        int err = dx + dy;
-        for (;;) {
-            rows_.Row(y)[x] = word;
-            if (x == to.x() && y == to.y())
-                return;
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
-        }
+        EachPixelOfLine(from, to, [&](int x, int y) { rows_.Row(y)[x] = word; });
     }
 
     QImage& image_;

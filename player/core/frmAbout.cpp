@@ -22,7 +22,6 @@
 
 namespace {
 
-frmAbout* loadedAbout = nullptr;
 
 QLabel* MakeLabel(const QString& text, const char* name, QWidget* parent)
 {
@@ -33,20 +32,6 @@ QLabel* MakeLabel(const QString& text, const char* name, QWidget* parent)
 }
 
 } // namespace
-
-frmAbout& frmAbout::Instance()
-{
-    if (!loadedAbout)
-        loadedAbout = new frmAbout();
-    return *loadedAbout;
-}
-
-frmAbout* frmAbout::Loaded() { return loadedAbout; }
-
-void frmAbout::Unload()
-{
-    delete loadedAbout;
-}
 
 frmAbout::frmAbout()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -102,11 +87,7 @@ frmAbout::frmAbout()
     ui::ConnectHandler(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmAbout::Form_Activate);
 }
 
-frmAbout::~frmAbout()
-{
-    if (loadedAbout == this)
-        loadedAbout = nullptr;
-}
+frmAbout::~frmAbout() = default;
 
 void frmAbout::reject() { cmdOk->click(); }
 

@@ -2,6 +2,8 @@
 // The about dialog: the program's logo, name and version, the build line, the credits and the two
 // usage counters (starts, time played), refreshed at every activation. Ok hides it.
 
+#include "platform/ui/SingleWindow.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -9,15 +11,11 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmAbout : public QDialog {
+class frmAbout : public QDialog, public ui::SingleWindow<frmAbout> {
     Q_OBJECT
 public:
-    // The one dialog, created hidden at its first use: a top-level window without a Qt parent.
-    static frmAbout& Instance();
-    // The dialog when it is loaded, else nullptr.
-    static frmAbout* Loaded();
-    // Destroys the dialog (the main window's unload).
-    static void Unload();
+    // The one dialog (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use:
+    // a top-level window without a Qt parent; the main window's unload destroys it.
 
     // Client size in twips (the height holds the counter line on two lines).
     static constexpr int DesignWidthTwips = 5715;
@@ -40,6 +38,7 @@ protected:
     void reject() override;
 
 private:
+    friend class ui::SingleWindow<frmAbout>; // makes and deletes the one dialog
     frmAbout();
     ~frmAbout() override;
 };

@@ -28,7 +28,6 @@
 
 namespace {
 
-frmSettings* loadedSettings = nullptr;
 
 // The buffer lengths of cmbBuffer's items, in seconds.
 constexpr float BufferItems[] = {0.5f, 1.0f, 1.5f, 2.0f};
@@ -82,20 +81,6 @@ void SetSlider(QSlider* slider, int value)
 }
 
 } // namespace
-
-frmSettings& frmSettings::Instance()
-{
-    if (!loadedSettings)
-        loadedSettings = new frmSettings();
-    return *loadedSettings;
-}
-
-frmSettings* frmSettings::Loaded() { return loadedSettings; }
-
-void frmSettings::Unload()
-{
-    delete loadedSettings;
-}
 
 frmSettings::frmSettings()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -151,11 +136,7 @@ frmSettings::frmSettings()
     ui::ConnectHandler(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmSettings::Form_Activate);
 }
 
-frmSettings::~frmSettings()
-{
-    if (loadedSettings == this)
-        loadedSettings = nullptr;
-}
+frmSettings::~frmSettings() = default;
 
 QWidget* frmSettings::BuildGeneralPage()
 {

@@ -6,6 +6,8 @@
 // settings file and hides the dialog. A hidden frame edits the five hotkey slots, which are stored
 // and never acted on.
 
+#include "platform/ui/SingleWindow.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -21,15 +23,11 @@ class QSlider;
 class QStackedLayout;
 class QTabBar;
 
-class frmSettings : public QDialog {
+class frmSettings : public QDialog, public ui::SingleWindow<frmSettings> {
     Q_OBJECT
 public:
-    // The one dialog, created hidden at its first use: a top-level window without a Qt parent.
-    static frmSettings& Instance();
-    // The dialog when it is loaded, else nullptr.
-    static frmSettings* Loaded();
-    // Destroys the dialog (the main window's unload).
-    static void Unload();
+    // The one dialog (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use:
+    // a top-level window without a Qt parent; the main window's unload destroys it.
 
     // Client size in twips.
     static constexpr int DesignWidthTwips = 6060;
@@ -94,6 +92,7 @@ protected:
     void reject() override;
 
 private:
+    friend class ui::SingleWindow<frmSettings>; // makes and deletes the one dialog
     frmSettings();
     ~frmSettings() override;
 

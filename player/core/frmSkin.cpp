@@ -21,7 +21,6 @@
 
 namespace {
 
-frmSkin* loadedSkin = nullptr;
 
 const QString InfoSection = QStringLiteral("Info");
 
@@ -51,20 +50,6 @@ bool ReadReadme(const QString& path, qint64 limit, QString& text)
 }
 
 } // namespace
-
-frmSkin& frmSkin::Instance()
-{
-    if (!loadedSkin)
-        loadedSkin = new frmSkin();
-    return *loadedSkin;
-}
-
-frmSkin* frmSkin::Loaded() { return loadedSkin; }
-
-void frmSkin::Unload()
-{
-    delete loadedSkin;
-}
 
 frmSkin::frmSkin() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -124,11 +109,7 @@ frmSkin::frmSkin() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     ui::ConnectHandler(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmSkin::Form_Activate);
 }
 
-frmSkin::~frmSkin()
-{
-    if (loadedSkin == this)
-        loadedSkin = nullptr;
-}
+frmSkin::~frmSkin() = default;
 
 void frmSkin::reject() { cmdOk->click(); }
 

@@ -7,6 +7,8 @@
 
 #include "playlist/colFiles.h"
 
+#include "platform/ui/SingleWindow.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -15,15 +17,11 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmSkin : public QDialog {
+class frmSkin : public QDialog, public ui::SingleWindow<frmSkin> {
     Q_OBJECT
 public:
-    // The one dialog, created hidden at its first use: a top-level window without a Qt parent.
-    static frmSkin& Instance();
-    // The dialog when it is loaded, else nullptr.
-    static frmSkin* Loaded();
-    // Destroys the dialog (the main window's unload).
-    static void Unload();
+    // The one dialog (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use:
+    // a top-level window without a Qt parent; the main window's unload destroys it.
 
     // Client size in twips.
     static constexpr int DesignWidthTwips = 6105;
@@ -54,6 +52,7 @@ protected:
     void reject() override;
 
 private:
+    friend class ui::SingleWindow<frmSkin>; // makes and deletes the one dialog
     frmSkin();
     ~frmSkin() override;
 

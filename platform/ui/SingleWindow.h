@@ -21,7 +21,10 @@ public:
 
 protected:
     SingleWindow() = default;
-    ~SingleWindow()
+    ~SingleWindow() { Forget(); }
+    // From here on this window is no longer the loaded one (a window that closes for good and is
+    // deleted later).
+    void Forget()
     {
         if (loaded_ == static_cast<Window*>(this))
             loaded_ = nullptr;

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -26,8 +25,6 @@
 #include <initializer_list>
 
 namespace {
-
-QPointer<frmId3> g_form;
 
 // The layout of a page, in pixels: a column of right-aligned labels, the fields beside them.
 constexpr int kLabelLeft = 4;
@@ -120,23 +117,6 @@ QStringList SortedGenres()
 } // namespace
 
 // ---- The window -----------------------------------------------------------------------------
-
-frmId3& frmId3::Instance()
-{
-    if (!g_form)
-        g_form = new frmId3();
-    return *g_form;
-}
-
-frmId3* frmId3::Loaded()
-{
-    return g_form.data();
-}
-
-void frmId3::Unload()
-{
-    delete g_form.data(); // its hold on the playlist window goes with it
-}
 
 frmId3::frmId3() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -437,8 +417,7 @@ void frmId3::closeEvent(QCloseEvent* event)
     // Every way out gives the playlist window back, a close from the window system too; the
     // editor then goes (deleted later, so that the click that closed it can finish).
     ReleasePlaylist();
-    if (g_form == this)
-        g_form = nullptr;
+    Forget();
     QWidget::closeEvent(event);
 }
 

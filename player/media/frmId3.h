@@ -11,6 +11,8 @@
 
 #include "media/TagEditor.h"
 
+#include "platform/ui/SingleWindow.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -26,19 +28,16 @@ namespace ui {
 class WrappingCheckBox;
 }
 
-class frmId3 : public QDialog {
+class frmId3 : public QDialog, public ui::SingleWindow<frmId3> {
     Q_OBJECT
 public:
     // Size in twips (the inside of the window).
     static constexpr int WidthTwips = 5055;
     static constexpr int HeightTwips = 6330;
 
-    // The one editor, created hidden at its first use.
-    static frmId3& Instance();
-    // The editor while it is loaded, else nullptr.
-    static frmId3* Loaded();
-    // Destroys the editor at once (the program's shut-down).
-    static void Unload();
+    // The one editor (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use;
+    // Unload destroys it at once (the program's shut-down), and its hold on the playlist window
+    // with it.
 
     // --- Controls ---------------------------------------------------------------------------------
     QTabBar* tabTags;             // "ID3v&1", "ID3v&2", with "*" while that tag is to be written
@@ -105,6 +104,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class ui::SingleWindow<frmId3>; // makes and deletes the one editor
     frmId3();
     void BuildControls();
     // Loads the tags of the targets; with none, the message and the Close. False when closed.

@@ -16,13 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
 namespace {
-
-QPointer<frmInfo> g_form;
 
 constexpr int32_t kHiddenBit = 2;
 constexpr int32_t kReadOnlyBit = 1;
@@ -76,23 +73,6 @@ QString GeneralDate(const QDateTime& when)
 } // namespace
 
 // ---- The window -----------------------------------------------------------------------------
-
-frmInfo& frmInfo::Instance()
-{
-    if (!g_form)
-        g_form = new frmInfo();
-    return *g_form;
-}
-
-frmInfo* frmInfo::Loaded()
-{
-    return g_form.data();
-}
-
-void frmInfo::Unload()
-{
-    delete g_form.data();
-}
 
 frmInfo::frmInfo() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -261,8 +241,7 @@ void frmInfo::Command1_Click()
 void frmInfo::closeEvent(QCloseEvent* event)
 {
     // Unloaded (deleted later, so that the click that closed it can finish).
-    if (g_form == this)
-        g_form = nullptr;
+    Forget();
     QWidget::closeEvent(event);
 }
 

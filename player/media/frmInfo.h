@@ -9,6 +9,8 @@
 
 #include "shared/clsFile.h"
 
+#include "platform/ui/SingleWindow.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -17,19 +19,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmInfo : public QDialog {
+class frmInfo : public QDialog, public ui::SingleWindow<frmInfo> {
     Q_OBJECT
 public:
     // Size in twips (the inside of the window).
     static constexpr int WidthTwips = 6090;
     static constexpr int HeightTwips = 2970;
 
-    // The one window, created hidden at its first use.
-    static frmInfo& Instance();
-    // The window while it is loaded, else nullptr.
-    static frmInfo* Loaded();
-    // Destroys the window at once (the program's shut-down).
-    static void Unload();
+    // The one window (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use;
+    // Unload destroys it at once (the program's shut-down).
 
     // --- Controls ---------------------------------------------------------------------------------
     QLineEdit* txtLocation;       // the path, disabled, its end in view
@@ -69,6 +67,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class ui::SingleWindow<frmInfo>; // makes and deletes the one window
     frmInfo();
     void BuildControls();
 

@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, in build-asan/ or $TAV_ASAN_BUILD) and runs every target for SECONDS
 # seconds, all at the same time, each from its seed corpus and what earlier runs found. Prints
 # the runs and the findings of each target; a finding (a crash, a leak, a sanitizer report, a
-# round trip that changed a value, a time-out) is kept under build-asan/fuzz/findings/TARGET/.
+# round trip that changed a value, a time-out) is kept under build-asan/fuzz/findings/TARGET/ and
+# copied into fuzz/regressions/TARGET/, which the test suite replays (commit it with the fix).
 # Exits with 1 when there was a finding.
 set -euo pipefail
 seconds=${1:?usage: tools/fuzz.sh SECONDS}
@@ -31,8 +32,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$fuzz/corpus/$t"
   rm -rf "$fuzz/findings/$t"
   mkdir -p "$fuzz/findings/$t"
+  corpora=("$fuzz/corpus/$t" "$fuzz/seeds/$t")
+  [[ -d "$here/fuzz/regressions/$t" ]] && corpora+=("$here/fuzz/regressions/$t")
   "$fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$fuzz/findings/$t/" "$fuzz/corpus/$t" "$fuzz/seeds/$t" >"$fuzz/findings/$t.log" 2>&1 &
+    -artifact_prefix="$fuzz/findings/$t/" "${corpora[@]}" >"$fuzz/findings/$t.log" 2>&1 &
   pids+=($!)
 done
 for pid in "${pids[@]}"; do
@@ -51,10 +54,12 @@ for t in "${targets[@]}"; do
   if (( found )); then
     grep -m1 -E 'FINDING|ERROR: |SUMMARY: |runtime error' "$fuzz/findings/$t.log" | sed 's/^/    /' || true
     find "$fuzz/findings/$t" -type f | sed 's/^/    /'
+    mkdir -p "$here/fuzz/regressions/$t"
+    find "$fuzz/findings/$t" -type f -exec cp -n {} "$here/fuzz/regressions/$t/" \;
   fi
 done
 if (( total )); then
-  echo "fuzzing: $total finding(s); logs in $fuzz/findings/"
+  echo "fuzzing: $total finding(s); logs in $fuzz/findings/; the inputs are copied into fuzz/regressions/"
   exit 1
 fi
 echo "fuzzing: no findings"

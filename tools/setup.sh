@@ -14,8 +14,8 @@ if (( ${#missing[@]} )); then
   "${sudo_cmd[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-# Warnings are errors here, as in CI, which runs this script.
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+# Warnings are errors here, as in CI, which runs this script. Everything is built, the tests too.
+cmake -S "$here" -B "$here/build" -G Ninja -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$here/build" -j "$(nproc)"
 # Register the tag library so that the player can create its classes.
 if [[ -x "$here/build/bin/comreg" && -f "$here/build/bin/Tagloom.so" ]]; then

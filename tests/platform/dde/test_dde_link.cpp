@@ -3,6 +3,7 @@
 
 #include "platform/dde/DdeAddress.h"
 #include "platform/dde/DdeServer.h"
+#include "TestSkips.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -172,7 +173,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         } else {
             if (geteuid() != 0)
-                QSKIP("needs root to give a folder to another user");
+                TAV_SKIP("needs root to give a folder to another user");
             QCOMPARE(mkdir(fallback.constData(), 0700), 0);
             QCOMPARE(chown(fallback.constData(), 65534, 65534), 0);
         }
@@ -367,7 +368,7 @@ private slots:
         QFETCH(uid_t, peerUid);
         QFETCH(bool, served);
         if (peerUid != geteuid() && geteuid() != 0)
-            QSKIP("needs root to connect as another user");
+            TAV_SKIP("needs root to connect as another user");
         dde::Server server(kService, kTopic);
         QVERIFY(server.Listen());
         QSignalSpy executed(&server, &dde::Server::Execute);
@@ -408,5 +409,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDdeLink)
+TAV_TEST_GUILESS_MAIN(TestDdeLink)
 #include "test_dde_link.moc"

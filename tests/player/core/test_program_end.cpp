@@ -4,6 +4,7 @@
 // exit leaves settings.ini and current.playlist whole.
 
 #include "test_playback_fixture.h"
+#include "TestSkips.h"
 
 #include "shared/modMisc.h"
 #include "platform/dde/DdeClient.h"
@@ -152,7 +153,7 @@ void TestProgramEnd::exitOnAFullFileSystemKeepsBothFiles()
     QVERIFY(dir.mkpath("home") && dir.mkpath("prepared") && dir.mkpath("out") && dir.mkpath("songs"));
     const QString probe = dir.filePath("home");
     if (QProcess::execute("unshare", UnshareArguments() << "sh" << "-c" << "mount -t tmpfs -o size=64k tmpfs \"$0\"" << probe) != 0)
-        QSKIP("no small file system can be made here (unshare and mount of a tmpfs refused)");
+        TAV_SKIP("no small file system can be made here (unshare and mount of a tmpfs refused)");
 
     QVERIFY(MakeMp3(dir.filePath("songs/a.mp3")));
     QVERIFY(QFile::link(QStringLiteral(TAV_SOURCE_DIR "/skins"), dir.filePath("prepared/skins")));
@@ -185,5 +186,5 @@ void TestProgramEnd::exitOnAFullFileSystemKeepsBothFiles()
              QStringList({"current.playlist", "filler", "settings.ini", "skins"}));
 }
 
-QTEST_MAIN(TestProgramEnd)
+TAV_TEST_MAIN(TestProgramEnd)
 #include "test_program_end.moc"

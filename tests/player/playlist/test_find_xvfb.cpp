@@ -6,6 +6,7 @@
 // Run under xvfb-run with QT_QPA_PLATFORM=xcb. TAV_FIND_SHOTS=<folder> keeps the screenshots.
 
 #include "test_add_fixture.h"
+#include "TestSkips.h"
 
 #include "playlist/frmFind.h"
 
@@ -133,7 +134,7 @@ private slots:
     void initTestCase()
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+            TAV_SKIP("needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
         QVERIFY(f.Prepare());
         for (int i = 1; i <= 4; ++i)
             f.Song(QStringLiteral("Shots/%1.mp3").arg(i), Base::One);
@@ -207,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFindXvfb)
+TAV_TEST_MAIN(TestFindXvfb)
 #include "test_find_xvfb.moc"

@@ -90,7 +90,10 @@ HRESULT FrameBase::parseBytes(SAFEARRAY** a_bytes)
 {
     if (!a_bytes)
         return E_POINTER;
-    return Call(IID__clsFrame, [&] { ParseBytes(ByteArrays::Read(*a_bytes, m_sources.runtime)); });
+    return Call(IID__clsFrame, [&] {
+        ParseBytes(ByteArrays::Read(*a_bytes, m_sources.runtime));
+        Changed();
+    });
 }
 
 HRESULT FrameBase::getBytes(SAFEARRAY** a_bytes)
@@ -116,7 +119,7 @@ HRESULT FrameBase::put_TextEncoding(uint8_t* a_enc)
 {
     if (!a_enc)
         return E_POINTER;
-    m_encoding = *a_enc;
+    SetTextEncoding(*a_enc);
     return S_OK;
 }
 
@@ -151,11 +154,22 @@ uint8_t FrameBase::WriteEncoding(std::initializer_list<std::u16string_view> text
 {
     if (m_encoding == TextCoding::kUtf16)
         return m_encoding;
-    const bool singleByte = m_encoding == TextCoding::kSingleByte;
+    // Texts read from the Unicode encodings that version 3 lacks are held as characters, so they
+    // go out as plain Latin-1 or UTF-16 like any text given to the frame.
+    const bool latin1 = m_encoding == TextCoding::kSingleByte || m_encoding == TextCoding::kUtf16BigEndian ||
+                        m_encoding == TextCoding::kUtf8;
     for (std::u16string_view text : texts)
-        if (singleByte ? !TextCoding::FitsPlainLatin1(text) : !TextCoding::FitsWindows1252(text))
+        if (latin1 ? !TextCoding::FitsPlainLatin1(text) : !TextCoding::FitsWindows1252(text))
             return TextCoding::kUtf16;
-    return m_encoding;
+    return latin1 ? TextCoding::kSingleByte : m_encoding;
+}
+
+void FrameBase::AppendTagBody(std::vector<uint8_t>& out) const
+{
+    if (m_bodyKept)
+        out.insert(out.end(), m_readBody.begin(), m_readBody.end());
+    else
+        GetBytes(out);
 }
 
 void FrameBase::RaiseOverflow() const { ErrConsts::RaiseRuntime(ErrConsts::ErrOverflow, m_sources.runtime); }

@@ -55,9 +55,17 @@ public:
     void SetFlags(const std::array<uint8_t, 2>& flags) { m_flags = flags; }
     const std::array<uint8_t, 2>& Flags() const { return m_flags; }
     uint8_t TextEncoding() const { return m_encoding; }
-    void SetTextEncoding(uint8_t encoding) { m_encoding = encoding; }
+    void SetTextEncoding(uint8_t encoding)
+    {
+        m_encoding = encoding;
+        Changed();
+    }
     const std::u16string& Data() const { return m_data; }
-    void SetData(std::u16string_view text) { m_data = WithTerminator(text); }
+    void SetData(std::u16string_view text)
+    {
+        m_data = WithTerminator(text);
+        Changed();
+    }
 
     // The length of the body GetBytes produces.
     virtual int32_t FrameSize() const = 0;
@@ -67,6 +75,17 @@ public:
     virtual void GetBytes(std::vector<uint8_t>& out) const = 0;
     // False for frames kept as they were read, whose value the tag object neither gives nor sets.
     virtual bool HoldsValue() const { return true; }
+
+    // The body of a tag that was read, which a tag write gives back unchanged while nothing of the
+    // frame changes: a write leaves every frame it gave no new value byte-identical, however its
+    // text was encoded, and holds only the changed ones to the body limit.
+    void KeepReadBody(std::span<const uint8_t> body)
+    {
+        m_readBody.assign(body.begin(), body.end());
+        m_bodyKept = true;
+    }
+    // Appends the body a tag write gives the frame: the one read while kept, else GetBytes.
+    void AppendTagBody(std::vector<uint8_t>& out) const;
 
 protected:
     explicit FrameBase(const Sources& sources) : m_sources(sources) {}
@@ -79,11 +98,17 @@ protected:
 
     // The text with one NUL appended unless it already ends with one.
     static std::u16string WithTerminator(std::u16string_view text);
-    // The encoding a body is written in. Encoding 1 stays; encoding 0 stays only for texts that
-    // every reader of it reads alike (plain Latin-1), else 1. A frame of another encoding byte
-    // holds its text as read (one character a byte) and keeps that byte, unless it needs
-    // characters Windows-1252 lacks.
+    // The encoding a body is written in. Encoding 1 stays; encoding 0, and the UTF-16BE and UTF-8
+    // of other taggers, become 0 for texts that every reader of it reads alike (plain Latin-1),
+    // else 1. A frame of another encoding byte holds its text as read (one character a byte) and
+    // keeps that byte, unless it needs characters Windows-1252 lacks.
     uint8_t WriteEncoding(std::initializer_list<std::u16string_view> texts) const;
+    // Called by every change of what the body holds: the body read no longer stands for it.
+    void Changed()
+    {
+        m_bodyKept = false;
+        m_readBody.clear();
+    }
     [[noreturn]] void RaiseOverflow() const;
     void CheckBodySize(std::size_t size) const;
 
@@ -98,6 +123,8 @@ protected:
     std::u16string m_data = std::u16string(1, u'\0');
 
 private:
+    bool m_bodyKept = false;
+    std::vector<uint8_t> m_readBody;
     std::atomic<ULONG> m_refs{1};
     ServerModule::ObjectCount m_count;
 };

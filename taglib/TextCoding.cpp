@@ -1,5 +1,7 @@
 #include "taglib/TextCoding.h"
 
+#include "platform/com/BStr.h"
+
 namespace TextCoding {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr char16_t kHighControls[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool UsesUtf16(uint8_t encoding) { return encoding == kUtf16; }
+bool UsesUtf16(uint8_t encoding) { return encoding == kUtf16 || encoding == kUtf16BigEndian; }
 
 } // namespace
 
@@ -56,6 +58,8 @@ bool FitsPlainLatin1(std::u16string_view text)
 
 std::u16string Decode(std::span<const uint8_t> bytes, uint8_t encoding)
 {
+    if (encoding == kUtf8)
+        return com::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     std::u16string out;
     if (!UsesUtf16(encoding)) {
         out.reserve(bytes.size());
@@ -64,7 +68,7 @@ std::u16string Decode(std::span<const uint8_t> bytes, uint8_t encoding)
         return out;
     }
     out.reserve(bytes.size() / 2);
-    bool littleEndian = true;
+    bool littleEndian = encoding == kUtf16;
     bool stringStart = true;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         if (stringStart && bytes[i] == 0xFF && bytes[i + 1] == 0xFE) {
@@ -85,7 +89,7 @@ std::u16string Decode(std::span<const uint8_t> bytes, uint8_t encoding)
 
 void Encode(std::u16string_view text, uint8_t encoding, std::vector<uint8_t>& out)
 {
-    if (!UsesUtf16(encoding)) {
+    if (encoding != kUtf16) {
         for (char16_t c : text) {
             uint8_t b;
             out.push_back(ToWindows1252(c, b) ? b : static_cast<uint8_t>('?'));
@@ -94,7 +98,7 @@ void Encode(std::u16string_view text, uint8_t encoding, std::vector<uint8_t>& ou
     }
     bool stringStart = true;
     for (char16_t c : text) {
-        if (stringStart && c != 0) {
+        if (stringStart) {
             out.push_back(0xFF);
             out.push_back(0xFE);
         }
@@ -106,12 +110,12 @@ void Encode(std::u16string_view text, uint8_t encoding, std::vector<uint8_t>& ou
 
 std::size_t EncodedSize(std::u16string_view text, uint8_t encoding)
 {
-    if (!UsesUtf16(encoding))
+    if (encoding != kUtf16)
         return text.size();
     std::size_t size = 0;
     bool stringStart = true;
     for (char16_t c : text) {
-        if (stringStart && c != 0)
+        if (stringStart)
             size += 2;
         size += 2;
         stringStart = c == 0;

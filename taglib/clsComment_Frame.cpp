@@ -52,6 +52,7 @@ void clsComment_Frame::SetLanguage(std::u16string_view text)
     std::u16string language(text.substr(0, kLanguageLength));
     language.resize(kLanguageLength, u' ');
     m_language = language;
+    Changed();
 }
 
 int32_t clsComment_Frame::FrameSize() const

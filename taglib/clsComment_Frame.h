@@ -23,7 +23,11 @@ public:
     // The first 3 characters, filled up with blanks.
     void SetLanguage(std::u16string_view text);
     const std::u16string& Description() const { return m_description; }
-    void SetDescription(std::u16string_view text) { m_description = WithTerminator(text); }
+    void SetDescription(std::u16string_view text)
+    {
+        m_description = WithTerminator(text);
+        Changed();
+    }
 
     int32_t FrameSize() const override;
     void ParseBytes(std::span<const uint8_t> body) override;

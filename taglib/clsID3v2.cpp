@@ -202,6 +202,7 @@ void AppendFrameFromBytes(clsFrames& frames, const ID3v2Enums::FrameHeader& head
     frame->SetFrameID(FrameIDText(header.FrameID));
     frame->SetFlags(header.Flags);
     frame->ParseBytes(body);
+    frame->KeepReadBody(body);
     frames.Add(com::ComPtr<FrameBase>(frame.Get()));
 }
 
@@ -429,19 +430,33 @@ std::u16string clsID3v2::LookupFrameID(int32_t selector)
     return kFrameIDs[selector - 1];
 }
 
-std::u16string clsID3v2::FrameValue(int32_t a_eFrameID) const
+FrameBase* clsID3v2::ValueFrame(std::u16string_view id) const
 {
-    const std::u16string id = LookupFrameID(a_eFrameID);
-    for (const auto& frame : m_colFrames)
-        if (frame->HoldsValue() && frame->FrameID() == id)
-            return ValueOf(*frame.Get());
-    return std::u16string();
+    FrameBase* first = nullptr;
+    for (const auto& frame : m_colFrames) {
+        if (!frame->HoldsValue() || frame->FrameID() != id)
+            continue;
+        // Of several comments the one without a description is the comment (others are notes
+        // of other programs, such as a volume adjustment); the first stands in when all have one.
+        const auto* comment = dynamic_cast<const clsComment_Frame*>(frame.Get());
+        if (!comment || ValueOf(comment->Description()).empty())
+            return frame.Get();
+        if (!first)
+            first = frame.Get();
+    }
+    return first;
 }
 
-std::u16string clsID3v2::ValueOf(const FrameBase& frame)
+std::u16string clsID3v2::FrameValue(int32_t a_eFrameID) const
+{
+    const FrameBase* frame = ValueFrame(LookupFrameID(a_eFrameID));
+    return frame ? ValueOf(frame->Data()) : std::u16string();
+}
+
+std::u16string clsID3v2::ValueOf(std::u16string_view text)
 {
     std::u16string value;
-    for (char16_t c : frame.Data())
+    for (char16_t c : text)
         if (c != u'\0')
             value += c;
     return value;
@@ -450,29 +465,28 @@ std::u16string clsID3v2::ValueOf(const FrameBase& frame)
 void clsID3v2::SetValue(int32_t a_eFrameID, std::u16string_view a_sData)
 {
     const std::u16string id = LookupFrameID(a_eFrameID);
+    if (FrameBase* frame = ValueFrame(id)) {
+        // Given the value it already has, a frame stays as it was read, to the byte.
+        if (ValueOf(frame->Data()) == a_sData)
+            return;
+        // A new value of a frame whose encoding byte the standard does not have is written in
+        // encoding 0 or 1.
+        const uint8_t encoding = frame->TextEncoding();
+        if (encoding != TextCoding::kSingleByte && encoding != TextCoding::kUtf16)
+            frame->SetTextEncoding(TextCoding::kSingleByte);
+        frame->SetData(a_sData);
+        return;
+    }
     // Position (from 1) of the first frame of the identifier kept as read (compressed,
     // encrypted or grouped), whose value cannot be changed.
     int32_t opaque = 0;
     int32_t position = 0;
     for (const auto& frame : m_colFrames) {
         ++position;
-        if (frame->FrameID() != id)
-            continue;
-        if (frame->HoldsValue()) {
-            const uint8_t encoding = frame->TextEncoding();
-            if (encoding != TextCoding::kSingleByte && encoding != TextCoding::kUtf16) {
-                // A frame of an encoding byte the standard does not have (UTF-8 or UTF-16BE of
-                // other tags) holds its bytes as read: given the value it already has, it stays
-                // as it is, and a new value is written in encoding 0 or 1.
-                if (ValueOf(*frame.Get()) == a_sData)
-                    return;
-                frame->SetTextEncoding(TextCoding::kSingleByte);
-            }
-            frame->SetData(a_sData);
-            return;
-        }
-        if (opaque == 0)
+        if (frame->FrameID() == id) {
             opaque = position;
+            break;
+        }
     }
     if (opaque != 0) {
         // The new value takes the place of the frame it stands for, so the tag does not
@@ -541,7 +555,7 @@ std::vector<uint8_t> clsID3v2::BuildTag() const
     std::vector<uint8_t> body;
     for (const auto& frame : m_colFrames) {
         body.clear();
-        frame->GetBytes(body);
+        frame->AppendTagBody(body);
         ID3v2Enums::FrameHeader header;
         std::vector<uint8_t> id;
         TextCoding::Encode(frame->FrameID(), TextCoding::kSingleByte, id);

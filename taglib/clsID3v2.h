@@ -54,8 +54,11 @@ private:
     enum FrameKind { KindText = 1, KindWeb = 2, KindComment = 3, KindOther = 4 };
 
     static std::u16string LookupFrameID(int32_t selector);
-    // The frame's data without its NUL characters.
-    static std::u16string ValueOf(const FrameBase& frame);
+    // A frame's text without its NUL characters.
+    static std::u16string ValueOf(std::u16string_view text);
+    // The frame whose value a selector of the identifier gives and sets: the first that holds a
+    // value; of comments, the first with an empty description, else the first. Null for none.
+    FrameBase* ValueFrame(std::u16string_view id) const;
     static FrameKind GetFrameKind(std::u16string_view id);
     static ID3v2Enums::FrameHeader ExtractFrameHeader(std::span<const uint8_t> bytes);
     void AddTextFrameFromBytes(const ID3v2Enums::FrameHeader& header, std::span<const uint8_t> body);

@@ -17,7 +17,11 @@ public:
     HRESULT put_Description(BSTR* a_sDesc) override;
 
     const std::u16string& Description() const { return m_description; }
-    void SetDescription(std::u16string_view text) { m_description = WithTerminator(text); }
+    void SetDescription(std::u16string_view text)
+    {
+        m_description = WithTerminator(text);
+        Changed();
+    }
 
     int32_t FrameSize() const override;
     void ParseBytes(std::span<const uint8_t> body) override;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -526,6 +527,15 @@ TEST_F(TagloomServer, FramesOfOtherEncodingsEditedAndReadBack)
     WriteFile(path, Concat({Tag(frames, 3, 100), ReadFile(s_plain)}));
     ASSERT_EQ(Dump(path).frames.at("TALB"), std::vector<std::string>{album}); // mutagen reads the fixture
 
+    // Read as what they say, as mutagen and kid3 read them.
+    auto before = Create();
+    ASSERT_EQ(ReadTag(before.Get(), path).hr, S_OK);
+    EXPECT_EQ(GetValue(before.Get(), eTitle), U("Gr\u00FC\u00DFe"));
+    EXPECT_EQ(GetValue(before.Get(), eArtist), U("\u03A9mega"));
+    EXPECT_EQ(GetValue(before.Get(), eAlbum), U(album));
+    EXPECT_EQ(GetValue(before.Get(), eComposer), composer);
+    EXPECT_EQ(Kid3(path, {"title", "artist"}), (std::vector<std::string>{"Gr\u00FC\u00DFe", "\u03A9mega"}));
+
     const std::u16string title = U("Neue Gr\u00FC\u00DFe \u2013 \u2019Live\u2019");
     const std::u16string artist = U("Caf\u00E9 Band");
     auto tag = Create();
@@ -540,6 +550,10 @@ TEST_F(TagloomServer, FramesOfOtherEncodingsEditedAndReadBack)
     EXPECT_EQ(read.frames.at("TALB"), std::vector<std::string>{album});
     EXPECT_EQ(read.frames.at("TCOM"), std::vector<std::string>{Utf8(composer)});
     EXPECT_EQ(Kid3(path, {"title", "artist", "album"}), (std::vector<std::string>{Utf8(title), Utf8(artist), album}));
+    // The frames the edit left alone keep their bytes, encoding byte and all.
+    const Bytes written = ReadFile(path);
+    for (const Bytes& frame : {Frame("TALB", utf8(album)), Frame("TCOM", utf16be(composer))})
+        EXPECT_NE(std::search(written.begin(), written.end(), frame.begin(), frame.end()), written.end());
 
     auto reader = Create();
     ASSERT_EQ(ReadTag(reader.Get(), path).hr, S_OK);

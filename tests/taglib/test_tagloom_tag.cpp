@@ -123,6 +123,13 @@ TEST_F(TagFiles, ReadingWellFormedTags)
          {{eArtist, u"T"}}},
         {"Windows-1252 text", Concat({Tag(Frame("TALB", {0x00, 0x80, 0x20, 0xE9})), Audio(10)}), true,
          {{eAlbum, u"\u20AC \u00E9"}}},
+        {"UTF-8 and UTF-16BE texts of other taggers",
+         Concat({Tag(Concat({Frame("TIT2", Concat({{0x03}, FromText("T\u00EDtulo \u65E5\u672C"), {0x00}})),
+                             Frame("TPE1", {0x02, 0x00, 0x41, 0x65, 0xE5, 0x00, 0x00}),
+                             Frame("COMM", {0x02, 0x65, 0x6E, 0x67, 0x00, 0x00, 0x00, 0x48, 0x00, 0x69})})),
+                 Audio(10)}),
+         true,
+         {{eTitle, U("T\u00EDtulo \u65E5\u672C")}, {eArtist, u"A\u65E5"}, {eComment, u"Hi"}}},
         {"unsynchronised tag",
          Concat({Tag(Unsynchronise(Frame("TIT2", {0x00, 0x41, 0xFF, 0xE0, 0x42})), 3, 0, 0x80), Audio(10)}), true,
          {{eTitle, u"A\u00FF\u00E0B"}}},
@@ -436,6 +443,56 @@ TEST_F(TagFiles, FramesOutsideTheTwelveAreWrittenBackUnchanged)
     EXPECT_NE(c, std::string::npos);
     EXPECT_NE(s, std::string::npos);
     EXPECT_TRUE(edited < p && p < u && u < c && c < s); // file order kept
+}
+
+// Of several comments, the value is the first one without a description (in any language), else
+// the first; an edit changes that one only, and the other comments keep their bytes.
+TEST_F(TagFiles, TheCommentAmongSeveral)
+{
+    auto comment = [](const std::string& lang, const Bytes& rest) { return Frame("COMM", Concat({{0x00}, FromText(lang), rest})); };
+    const Bytes volume = comment("eng", Concat({FromText("iTunNORM"), {0x00}, FromText(" 0000 1111")}));
+    const Bytes user = comment("deu", Concat({{0x00}, FromText("Mine")}));
+    const Bytes utf16 = Frame("COMM", {0x01, 'e', 'n', 'g', 0xFF, 0xFE, 0x00, 0x00, 0xFF, 0xFE, 'W', 0x00, 0x00, 0x00});
+    const Bytes noted = comment("eng", Concat({FromText("note"), {0x00}, FromText("Noted")}));
+    const std::vector<Bytes> withUser = {volume, user, utf16};
+    const std::vector<Bytes> describedOnly = {noted, volume};
+    const struct {
+        const char* name;
+        const std::vector<Bytes>& frames;
+        std::u16string value;
+        std::size_t changed; // index in `frames` of the frame an edit of the comment changes
+    } cases[] = {
+        {"a volume note before the comment", withUser, u"Mine", 1},
+        {"descriptions only: the first", describedOnly, u"Noted", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes frames;
+        for (const Bytes& f : c.frames)
+            frames = Concat({frames, f});
+        const std::string path = Make(Concat({Tag(Concat({Frame("TIT2", TextBody("T")), frames}), 3, 40), Audio(100)}));
+        auto tag = NewTag();
+        ASSERT_EQ(ReadTag(tag.Get(), path).hr, S_OK);
+        EXPECT_EQ(GetValue(tag.Get(), eComment), c.value);
+
+        // The player's edit of the title alone leaves every comment as it was.
+        for (int selector : {4, 3, 7, 8, 10, 12, 6, 9, 2, 1, 11, 5})
+            ASSERT_EQ(SetValue(tag.Get(), selector, selector == eTitle ? u"Title" : GetValue(tag.Get(), selector)).hr,
+                      S_OK);
+        ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK);
+        Bytes written = ReadFile(path);
+        for (const Bytes& f : c.frames)
+            EXPECT_NE(Find(written, f), std::string::npos);
+
+        ASSERT_EQ(SetValue(tag.Get(), eComment, u"Edited").hr, S_OK);
+        ASSERT_EQ(WriteTag(tag.Get(), path).hr, S_OK);
+        written = ReadFile(path);
+        for (std::size_t i = 0; i < c.frames.size(); ++i)
+            EXPECT_EQ(Find(written, c.frames[i]) != std::string::npos, i != c.changed) << i;
+        auto reader = NewTag();
+        ASSERT_EQ(ReadTag(reader.Get(), path).hr, S_OK);
+        EXPECT_EQ(GetValue(reader.Get(), eComment), u"Edited");
+    }
 }
 
 // The identifiers of the frames of a written tag, in file order (plain frame sizes).

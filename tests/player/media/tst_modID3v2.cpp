@@ -7,12 +7,15 @@
 #include "media/modID3v2.h"
 
 #include "MpegFrameWriter.h"
+#include "PeerTags.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using testsupport::Kid3Get;
 
 namespace {
 
@@ -57,6 +60,8 @@ with open(folder + '/v22.mp3', 'wb') as out:
 tagged('longcomment.mp3', [TIT2(encoding=0, text='Long'),
                            APIC(encoding=0, mime='image/png', type=3, desc='', data=bytes(range(256)) * 20),
                            COMM(encoding=0, lang='eng', desc='', text='c' * 40000)])
+tagged('longsecond.mp3', [TIT2(encoding=0, text='Long'), COMM(encoding=0, lang='eng', desc='', text='Short'),
+                          COMM(encoding=0, lang='deu', desc='', text='c' * 40000)])
 )";
 
 // Prints the texts mutagen finds, one "ID=text" a line; "none" without a tag.
@@ -82,6 +87,20 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The whole "COMM" frame of a version-3 tag (header and body) whose body holds
+// `text`; empty when there is none.
+QByteArray commentFrame(const QByteArray &file, const QByteArray &text)
+{
+    for (qsizetype at = file.indexOf("COMM"); at >= 0 && at + 10 <= file.size(); at = file.indexOf("COMM", at + 4)) {
+        const auto *h = reinterpret_cast<const unsigned char *>(file.constData() + at);
+        const qsizetype size = qsizetype(h[4]) << 24 | h[5] << 16 | h[6] << 8 | h[7];
+        const QByteArray frame = file.mid(at, 10 + size);
+        if (frame.size() == 10 + size && frame.contains(text))
+            return frame;
+    }
+    return {};
 }
 
 ID3v2Record someRecord()
@@ -339,20 +358,43 @@ private slots:
         QVERIFY(state.TagV2 == someRecord());
     }
 
-    // A comment of 40,000 bytes does not hide the other fields. The library
-    // writes no frame that long, so an edit says False and changes nothing.
+    // A comment of 40,000 bytes does not hide the other fields, and as long as
+    // no write gives it a new value it is written back as it is, whether it is
+    // the comment or a second one: only frames given new values are held to
+    // the 32,767 bytes the library writes a frame.
+    void longComment_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("comment"); // what the read gives
+        QTest::newRow("the only comment") << "longcomment.mp3" << QString(40000, 'c');
+        QTest::newRow("a second comment") << "longsecond.mp3" << QString("Short");
+    }
+
     void longComment()
     {
-        const QString target = copy("longcomment.mp3");
-        const QByteArray before = fileBytes(target);
-        const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
+        QFETCH(QString, file);
+        QFETCH(QString, comment);
+        const QString target = copy(file);
+        const QByteArray longFrame = commentFrame(fileBytes(target), QByteArray(40000, 'c'));
+        QVERIFY(!longFrame.isEmpty());
         state.TagV2 = someRecord();
         QVERIFY(modID3v2::ReadID3v2(target));
         QCOMPARE(state.TagV2.Title, QString("Long"));
-        QCOMPARE(state.TagV2.Comment, QString(40000, 'c'));
+        QCOMPARE(state.TagV2.Comment, comment);
         QCOMPARE(state.TagV2.Artist, QString());
 
         state.TagV2.Title = "Longer";
+        QVERIFY(modID3v2::WriteID3v2(target));
+        QCOMPARE(commentFrame(fileBytes(target), QByteArray(40000, 'c')), longFrame);
+        QCOMPARE(afterTag(fileBytes(target)), m_audio);
+        const QStringList dump = mutagenDump(target);
+        QVERIFY2(dump.contains("TIT2=Longer"), qPrintable(dump.join(" | ")));
+        QCOMPARE(Kid3Get(target, "title", 2), QString("Longer"));
+
+        // A new value that long is refused, and the file stays as it was.
+        const QByteArray before = fileBytes(target);
+        const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
+        state.TagV2.Comment = QString(40000, 'n');
         QVERIFY(!modID3v2::WriteID3v2(target));
         QCOMPARE(fileBytes(target), before);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);

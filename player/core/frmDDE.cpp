@@ -20,9 +20,9 @@ QString frmDDE::ServiceName()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-frmDDE::frmDDE(Commands commands, QWidget* parent)
+frmDDE::frmDDE(DdeCommands& commands, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      commands_(std::move(commands)), server_(ServiceName(), QString::fromLatin1(LinkTopic))
+      commands_(commands), server_(ServiceName(), QString::fromLatin1(LinkTopic))
 {
     setWindowTitle(QString::fromLatin1(Caption));
     setFixedSize(DesignWidthTwips / TwipsPerPixel, DesignHeightTwips / TwipsPerPixel);
@@ -34,15 +34,12 @@ frmDDE::~frmDDE() = default;
 
 void frmDDE::Form_LinkExecute(const QString& CmdStr)
 {
-    const std::function<void()>* command = nullptr;
     switch (DdeCommandNumber(CmdStr)) {
-    case 0: command = &commands_.imgPlayPause_Click; break;
-    case 1: command = &commands_.imgPrev_Click; break;
-    case 2: command = &commands_.imgNext_Click; break;
-    case 3: command = &commands_.imgShuffle_Click; break;
-    case 4: command = &commands_.imgRepeat_Click; break;
+    case 0: commands_.imgPlayPause_Click(); break;
+    case 1: commands_.imgPrev_Click(); break;
+    case 2: commands_.imgNext_Click(); break;
+    case 3: commands_.imgShuffle_Click(); break;
+    case 4: commands_.imgRepeat_Click(); break;
     default: break; // 5 to 9: nothing
     }
-    if (command && *command)
-        (*command)();
 }

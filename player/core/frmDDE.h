@@ -3,26 +3,15 @@
 // the topic "frmDDE" of the service named like the program, and its first character selects a
 // transport or mode command of the main window.
 
+#include "core/DdeCommands.h"
 #include "platform/dde/DdeServer.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class frmDDE : public QWidget {
     Q_OBJECT
 public:
-    // The main window's commands a request can run; frmMain fills them with its button handlers.
-    // An empty one does nothing.
-    struct Commands {
-        std::function<void()> imgPlayPause_Click;
-        std::function<void()> imgPrev_Click;
-        std::function<void()> imgNext_Click;
-        std::function<void()> imgShuffle_Click;
-        std::function<void()> imgRepeat_Click;
-    };
-
     static constexpr const char* Caption = "Tav Player DDE 010";
     static constexpr const char* LinkTopic = "frmDDE";
     // Design size in twips.
@@ -30,8 +19,8 @@ public:
     static constexpr int DesignHeightTwips = 705;
 
     // Loading the window opens the link; it stays open until the window is destroyed. The window
-    // is never shown.
-    explicit frmDDE(Commands commands, QWidget* parent = nullptr);
+    // is never shown. The requests run `commands`, which outlive the window.
+    explicit frmDDE(DdeCommands& commands, QWidget* parent = nullptr);
     ~frmDDE() override;
 
     // Handler of one execute request: runs the command that the text's first character selects.
@@ -46,7 +35,7 @@ public:
     static QString ServiceName();
 
 private:
-    Commands commands_;
+    DdeCommands& commands_;
     dde::Server server_;
     QString linkError_;
 };

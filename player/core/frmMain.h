@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/DdeCommands.h"
 #include "core/PlayOrder.h"
 #include "core/clsSysTray.h"
 #include "playlist/MainWindowCommands.h"
@@ -43,7 +44,7 @@ class DMC;
 class frmDDE;
 class frmPlaylist;
 
-class frmMain : public ui::BorderlessForm, public PlaybackControl, public MainWindowCommands {
+class frmMain : public ui::BorderlessForm, public PlaybackControl, public MainWindowCommands, public DdeCommands {
     Q_OBJECT
 public:
     // Design size in twips.
@@ -196,10 +197,11 @@ public:
     void Form_Unload();
     void Form_GotFocus();
     void DMC_StatusEvent();
-    void imgPlayPause_Click();
+    // The DDE link's commands (core/DdeCommands.h) are the button handlers.
+    void imgPlayPause_Click() override;
     void imgStop_Click();
-    void imgNext_Click();
-    void imgPrev_Click();
+    void imgNext_Click() override;
+    void imgPrev_Click() override;
     void tmrMain_Timer();
     void tmrCounter_Timer();
     void Position_Change();
@@ -236,8 +238,8 @@ public:
     void imgShuffle_MouseMove(int Button, int Shift, float X, float Y);
     void imgClose_Click();
     void imgPlaylist_Click();
-    void imgRepeat_Click();
-    void imgShuffle_Click();
+    void imgRepeat_Click() override;
+    void imgShuffle_Click() override;
     void Keys_KeyDown(int KeyCode, int Shift);
 
     // Window drag (core/frmMain_Drag.cpp).

@@ -137,13 +137,7 @@ void frmMain::Form_Load()
     setWindowTitle(caption);
 
     // 3. The DDE window: the link is open from here on.
-    frmDDE::Commands commands;
-    commands.imgPlayPause_Click = [this] { imgPlayPause_Click(); };
-    commands.imgPrev_Click = [this] { imgPrev_Click(); };
-    commands.imgNext_Click = [this] { imgNext_Click(); };
-    commands.imgShuffle_Click = [this] { imgShuffle_Click(); };
-    commands.imgRepeat_Click = [this] { imgRepeat_Click(); };
-    DDEForm = new frmDDE(std::move(commands), this);
+    DDEForm = new frmDDE(*this, this);
     DDEForm->setObjectName(QStringLiteral("frmDDE"));
 
     // 4. The settings (they also place both windows and may show the playlist window).

@@ -14,14 +14,14 @@
 namespace {
 
 // The commands a request ran, by name, in order.
-struct Recorder {
+struct Recorder : DdeCommands {
     QStringList calls;
-    frmDDE::Commands Commands()
-    {
-        return {[this] { calls << "playpause"; }, [this] { calls << "prev"; },
-                [this] { calls << "next"; }, [this] { calls << "shuffle"; },
-                [this] { calls << "repeat"; }};
-    }
+    void imgPlayPause_Click() override { calls << "playpause"; }
+    void imgPrev_Click() override { calls << "prev"; }
+    void imgNext_Click() override { calls << "next"; }
+    void imgShuffle_Click() override { calls << "shuffle"; }
+    void imgRepeat_Click() override { calls << "repeat"; }
+    DdeCommands& Commands() { return *this; }
 };
 
 int RunDdeExec(const QStringList& args)
@@ -137,18 +137,6 @@ private slots:
         QCOMPARE(RunDdeExec({frmDDE::ServiceName(), QStringLiteral("frmDDE"), QStringLiteral("0")}), 1);
         QTest::qWait(20);
         QCOMPARE(recorder.calls, QStringList());
-    }
-
-    void commandsLeftEmptyDoNothing()
-    {
-        // frmMain may leave a command unset; a request for it is then ignored.
-        QStringList calls;
-        frmDDE::Commands commands;
-        commands.imgNext_Click = [&calls] { calls << "next"; };
-        frmDDE dde(commands);
-        for (const char* text : {"0", "1", "3", "4", "", "2"})
-            dde.Form_LinkExecute(QString::fromLatin1(text));
-        QCOMPARE(calls, QStringList{"next"});
     }
 };
 

@@ -1,12 +1,15 @@
 // The DDE link over a private local socket: where the socket lives, who may talk to it, the
-// message framing, and round trips through the real ddeexec program.
+// message framing, round trips through the real ddeexec program, and a link that stays usable
+// when other programs hold conversations open, flood it, or take the server's last descriptor.
 
 #include "platform/dde/DdeAddress.h"
 #include "platform/dde/DdeServer.h"
 #include "TestSkips.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -15,6 +18,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -69,6 +74,124 @@ bool MakeStaleSocket(const QString& path)
     close(fd);
     return bound && S_ISSOCK(ModeOf(path));
 }
+
+sockaddr_un AddressOf(const QString& path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path);
+    return addr;
+}
+
+// A client's end of a conversation, connected while this thread keeps serving its events (a
+// server here may need to accept first when its backlog is full); -1 when no connection was had.
+int Connect(const QString& path, int timeoutMs = 5000)
+{
+    const sockaddr_un addr = AddressOf(path);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+            return fd;
+        const int error = errno;
+        close(fd);
+        if (error != EAGAIN)
+            return -1;
+        QTest::qWait(2);
+    }
+    return -1;
+}
+
+// Whether the server has ended the conversation (the client reads the end of the stream after
+// whatever the server sent).
+bool ClosedByServer(int fd)
+{
+    char bytes[16];
+    for (;;) {
+        const ssize_t got = recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno == ECONNRESET))
+            return true;
+        if (got < 0)
+            return false; // EAGAIN: open, nothing to read
+    }
+}
+
+// Sends one execute text and waits for its acknowledgement, serving this thread's events.
+bool SendAndAck(int fd, const QString& text)
+{
+    const QByteArray message = dde::EncodeExecute(text);
+    if (send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL) != message.size())
+        return false;
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        char answer = 0;
+        const ssize_t got = recv(fd, &answer, 1, MSG_DONTWAIT);
+        if (got == 1)
+            return answer == dde::AckByte;
+        if (got == 0 || errno != EAGAIN)
+            return false;
+        QTest::qWait(2);
+    }
+    return false;
+}
+
+// Processor time (user and system) a process has used so far, in milliseconds.
+qint64 CpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name, which ends at the last ')': state is field 3, utime 14, stime 15.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// A server in a process of its own (dde_test_server) under a low limit of open files.
+class ChildServer {
+public:
+    explicit ChildServer(int openFilesLimit)
+    {
+        process_.start(QStringLiteral(TAV_BIN_DIR "/../tests/dde_test_server"),
+                       {kService, kTopic, QString::number(openFilesLimit)});
+        const QString first = Expect("listening ");
+        path_ = first.mid(10);
+    }
+    ~ChildServer()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+        process_.waitForFinished(5000);
+    }
+    QString Path() const { return path_; }
+    qint64 Pid() const { return process_.processId(); }
+    bool Running() const { return process_.state() == QProcess::Running; }
+    void Send(const QByteArray& line) { process_.write(line + '\n'); }
+    // The next line that begins with `prefix`, waiting while this thread serves its events;
+    // empty when none came in time.
+    QString Expect(const QString& prefix, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            while (process_.canReadLine()) {
+                const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            QTest::qWait(5);
+        }
+        return QString();
+    }
+
+private:
+    QProcess process_;
+    QString path_;
+};
 
 } // namespace
 
@@ -407,7 +530,137 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(executed.count(), served ? 1 : 0);
     }
+
+    void newestConversationsAreKept();
+    void silentConversationsAreClosed();
+    void floodUnderALowDescriptorLimit();
+    void acceptWithoutDescriptorsWaits();
 };
+
+
+// Conversations beyond the limit: the oldest are closed, the newest kept, and a request after
+// them acts. Each one here sends a request and then stays open, as a client that hangs would.
+void TestDdeLink::newestConversationsAreKept()
+{
+    dde::Server server(kService, kTopic);
+    QVERIFY(server.Listen());
+    QSignalSpy executed(&server, &dde::Server::Execute);
+    const int extra = 8;
+    std::vector<int> clients;
+    for (int i = 0; i < dde::Server::MaxConversations + extra; ++i) {
+        const int fd = Connect(server.Path());
+        QVERIFY(fd >= 0);
+        clients.push_back(fd);
+        QVERIFY2(SendAndAck(fd, QStringLiteral("9")), qPrintable(QString::number(i)));
+    }
+    QTest::qWait(50);
+    for (int i = 0; i < int(clients.size()); ++i)
+        QVERIFY2(ClosedByServer(clients[size_t(i)]) == (i < extra), qPrintable(QString::number(i)));
+    QCOMPARE(executed.count(), int(clients.size()));
+
+    QCOMPARE(RunDdeExec({kService, kTopic, QStringLiteral("2")}).exitCode, 0);
+    QTRY_COMPARE(executed.count(), int(clients.size()) + 1);
+    QCOMPARE(executed.last().at(0).toString(), QStringLiteral("2"));
+    for (int fd : clients)
+        close(fd);
+}
+
+// A conversation that sends nothing (or stops in the middle of a message, or stays after its
+// request) is given a few seconds and then closed; the link serves others all along.
+void TestDdeLink::silentConversationsAreClosed()
+{
+    dde::Server server(kService, kTopic);
+    QVERIFY(server.Listen());
+    QSignalSpy executed(&server, &dde::Server::Execute);
+    const int silent = Connect(server.Path());
+    const int halfway = Connect(server.Path());
+    const int done = Connect(server.Path());
+    QVERIFY(silent >= 0 && halfway >= 0 && done >= 0);
+    QCOMPARE(send(halfway, dde::EncodeExecute(QStringLiteral("1")).constData(), 3, MSG_NOSIGNAL), ssize_t(3));
+    QVERIFY(SendAndAck(done, QStringLiteral("3")));
+
+    QTest::qWait(dde::Server::IdleMs / 2);
+    for (int fd : {silent, halfway, done})
+        QVERIFY(!ClosedByServer(fd));
+    QCOMPARE(RunDdeExec({kService, kTopic, QStringLiteral("4")}).exitCode, 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(ClosedByServer(silent) && ClosedByServer(halfway) && ClosedByServer(done),
+                             dde::Server::IdleMs + 3000);
+    QTRY_COMPARE(executed.count(), 2); // the half message never ran
+    for (int fd : {silent, halfway, done})
+        close(fd);
+}
+
+// A server limited to 256 open files, flooded with 600 idle conversations: its socket stays, it
+// keeps only its limit of them, sits idle while they wait, and a request after the flood acts.
+void TestDdeLink::floodUnderALowDescriptorLimit()
+{
+    ChildServer server(256);
+    QVERIFY(!server.Path().isEmpty());
+    std::vector<int> clients;
+    for (int i = 0; i < 600; ++i) {
+        const int fd = Connect(server.Path());
+        QVERIFY2(fd >= 0, qPrintable(QStringLiteral("connection %1: %2").arg(i).arg(strerror(errno))));
+        clients.push_back(fd);
+    }
+    const auto open = [&] {
+        return std::count_if(clients.begin(), clients.end(), [](int fd) { return !ClosedByServer(fd); });
+    };
+    QTRY_COMPARE(open(), ptrdiff_t(dde::Server::MaxConversations));
+    QVERIFY(server.Running());
+    QVERIFY(S_ISSOCK(ModeOf(server.Path())));
+
+    const qint64 before = CpuMs(server.Pid());
+    QTest::qWait(1000);
+    const qint64 used = CpuMs(server.Pid()) - before;
+    QVERIFY2(before >= 0 && used < 100, qPrintable(QStringLiteral("%1 ms of processor time in 1 s").arg(used)));
+
+    QCOMPARE(QProcess::execute(QStringLiteral(TAV_BIN_DIR "/ddeexec"), {kService, kTopic, QStringLiteral("2")}), 0);
+    QCOMPARE(server.Expect(QStringLiteral("execute ")), QStringLiteral("execute 2"));
+    for (int fd : clients)
+        close(fd);
+}
+
+// Connections that come while the server has no descriptor left wait for it without a busy
+// loop; the socket stays, and once descriptors are free they are taken and a request acts.
+void TestDdeLink::acceptWithoutDescriptorsWaits()
+{
+    ChildServer server(128);
+    QVERIFY(!server.Path().isEmpty());
+    server.Send("fill");
+    QVERIFY(!server.Expect(QStringLiteral("filled")).isEmpty());
+
+    std::vector<int> waiting;
+    for (int i = 0; i < 3; ++i) {
+        const int fd = Connect(server.Path());
+        QVERIFY(fd >= 0);
+        waiting.push_back(fd);
+    }
+    QProcess request;
+    request.start(QStringLiteral(TAV_BIN_DIR "/ddeexec"), {kService, kTopic, QStringLiteral("3")});
+    QVERIFY(request.waitForStarted());
+
+    const qint64 before = CpuMs(server.Pid());
+    QTest::qWait(1500);
+    const qint64 used = CpuMs(server.Pid()) - before;
+    QVERIFY2(before >= 0 && used < 150, qPrintable(QStringLiteral("%1 ms of processor time in 1.5 s").arg(used)));
+    QVERIFY(S_ISSOCK(ModeOf(server.Path())));
+    for (int fd : waiting)
+        QVERIFY(!ClosedByServer(fd));
+    QVERIFY(request.state() == QProcess::Running);
+
+    server.Send("free");
+    QVERIFY(!server.Expect(QStringLiteral("freed")).isEmpty());
+    QCOMPARE(server.Expect(QStringLiteral("execute ")), QStringLiteral("execute 3"));
+    QTRY_COMPARE(request.state(), QProcess::NotRunning);
+    QCOMPARE(request.exitCode(), 0);
+    const int late = Connect(server.Path());
+    QVERIFY(late >= 0);
+    QVERIFY(SendAndAck(late, QStringLiteral("9")));
+    for (int fd : waiting)
+        close(fd);
+    close(late);
+}
 
 TAV_TEST_GUILESS_MAIN(TestDdeLink)
 #include "test_dde_link.moc"

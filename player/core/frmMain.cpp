@@ -15,8 +15,20 @@ frmMain* loadedMainWindow = nullptr;
 
 frmMain* frmMain::Loaded() { return loadedMainWindow; }
 
-frmMain::frmMain(QWidget* parent)
-    : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this, *this))
+bool frmMain::EngineAnswers::IsPlaying() const { return engine.IsPlaying(); }
+bool frmMain::EngineAnswers::IsPaused() const { return engine.IsPaused(); }
+bool frmMain::EngineAnswers::IsMono() const { return engine.IsMono(); }
+
+const EngineStatus& frmMain::EngineState() const
+{
+    if (engineStandIn_)
+        return *engineStandIn_;
+    return engineAnswers_;
+}
+
+frmMain::frmMain(const EngineStatus* engineStatus, QWidget* parent)
+    : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this, *this)),
+      engineStandIn_(engineStatus)
 {
     loadedMainWindow = this;
     setObjectName("frmMain");

@@ -31,9 +31,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "core/DdeCommands.h"
+#include "core/EngineStatus.h"
 #include "core/PlayOrder.h"
 #include "core/clsSysTray.h"
 #include "playlist/MainWindowCommands.h"
@@ -56,8 +56,10 @@ public:
 
     // Builds the window and its controls at their design places (hidden), the playlist window
     // (hidden), the tray icons and the two timers, which run from here on; then connects the
-    // handlers. Settings, skin and engine are applied by the start-up.
-    explicit frmMain(QWidget* parent = nullptr);
+    // handlers. Settings, skin and engine are applied by the start-up. `engineStatus`, when given,
+    // answers in place of the engine what the skin and the buttons ask (EngineState); it
+    // outlives the window.
+    explicit frmMain(const EngineStatus* engineStatus = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The main window while one exists (the program has one; its dialogs reach it here), else
@@ -112,15 +114,6 @@ public:
     // turns true) and the caller must stop at once.
     void LoadSkin(QString& skin);
 
-    // What the skin loader asks of the audio engine. The engine's owner sets these when it places
-    // the engine on the window; an empty one reads false, as an engine that is not set up answers.
-    struct EngineFlags {
-        std::function<bool()> IsPlaying;
-        std::function<bool()> IsPaused;
-        std::function<bool()> IsMono;
-    };
-    EngineFlags EngineState;
-
     // --- Settings (settings.ini in the program folder) -----------------------------------------
     void LoadSettings();
     void SaveSettings();
@@ -148,6 +141,9 @@ public:
     // DMC_StatusEvent, and it answers EngineState.
     ::DMC& DMC = PlaceEngine(*this);
     static ::DMC& PlaceEngine(frmMain& window);
+    // What the skin loader and the button pictures ask of the engine: the engine itself, or the
+    // stand-in the window was made with.
+    const EngineStatus& EngineState() const;
     // The tray object, created with the window before anything else; its events reach the
     // handlers cTray_<event>. Form_Load gives it its window, picture and tip.
     clsSysTray& cTray = PlaceTray(*this);
@@ -275,6 +271,17 @@ public:
     bool AwaitingTaskbarRestore = false;
 
 private:
+    // The engine's answers as EngineStatus.
+    struct EngineAnswers : EngineStatus {
+        const ::DMC& engine;
+        explicit EngineAnswers(const ::DMC& e) : engine(e) {}
+        bool IsPlaying() const override;
+        bool IsPaused() const override;
+        bool IsMono() const override;
+    };
+    const EngineAnswers engineAnswers_{DMC};
+    const EngineStatus* const engineStandIn_;
+
     void BuildControls();
     // Connects every control's events, and the window's own, to their handlers.
     void ConnectHandlers();

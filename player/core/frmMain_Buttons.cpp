@@ -36,8 +36,8 @@ PressPictures PicturesOf(const frmMain& w, const ui::ImageControl* button)
     if (button == w.imgNext)
         return {"NextDown", "NextUp"};
     if (button == w.imgPlayPause) {
-        const bool playing = w.EngineState.IsPlaying && w.EngineState.IsPlaying();
-        const bool paused = w.EngineState.IsPaused && w.EngineState.IsPaused();
+        const bool playing = w.EngineState().IsPlaying();
+        const bool paused = w.EngineState().IsPaused();
         return playing && !paused ? PressPictures{"PauseDown", "PauseUp"} : PressPictures{"PlayDown", "PlayUp"};
     }
     if (button == w.imgPlaylist)

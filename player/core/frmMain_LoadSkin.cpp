@@ -131,8 +131,6 @@ const char* HintOf(const QString& section)
     return "There could be an missing value or one of the values is in the wrong format (Hex RGB, ex: FFAA00). ";
 }
 
-bool Ask(const std::function<bool()>& flag) { return flag && flag(); }
-
 } // namespace
 
 void frmMain::LoadSkin(QString& skin)
@@ -256,7 +254,7 @@ void frmMain::LoadSkin(QString& skin)
         pl.imgList->SetPicture(values.Picture("ListUp"));
         imgPrev->SetPicture(values.Picture("PreviousUp"));
         imgNext->SetPicture(values.Picture("NextUp"));
-        imgPlayPause->SetPicture(values.Picture(Ask(EngineState.IsPaused) ? "PlayUp" : "PauseUp"));
+        imgPlayPause->SetPicture(values.Picture(EngineState().IsPaused() ? "PlayUp" : "PauseUp"));
         imgStop->SetPicture(values.Picture("StopUp"));
         imgPlaylist->SetPicture(values.Picture(pl.Tag == "1" || pl.isVisible() ? "PlaylistOn" : "PlaylistUp"));
         pl.imgClose->SetPicture(values.Picture("PlaylistCloseUp"));
@@ -265,7 +263,7 @@ void frmMain::LoadSkin(QString& skin)
         imgRepeat->SetPicture(values.Picture(state.RepeatEnabled ? "RepeatOn" : "RepeatOffUp"));
         imgShuffle->SetPicture(values.Picture(state.ShuffleEnabled ? "ShuffleOn" : "ShuffleOffUp"));
         pl.imgSubdirs->SetPicture(values.Picture(state.SubdirsEnabled ? "SubdirsOn" : "SubdirsOff"));
-        imgStereoMono->SetPicture(values.Picture(Ask(EngineState.IsMono) ? "Mono" : "Stereo"));
+        imgStereoMono->SetPicture(values.Picture(EngineState().IsMono() ? "Mono" : "Stereo"));
 
         // --- Colours ---
         CurrentSection = "[Colors]";
@@ -275,7 +273,7 @@ void frmMain::LoadSkin(QString& skin)
         state.SpectrumColor4 = values.Color("Spectrum4");
         state.SpectrumColor5 = values.Color("Spectrum5");
         pl.lvwList->SetBackColor(values.Color("PlaylistBackground"));
-        const char* look = Ask(EngineState.IsPlaying) ? "EnabledText" : "DisabledText";
+        const char* look = EngineState().IsPlaying() ? "EnabledText" : "DisabledText";
         for (const LabelColor& c : labelColors)
             c.label->SetForeColor(values.Color(Key(c.prefix, look)));
         const char* totals = pl.lvwList->Count() > 0 ? "EnabledText" : "DisabledText";

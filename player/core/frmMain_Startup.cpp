@@ -112,11 +112,7 @@ void ShowLoadedList(frmPlaylist& pl, PlaylistModel::Rebuild&& list)
 
 ::DMC& frmMain::PlaceEngine(frmMain& window)
 {
-    auto* engine = new ::DMC(&window);
-    window.EngineState.IsPlaying = [engine] { return engine->IsPlaying(); };
-    window.EngineState.IsPaused = [engine] { return engine->IsPaused(); };
-    window.EngineState.IsMono = [engine] { return engine->IsMono(); };
-    return *engine;
+    return *new ::DMC(&window);
 }
 
 clsSysTray& frmMain::PlaceTray(frmMain& window)

@@ -68,9 +68,9 @@ uint32_t SkinColorOf(const QString& key)
     return color;
 }
 
-std::unique_ptr<frmMain> SkinnedMainWindow()
+std::unique_ptr<frmMain> SkinnedMainWindow(const EngineStatus* engine)
 {
-    auto main = std::make_unique<frmMain>();
+    auto main = std::make_unique<frmMain>(engine);
     main->LoadSkin(state.CurrentSkin);
     return main;
 }

@@ -5,6 +5,7 @@
 // program-wide state of a fresh start, skin look-ups, the main window with a skin applied, and the
 // tag library's registration.
 
+#include "core/EngineStatus.h"
 #include "shared/AppState.h"
 #include "platform/ui/Dialogs.h"
 
@@ -59,8 +60,19 @@ void ResetProgramState();
 QImage SkinImage(const QString& key);
 uint32_t SkinColorOf(const QString& key);
 
-// A main window built and given the skin CurrentSkin, without the rest of Form_Load.
-std::unique_ptr<frmMain> SkinnedMainWindow();
+// A stand-in for what the main window asks of its engine: the answers a test sets.
+struct EngineStandIn : EngineStatus {
+    bool Playing = false;
+    bool Paused = false;
+    bool Mono = false;
+    bool IsPlaying() const override { return Playing; }
+    bool IsPaused() const override { return Paused; }
+    bool IsMono() const override { return Mono; }
+};
+
+// A main window built and given the skin CurrentSkin, without the rest of Form_Load; `engine`,
+// when given, answers in place of its engine.
+std::unique_ptr<frmMain> SkinnedMainWindow(const EngineStatus* engine = nullptr);
 
 // Registers the tag library built beside the tests in a registration store of its own:
 // TAV_COM_REGISTRY names `registryFile`. False when the library or the tool is missing or fails.

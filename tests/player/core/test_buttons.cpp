@@ -82,8 +82,9 @@ private:
     }
 
     Fixture f;
-    bool playing = false;
-    bool paused = false;
+    testsupport::EngineStandIn engine;
+    bool& playing = engine.Playing;
+    bool& paused = engine.Paused;
 };
 
 void TestButtons::initTestCase()
@@ -98,10 +99,8 @@ void TestButtons::initTestCase()
 
 void TestButtons::init()
 {
-    f.Start();
     playing = paused = false;
-    main().EngineState.IsPlaying = [this] { return playing; };
-    main().EngineState.IsPaused = [this] { return paused; };
+    f.Start(&engine);
     main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&main()));
 }

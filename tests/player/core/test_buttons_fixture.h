@@ -25,14 +25,15 @@ public:
     // Once per test program: the program folder with the skins.
     bool Prepare() { return home.IsValid(); }
 
-    // Before each test: settings at plain values and a fresh main window with "Platinum".
-    void Start()
+    // Before each test: settings at plain values and a fresh main window with "Platinum"
+    // (`engine`, when given, answers in place of its engine).
+    void Start(const EngineStatus* engine = nullptr)
     {
         home.Dialogs.Clear();
         testsupport::ResetProgramState();
         state.SpectrumMode = 1;
         state.CurrentSkin = "Platinum";
-        main = testsupport::SkinnedMainWindow();
+        main = testsupport::SkinnedMainWindow(engine);
     }
 
     void Stop()

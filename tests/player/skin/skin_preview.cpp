@@ -15,7 +15,13 @@ int main(int argc, char** argv)
     state.CurrentSkin = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Platinum");
     const int rows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 12;
     state.SpectrumMode = 1;
-    frmMain main;
+    // The song labels in their colours for a playing song.
+    struct Playing : EngineStatus {
+        bool IsPlaying() const override { return true; }
+        bool IsPaused() const override { return false; }
+        bool IsMono() const override { return false; }
+    } playing;
+    frmMain main(&playing);
     frmPlaylist& pl = *main.PlaylistForm;
     for (int i = 1; i <= rows; ++i) {
         ui::ListRow row;
@@ -39,7 +45,6 @@ int main(int argc, char** argv)
     main.lblTotalTime->SetCaption("04:56");
     pl.lblTotalNum->SetCaption(QString::number(rows) + " files.");
     pl.lblTotalTime->SetCaption("12:34");
-    main.EngineState.IsPlaying = [] { return true; };
     main.LoadSkin(state.CurrentSkin);
     if (main.Unloaded())
         return 1;

@@ -149,6 +149,7 @@ class TestLoadSkin : public QObject {
 private:
     // The skins are the tests' own, written into the folder.
     testsupport::PlayerTestHome home_{testsupport::PlayerTestHome::Skins::None};
+    testsupport::EngineStandIn engine_;
     std::unique_ptr<frmMain> main_;
 
     QString Home() const { return home_.Path(); }
@@ -184,7 +185,8 @@ private slots:
         home_.Dialogs.Clear();
         state.SpectrumMode = 1;
         state.RepeatEnabled = state.ShuffleEnabled = state.SubdirsEnabled = false;
-        main_ = std::make_unique<frmMain>();
+        engine_ = testsupport::EngineStandIn();
+        main_ = std::make_unique<frmMain>(&engine_);
     }
 
     void cleanup() { main_.reset(); }
@@ -273,7 +275,7 @@ private slots:
     {
         TestSkin blue("Blue");
         blue.Write(Home());
-        main_->EngineState.IsPlaying = [] { return true; };
+        engine_.Playing = true;
         ui::ListRow row;
         row.Text = "a";
         main_->PlaylistForm->lvwList->Add(row);
@@ -650,8 +652,8 @@ private slots:
         state.ShuffleEnabled = shuffle;
         state.SubdirsEnabled = subdirs;
         main_->PlaylistForm->Tag = tag;
-        main_->EngineState.IsPaused = [paused] { return paused; };
-        main_->EngineState.IsMono = [mono] { return mono; };
+        engine_.Paused = paused;
+        engine_.Mono = mono;
         Load("Blue");
         QCOMPARE(Messages().size(), size_t(0));
         frmMain& m = *main_;

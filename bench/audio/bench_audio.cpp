@@ -9,6 +9,7 @@
 // Usage: bench_audio [file.mp3]. Without a file, a 10-minute MP3 is made once
 // with sox and lame and kept in the benchmark's build folder.
 #include "platform/audio/DMC.h"
+#include "platform/audio/ManualOutput.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,13 +70,14 @@ double engineCpuSeconds(const QString &path, int64_t *frames)
 {
     const double start = processCpuSeconds();
     DMC dmc;
-    dmc.setManualOutput(true);
+    const auto output = std::make_shared<ManualOutput>();
+    dmc.setOutput(output);
     dmc.Init(0, 44100, false, false);
     dmc.OpenFile(path);
     dmc.Play(false);
     int64_t total = 0;
     for (;;) {
-        const QByteArray block = dmc.PumpOutput(4096);
+        const QByteArray block = output->Pump(4096);
         if (block.isEmpty())
             break;
         total += block.size() / 4;

@@ -1,23 +1,15 @@
 #pragma once
 
-#include "platform/audio/AlsaDevices.h"
-#include "platform/audio/DecodeQueue.h"
-#include "platform/audio/Mixer.h"
-#include "platform/audio/MpegDecoder.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/EngineCore.h"
+#include "platform/audio/OutputDevices.h"
+#include "platform/audio/PlaybackThreads.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
-#include <vector>
-
-class AudioSink;
 
 // The audio engine of the main window: decodes MPEG audio files, plays them
 // through ALSA on threads of its own and hands out what the display needs.
@@ -34,11 +26,11 @@ class AudioSink;
 // latency, whatever BufferLength is, and Position, GetWaveData and the levels
 // follow what is heard.
 //
-// The output is the ALSA device chosen by OutputDevice (-1 for ALSA's default
-// device). With TAV_AUDIO_OUTPUT=null in the environment, or when the device
-// cannot be opened or fails while playing, a null output takes the samples at
-// the real-time pace instead, so songs still run their length. Tests in the
-// process can drive the null output by hand (setManualOutput, PumpOutput).
+// The output is a device of the output module (AlsaOutput unless another is
+// given), chosen by OutputDevice (-1 for the module's default device). When
+// the device fails while playing, a null output takes the samples at the
+// real-time pace instead, so songs still run their length. A module that
+// pulls (ManualOutput, for tests in the process) asks for the frames itself.
 //
 // StatusEvent reaches the object's own thread through its event queue, never
 // from inside a call into the engine. It is posted when a song has played to
@@ -156,105 +148,24 @@ public:
     // The name of ID3v1 genre `genre`; "" for a number without one.
     QString GenreName(uint8_t genre) const;
 
-    // --- For tests inside the process ---
-    // From the next Init on, the output is the null output without its clock
-    // and without the engine's threads: nothing plays until PumpOutput asks
-    // for frames.
-    void setManualOutput(bool manual);
-    // With the manual output: decodes ahead as the decoding thread would
-    // (BufferLength), then renders up to `frames` frames of the playing song
-    // as the output takes them (its format's bytes) and counts them as heard
-    // at once. Fewer at the end of the song, none when nothing plays. A
-    // change of volume, panning or frequency reaches the frames pumped after
-    // it: volume and panning reach their new level within rate / 100 frames.
-    QByteArray PumpOutput(int32_t frames);
-    // "null", or the ALSA device in use; "" before Init.
+    // "null", or the device in use; "" before Init.
     QString OutputName() const;
-    // From now on the engine lists the devices `descriptions` instead of ALSA's
-    // (each one plays on ALSA's "null" device), and every device, the default
-    // one included, answers `capabilities` to the device queries.
-    void setFakeDevices(const std::vector<QString> &descriptions, const DeviceCapabilities &capabilities);
+    // The output module from the next Init on; its devices and their
+    // capabilities answer the device queries at once.
+    void setOutput(std::shared_ptr<AudioOutput> output);
+    std::shared_ptr<AudioOutput> output() const { return m_devices.output(); }
 
 signals:
     // Posted when a song has played to its end (argument EndOfSong).
     void StatusEvent(int32_t status);
 
 private:
-    enum class State { Empty, Stopped, Playing, Paused, Ended };
+    using State = EngineCore::State;
 
-    void outputLoop();
-    void decodeLoop();
-    void stopThreads();
-    // Throws away what the output holds and has in hand; what was heard stays heard.
-    void discardOutput();
-    // Both locks held: the decoder, the queue and the mixer go to song frame
-    // `frame`.
-    void moveTo(int64_t frame);
-    // Both locks held: the output is discarded and everything goes to song frame `frame`.
-    void restartAt(int64_t frame);
-    // Both threads look at the state again.
-    void wakeThreads();
-    // The queue has room for a chunk, and the song has more.
-    bool queueWantsMore() const;
-    // Both locks held (`lock` is m_mutex): decodes one chunk into the queue
-    // when it wants more, with m_mutex released while the decoder reads.
-    // False when it did not.
-    bool decodeChunk(std::unique_lock<std::mutex> &lock);
-    int64_t heardFrame() const;
-    int64_t positionLocked() const;
-    // LevelA (channel 0) or LevelB (channel 1); a mono song's two channels are averaged.
-    int32_t peakLevel(int channel) const;
-    size_t historyFrames() const;
-    void useNullOutput();
-    void endSong(std::unique_lock<std::mutex> &lock);
     void postEndOfSong();
-    std::string pcmName(int32_t device);
-    // ALSA's playback devices, or those of setFakeDevices.
-    std::vector<alsa::OutputDeviceInfo> listDevices() const;
-    DeviceCapabilities capabilities();
+    DeviceCapabilities capabilities() { return m_devices.capabilities(); }
 
-    // Lock order: m_decodeMutex, then m_mutex. m_decodeMutex is held by all
-    // that reads or moves the decoder, so the queue always ends where the
-    // decoder stands. m_mutex guards the rest; it is not held while the
-    // decoder reads, so a slow read holds up neither the output nor the
-    // window thread's queries and volume, panning and frequency changes.
-    std::mutex m_decodeMutex;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;        // the output thread
-    std::condition_variable m_wakeDecoder; // the decoding thread
-    std::thread m_thread;
-    std::thread m_decodeThread;
-    bool m_quit = false;
-
-    bool m_initialised = false;
-    bool m_manual = false;
-    int32_t m_outputDevice = -1;
-    float m_bufferLength = 1.0f;
-    int32_t m_pan = 0;
-    int32_t m_volume = 100;
-
-    MpegDecoder m_decoder;                // under m_decodeMutex
-    std::vector<int16_t> m_decodeBuffer;  // under m_decodeMutex
-    DecodeQueue m_queue;
-    Mixer m_mixer{m_queue};
-    std::unique_ptr<AudioSink> m_sink;
-    State m_state = State::Empty;
-    bool m_loop = false;
-    bool m_draining = false;
-    // When a drain that the sink never reports finished counts as done.
-    std::chrono::steady_clock::time_point m_drainDeadline;
-    // Output frame numbers (those of the mixer's timeline): frames the sink has
-    // taken, and that count when the sink was last emptied.
-    int64_t m_written = 0;
-    int64_t m_discarded = 0;
-    std::vector<uint8_t> m_carry; // rendered, not yet taken by the sink
-    size_t m_carryOffset = 0;
-    mutable std::vector<int16_t> m_scratch;
-
-    std::vector<alsa::OutputDeviceInfo> m_devices;
-    bool m_devicesListed = false;
-    std::optional<DeviceCapabilities> m_caps;
-    // Set by setFakeDevices.
-    std::optional<std::vector<alsa::OutputDeviceInfo>> m_fakeDevices;
-    std::optional<DeviceCapabilities> m_fakeCaps;
+    EngineCore m_core;
+    PlaybackThreads m_threads{m_core};
+    OutputDevices m_devices;
 };

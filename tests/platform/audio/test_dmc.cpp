@@ -1,6 +1,7 @@
 // The audio engine through its manual null output: what it plays is compared
 // with what mpg123 decodes from the same file.
 #include "AudioFixtures.h"
+#include "ManualEngine.h"
 #include "platform/audio/DMC.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ struct Fixture {
 std::unique_ptr<DMC> engine(int rate, bool mono = false, bool eightBit = false)
 {
     auto dmc = std::make_unique<DMC>();
-    dmc->setManualOutput(true);
+    testsupport::UseManualOutput(*dmc);
     dmc->Init(0, rate, mono, eightBit);
     return dmc;
 }
@@ -40,7 +41,7 @@ QByteArray pumpAll(DMC &dmc, int block = 1000, int limit = 10'000'000)
     QByteArray all;
     int total = 0;
     for (;;) {
-        const QByteArray part = dmc.PumpOutput(block);
+        const QByteArray part = testsupport::PumpOutput(dmc, block);
         if (part.isEmpty() || total > limit)
             break;
         all += part;
@@ -244,10 +245,10 @@ void TestDmc::frequencyPlaysLikeATape()
     dmc->OpenFile(m_tone);
     QCOMPARE(dmc->Frequency(), 44100);
     dmc->Play();
-    dmc->PumpOutput(4410);
+    testsupport::PumpOutput(*dmc, 4410);
     dmc->setFrequency(66150);
     QCOMPARE(dmc->Frequency(), 66150);
-    const std::vector<int16_t> fast = samples(dmc->PumpOutput(44100));
+    const std::vector<int16_t> fast = samples(testsupport::PumpOutput(*dmc, 44100));
     QCOMPARE(fast.size(), size_t(2 * 44100));
     // Higher and faster: 660 Hz, and one and a half seconds of song in one second.
     const double hz = fixtures::toneFrequency(fast, 2, 0, 44100);
@@ -260,7 +261,7 @@ void TestDmc::frequencyPlaysLikeATape()
 
     // Lower and slower, while playing.
     dmc->setFrequency(22050);
-    const std::vector<int16_t> slow = samples(dmc->PumpOutput(22050));
+    const std::vector<int16_t> slow = samples(testsupport::PumpOutput(*dmc, 22050));
     const double low = fixtures::toneFrequency(slow, 2, 1, 44100);
     QVERIFY2(std::abs(low - 220.0) < 2.0, qPrintable(QString::number(low)));
 
@@ -269,7 +270,7 @@ void TestDmc::frequencyPlaysLikeATape()
         dmc->setPosition(10000);
         dmc->setFrequency(hz);
         QCOMPARE(dmc->Frequency(), hz);
-        QCOMPARE(dmc->PumpOutput(8820).size(), qsizetype(4 * 8820));
+        QCOMPARE(testsupport::PumpOutput(*dmc, 8820).size(), qsizetype(4 * 8820));
         const double expected = 10000 + 8820.0 * hz / 44100;
         QVERIFY2(std::abs(dmc->Position() - expected) < expected * 0.01 + 20,
                  qPrintable(QString("%1 Hz: at %2, expected %3").arg(hz).arg(dmc->Position()).arg(expected)));
@@ -359,7 +360,7 @@ void TestDmc::changesReachTheNextPumpedFrames()
     dmc->setBufferLength(2.0f);
     dmc->OpenFile(m_twoTones);
     dmc->Play();
-    const std::vector<int16_t> before = samples(dmc->PumpOutput(4000));
+    const std::vector<int16_t> before = samples(testsupport::PumpOutput(*dmc, 4000));
     QCOMPARE(maxDifference(before, reference, before.size()), 0);
 
     int16_t wave[1000];
@@ -377,7 +378,7 @@ void TestDmc::changesReachTheNextPumpedFrames()
                                before.size() - 1000),
                  0);
     }
-    const std::vector<int16_t> after = samples(dmc->PumpOutput(4000));
+    const std::vector<int16_t> after = samples(testsupport::PumpOutput(*dmc, 4000));
     QCOMPARE(after.size(), size_t(8000));
     QCOMPARE(dmc->Position(), int64_t(8000));
 
@@ -419,17 +420,17 @@ void TestDmc::seekIsClampedAndExact()
     dmc->OpenFile(m_tone);
     const int64_t length = dmc->Length();
     dmc->Play();
-    dmc->PumpOutput(5000);
+    testsupport::PumpOutput(*dmc, 5000);
 
     dmc->setPosition(-5);
     QCOMPARE(dmc->Position(), int64_t(0));
-    const std::vector<int16_t> fromStart = samples(dmc->PumpOutput(2000));
+    const std::vector<int16_t> fromStart = samples(testsupport::PumpOutput(*dmc, 2000));
     QCOMPARE(maxDifference(fromStart, reference, fromStart.size()), 0);
 
     // Into the middle: the song goes on from that frame.
     dmc->setPosition(50000);
     QCOMPARE(dmc->Position(), int64_t(50000));
-    const std::vector<int16_t> fromMiddle = samples(dmc->PumpOutput(4000));
+    const std::vector<int16_t> fromMiddle = samples(testsupport::PumpOutput(*dmc, 4000));
     QCOMPARE(fromMiddle.size(), size_t(8000));
     QVERIFY(maxDifference(fromMiddle, reference, fromMiddle.size(), 0, 2 * 50000) <= 1);
     QCOMPARE(dmc->Position(), int64_t(54000));
@@ -437,7 +438,7 @@ void TestDmc::seekIsClampedAndExact()
     // Past the end: clamped to the length, and the song is over.
     dmc->setPosition(length + 1000);
     QCOMPARE(dmc->Position(), length);
-    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    QVERIFY(testsupport::PumpOutput(*dmc, 1000).isEmpty());
     QCOMPARE(dmc->Position(), length);
     QVERIFY(!dmc->IsPlaying());
     QCOMPARE(status.count(), 0);
@@ -450,13 +451,13 @@ void TestDmc::pauseResumeAndStop()
     auto dmc = engine(44100);
     dmc->OpenFile(m_twoTones);
     dmc->Play();
-    QByteArray played = dmc->PumpOutput(10000);
+    QByteArray played = testsupport::PumpOutput(*dmc, 10000);
 
     dmc->Pause();
     QVERIFY(dmc->IsPaused());
     QVERIFY(!dmc->IsPlaying());
     QCOMPARE(dmc->Position(), int64_t(10000));
-    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    QVERIFY(testsupport::PumpOutput(*dmc, 1000).isEmpty());
     dmc->Pause(); // paused twice stays where it was
     QCOMPARE(dmc->Position(), int64_t(10000));
 
@@ -464,7 +465,7 @@ void TestDmc::pauseResumeAndStop()
     dmc->Resume();
     QVERIFY(dmc->IsPlaying());
     QVERIFY(!dmc->IsPaused());
-    played += dmc->PumpOutput(10000);
+    played += testsupport::PumpOutput(*dmc, 10000);
     QVERIFY(played == reference.left(played.size()));
 
     // Stop goes back to the start and keeps the song.
@@ -473,11 +474,11 @@ void TestDmc::pauseResumeAndStop()
     QVERIFY(!dmc->IsPaused());
     QCOMPARE(dmc->Position(), int64_t(0));
     QCOMPARE(dmc->Length(), int64_t(reference.size() / 4));
-    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    QVERIFY(testsupport::PumpOutput(*dmc, 1000).isEmpty());
     dmc->Resume(); // only a paused song resumes
     QVERIFY(!dmc->IsPlaying());
     dmc->Play();
-    QVERIFY(dmc->PumpOutput(3000) == reference.left(3000 * 4));
+    QVERIFY(testsupport::PumpOutput(*dmc, 3000) == reference.left(3000 * 4));
 
     // Stop while paused also goes back to the start.
     dmc->Pause();
@@ -496,12 +497,12 @@ void TestDmc::endOfSong()
     dmc->OpenFile(m_monoTone);
     const int64_t length = dmc->Length();
     dmc->Play();
-    QCOMPARE(dmc->PumpOutput(static_cast<int>(length) - 10).size(), qsizetype(4 * (length - 10)));
+    QCOMPARE(testsupport::PumpOutput(*dmc, static_cast<int>(length) - 10).size(), qsizetype(4 * (length - 10)));
     QCOMPARE(dmc->Position(), length - 10);
     QVERIFY(dmc->IsPlaying());
 
     // The last frames: fewer than asked for, then the end.
-    QCOMPARE(dmc->PumpOutput(1000).size(), qsizetype(4 * 10));
+    QCOMPARE(testsupport::PumpOutput(*dmc, 1000).size(), qsizetype(4 * 10));
     QCOMPARE(dmc->Position(), length);
     QVERIFY(!dmc->IsPlaying());
     QCOMPARE(status.count(), 0); // never from inside the engine call
@@ -510,7 +511,7 @@ void TestDmc::endOfSong()
     QCOMPARE(deliveredOn, QThread::currentThread());
 
     // Nothing more comes, and no second event.
-    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    QVERIFY(testsupport::PumpOutput(*dmc, 1000).isEmpty());
     QCoreApplication::processEvents();
     QCOMPARE(status.count(), 1);
     QCOMPARE(dmc->Position(), length);
@@ -519,12 +520,12 @@ void TestDmc::endOfSong()
     dmc->Play();
     QVERIFY(dmc->IsPlaying());
     QCOMPARE(dmc->Position(), int64_t(0));
-    QVERIFY(!dmc->PumpOutput(100).isEmpty());
+    QVERIFY(!testsupport::PumpOutput(*dmc, 100).isEmpty());
 
     // A new song before the event is delivered: the event still comes, and
     // the new song is not at its end.
     dmc->setPosition(length);
-    dmc->PumpOutput(10);
+    testsupport::PumpOutput(*dmc, 10);
     dmc->OpenFile(m_tone);
     QCoreApplication::processEvents();
     QCOMPARE(status.count(), 2);
@@ -539,7 +540,7 @@ void TestDmc::loopStartsOver()
     dmc->OpenFile(m_monoTone);
     const int length = static_cast<int>(dmc->Length());
     dmc->Play(true);
-    const QByteArray played = dmc->PumpOutput(length + 3000);
+    const QByteArray played = testsupport::PumpOutput(*dmc, length + 3000);
     QCOMPARE(played.size(), qsizetype(2 * (length + 3000)));
     QVERIFY(played.left(reference.size()) == reference);
     QVERIFY(played.mid(reference.size()) == reference.left(2 * 3000));
@@ -597,7 +598,8 @@ void TestDmc::undecodableFileEndsAtOnce()
     }
     qputenv("TAV_AUDIO_OUTPUT", "null");
     auto dmc = std::make_unique<DMC>();
-    dmc->setManualOutput(!threads);
+    if (!threads)
+        testsupport::UseManualOutput(*dmc);
     dmc->Init(0, 44100, false, false);
     QSignalSpy status(dmc.get(), &DMC::StatusEvent);
     dmc->OpenFile(m_tone);
@@ -605,7 +607,7 @@ void TestDmc::undecodableFileEndsAtOnce()
     if (threads)
         QTRY_VERIFY(dmc->Position() > 4410);
     else
-        dmc->PumpOutput(1000);
+        testsupport::PumpOutput(*dmc, 1000);
     QVERIFY(dmc->LevelA() > 0);
 
     dmc->OpenFile(path);
@@ -620,7 +622,7 @@ void TestDmc::undecodableFileEndsAtOnce()
     QTRY_COMPARE(status.count(), 1);
     QCOMPARE(status.at(0).at(0).toInt(), DMC::EndOfSong);
     QCOMPARE(dmc->Position(), dmc->Length());
-    QVERIFY(dmc->PumpOutput(1000).isEmpty());
+    QVERIFY(testsupport::PumpOutput(*dmc, 1000).isEmpty());
     int16_t wave[1000];
     std::fill(std::begin(wave), std::end(wave), int16_t(7));
     dmc->GetWaveData(wave, 1000);
@@ -641,7 +643,7 @@ void TestDmc::undecodableFileEndsAtOnce()
     if (threads)
         QTRY_VERIFY(dmc->Position() > 0);
     else
-        QVERIFY(!dmc->PumpOutput(100).isEmpty());
+        QVERIFY(!testsupport::PumpOutput(*dmc, 100).isEmpty());
 }
 
 void TestDmc::harmlessWithoutInit()
@@ -671,11 +673,11 @@ void TestDmc::harmlessWithoutInit()
         dmc.GetWaveData(wave, 1000);
         QVERIFY(std::all_of(wave, wave + 1000, [](int16_t v) { return v == 0; }));
         QCOMPARE(wave[1000], int16_t(7));
-        QVERIFY(dmc.PumpOutput(1000).isEmpty());
+        QVERIFY(testsupport::PumpOutput(dmc, 1000).isEmpty());
     };
 
     DMC before;
-    before.setManualOutput(true);
+    testsupport::UseManualOutput(before);
     checkIdle(before);
     QCOMPARE(before.Pan(), -20);
     before.Shutdown();
@@ -685,14 +687,14 @@ void TestDmc::harmlessWithoutInit()
     auto after = engine(44100);
     after->OpenFile(m_tone);
     after->Play();
-    after->PumpOutput(100);
+    testsupport::PumpOutput(*after, 100);
     after->Shutdown();
     checkIdle(*after);
     after->Shutdown();
 
     // Set-up values given before Init hold after it.
     DMC early;
-    early.setManualOutput(true);
+    testsupport::UseManualOutput(early);
     early.setVolume(0);
     early.setBufferLength(0.5f);
     early.Init(0, 44100, false, false);
@@ -700,7 +702,7 @@ void TestDmc::harmlessWithoutInit()
     QCOMPARE(early.OutputName(), QString("null"));
     early.OpenFile(m_tone);
     early.Play();
-    const std::vector<int16_t> silent = samples(early.PumpOutput(1000));
+    const std::vector<int16_t> silent = samples(testsupport::PumpOutput(early, 1000));
     QVERIFY(std::all_of(silent.begin(), silent.end(), [](int16_t v) { return v == 0; }));
 }
 
@@ -712,7 +714,7 @@ void TestDmc::waveDataAndLevels()
     dmc->OpenFile(m_twoTones);
     dmc->setPan(-100); // the right channel goes silent
     dmc->Play();
-    const std::vector<int16_t> played = samples(dmc->PumpOutput(3000));
+    const std::vector<int16_t> played = samples(testsupport::PumpOutput(*dmc, 3000));
 
     // A stereo song: the last 500 frames heard, left at even indices.
     int16_t wave[1001];
@@ -734,7 +736,7 @@ void TestDmc::waveDataAndLevels()
     dmc->setVolume(50);
     dmc->OpenFile(m_monoTone);
     dmc->Play();
-    const std::vector<int16_t> mono = samples(dmc->PumpOutput(2000)); // stereo output, L = R
+    const std::vector<int16_t> mono = samples(testsupport::PumpOutput(*dmc, 2000)); // stereo output, L = R
     dmc->GetWaveData(wave, 500);
     for (int i = 0; i < 500; ++i)
         QCOMPARE(wave[i], mono[mono.size() - 1000 + 2 * i]);
@@ -750,7 +752,7 @@ void TestDmc::waveDataAndLevels()
     // At the start of a song, before 500 frames were heard, the rest is silence.
     dmc->OpenFile(m_twoTones);
     dmc->Play();
-    const std::vector<int16_t> start = samples(dmc->PumpOutput(100));
+    const std::vector<int16_t> start = samples(testsupport::PumpOutput(*dmc, 100));
     dmc->GetWaveData(wave, 1000);
     QVERIFY(std::all_of(wave, wave + 800, [](int16_t v) { return v == 0; }));
     QCOMPARE(maxDifference(std::vector<int16_t>(wave + 800, wave + 1000), start, 200), 0);

@@ -3,6 +3,7 @@
 // and repeat rules; and the song's end learned from the engine's status event.
 
 #include "test_playback_fixture.h"
+#include "ManualEngine.h"
 
 #include "PlaylistRecords.h"
 
@@ -410,7 +411,7 @@ void TestPlayback::playSetsTheEngineVolume()
         state.VolumeLevel = level;
         form.Play();
         QVERIFY(form.DMC.IsPlaying());
-        const QByteArray sound = form.DMC.PumpOutput(2000);
+        const QByteArray sound = testsupport::PumpOutput(form.DMC, 2000);
         QCOMPARE(sound.size(), 2000 * 4);
         if (level == 0)
             QCOMPARE(sound.count('\0'), sound.size());

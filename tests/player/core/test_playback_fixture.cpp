@@ -1,4 +1,5 @@
 #include "test_playback_fixture.h"
+#include "ManualEngine.h"
 
 #include "shared/AppState.h"
 #include "core/frmMain.h"
@@ -71,7 +72,7 @@ std::unique_ptr<frmMain> LoadPlayer(const QString& command, const std::function<
 {
     ResetProgramState();
     auto form = std::make_unique<frmMain>();
-    form->DMC.setManualOutput(true);
+    testsupport::UseManualOutput(form->DMC);
     form->tmrMain->stop();
     form->tmrCounter->stop();
     form->Command = command;
@@ -83,7 +84,7 @@ std::unique_ptr<frmMain> LoadPlayer(const QString& command, const std::function<
 
 void Pump(frmMain& form, int32_t frames)
 {
-    form.DMC.PumpOutput(frames);
+    testsupport::PumpOutput(form.DMC, frames);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }

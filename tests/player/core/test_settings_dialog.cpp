@@ -14,6 +14,7 @@
 #include "playlist/frmPlaylist.h"
 
 #include "platform/audio/DMC.h"
+#include "platform/audio/ManualOutput.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/ui/Screen.h"
 
@@ -118,7 +119,7 @@ void TestSettingsDialog::Load(const QStringList& playerKeys, const QStringList& 
 {
     home->Write("settings.ini", SettingsText(playerKeys, deviceKeys));
     main = LoadPlayer();
-    main->DMC.setFakeDevices(TwoDevices, EveryFormat());
+    main->DMC.setOutput(std::make_shared<ManualOutput>(TwoDevices, EveryFormat()));
 }
 
 void TestSettingsDialog::controlsRoundTripThroughTheFile_data()
@@ -276,7 +277,7 @@ void TestSettingsDialog::deviceLocks()
     QFETCH(QString, closedValue);
 
     Load({}, stored);
-    main->DMC.setFakeDevices(TwoDevices, caps);
+    main->DMC.setOutput(std::make_shared<ManualOutput>(TwoDevices, caps));
     frmSettings& d = Dialog();
     d.Form_Activate();
     const QComboBox* lists[] = {d.cmbHz, d.cmbStereo, d.cmbBits};

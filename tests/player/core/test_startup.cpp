@@ -3,6 +3,7 @@
 // report, the end when not even the default skin can be applied, and what shut-down saves.
 
 #include "test_playback_fixture.h"
+#include "ManualEngine.h"
 
 #include "ReplacementFaults.h"
 
@@ -142,7 +143,7 @@ void TestStartup::stepsRunInOrder()
 
     ResetProgramState();
     auto form = std::make_unique<frmMain>();
-    form->DMC.setManualOutput(true);
+    testsupport::UseManualOutput(form->DMC);
     form->tmrMain->stop();
     form->tmrCounter->stop();
     dialogs.playing = [&] { return form->DMC.IsPlaying(); };

@@ -2,6 +2,7 @@
 // play-time counter, and the position and volume sliders.
 
 #include "test_playback_fixture.h"
+#include "ManualEngine.h"
 
 #include "shared/AppState.h"
 #include "core/frmMain.h"
@@ -56,7 +57,7 @@ void TestTransport::playPauseAndResume()
     form.imgPlayPause_Click();
     QVERIFY(form.DMC.IsPaused());
     QCOMPARE(form.imgPlayPause->Picture(), SkinImage("PlayUp"));
-    QVERIFY(form.DMC.PumpOutput(1000).isEmpty());
+    QVERIFY(testsupport::PumpOutput(form.DMC, 1000).isEmpty());
     form.imgPlayPause_Click();
     QVERIFY(form.DMC.IsPlaying());
     QCOMPARE(form.imgPlayPause->Picture(), SkinImage("PauseUp"));
@@ -245,13 +246,13 @@ void TestTransport::volumeSliderSetsEngineAndSetting()
     QCOMPARE(form.Volume->Value(), 0);
     QCOMPARE(state.VolumeLevel, 0);
     form.DMC.Play(false);
-    const QByteArray quiet = form.DMC.PumpOutput(2000);
+    const QByteArray quiet = testsupport::PumpOutput(form.DMC, 2000);
     QCOMPARE(quiet.size(), 2000 * 4);
     QCOMPARE(quiet.count('\0'), quiet.size());
     // Playing: heard at once too.
     PressTrack(*form.Volume, 1.0);
     QCOMPARE(state.VolumeLevel, 100);
-    const QByteArray loud = form.DMC.PumpOutput(2000);
+    const QByteArray loud = testsupport::PumpOutput(form.DMC, 2000);
     QCOMPARE(loud.size(), 2000 * 4);
     QVERIFY(loud.count('\0') < loud.size() / 2);
 }

@@ -5,6 +5,7 @@
 // mutagen and kid3-cli. The editor opens from the row menu.
 
 #include "media_window_fixture.h"
+#include "ManualEngine.h"
 
 #include "playlist/Drops.h"
 #include "platform/audio/DMC.h"
@@ -321,7 +322,7 @@ private slots:
     void loadedSongStopsASingleSave()
     {
         const QString path = fx.AddFile("a.mp3");
-        fx.main->DMC.setManualOutput(true);
+        testsupport::UseManualOutput(fx.main->DMC);
         fx.main->DMC.Init(0, 44100, false, false);
         fx.main->DMC.OpenFile(path);
         QVERIFY(fx.main->DMC.Length() != -1);

@@ -5,6 +5,7 @@
 // seconds, copied into folders and tagged: ID3v2.3 tags written by mutagen, ID3v1 tags as bytes.
 
 #include "PlayerTestHome.h"
+#include "ManualEngine.h"
 #include "PlaylistRecords.h"
 #include "TestSongs.h"
 
@@ -92,7 +93,7 @@ public:
         state.CurrentSkin = "Platinum";
         main = testsupport::SkinnedMainWindow();
         // The null output, driven by hand: a started song stays at its start.
-        main->DMC.setManualOutput(true);
+        testsupport::UseManualOutput(main->DMC);
         main->DMC.Init(0, 44100, false, false);
     }
 

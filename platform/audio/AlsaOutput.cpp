@@ -1,0 +1,39 @@
+#include "platform/audio/AlsaOutput.h"
+
+#include "platform/audio/AlsaSink.h"
+#include "platform/audio/NullSink.h"
+
+#include <QString>
+
+namespace {
+
+bool nullOutputAsked()
+{
+    return qEnvironmentVariable("TAV_AUDIO_OUTPUT").compare(QLatin1String("null"),
+                                                             Qt::CaseInsensitive)
+           == 0;
+}
+
+} // namespace
+
+std::vector<alsa::OutputDeviceInfo> AlsaOutput::devices()
+{
+    return alsa::listOutputs();
+}
+
+DeviceCapabilities AlsaOutput::capabilities(const std::string &name)
+{
+    if (nullOutputAsked())
+        return DeviceCapabilities::nullOutput();
+    return alsa::queryCapabilities(name);
+}
+
+std::unique_ptr<AudioSink> AlsaOutput::open(const std::string &name, const MixFormat &wanted,
+                                            double seconds)
+{
+    if (!nullOutputAsked()) {
+        if (std::unique_ptr<AudioSink> sink = AlsaSink::open(name, wanted, seconds))
+            return sink;
+    }
+    return std::make_unique<NullSink>(wanted, seconds, true);
+}

@@ -1,0 +1,226 @@
+#include "platform/audio/EngineCore.h"
+
+#include "platform/audio/NullSink.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+double aheadSeconds(float seconds)
+{
+    // Nothing held ahead cannot play; more than ten seconds helps no one.
+    if (!(seconds > 0.0f))
+        return 1.0;
+    return std::min(static_cast<double>(seconds), 10.0);
+}
+
+} // namespace
+
+size_t EngineCore::historyFrames() const
+{
+    // What the device holds, the block in hand and the scope's window.
+    return sink->bufferFrames() + 2 * MaxBlock + WaveFrames;
+}
+
+void EngineCore::setUp(std::unique_ptr<AudioSink> newSink)
+{
+    sink = std::move(newSink);
+    queue.reset(0, 0);
+    mixer.setFormat(sink->format(), historyFrames());
+    mixer.setVolume(volume);
+    mixer.setPan(pan);
+    written = discarded = 0;
+    carry.clear();
+    carryOffset = 0;
+    state = State::Empty;
+    draining = false;
+    loop = false;
+    initialised = true;
+}
+
+void EngineCore::tearDown()
+{
+    sink.reset();
+    mixer.unload();
+    decoder.close();
+    queue.reset(0, 0);
+    state = State::Empty;
+    draining = false;
+    carry.clear();
+    carryOffset = 0;
+    initialised = false;
+}
+
+void EngineCore::discardOutput()
+{
+    const int64_t heard = heardFrame();
+    if (sink)
+        sink->discard();
+    // Frames rendered and never heard (in the device or still in hand) are gone.
+    mixer.timeline().discardFrom(heard);
+    written = discarded = mixer.timeline().end();
+    carry.clear();
+    carryOffset = 0;
+    draining = false;
+}
+
+void EngineCore::moveTo(int64_t frame)
+{
+    decoder.seek(frame);
+    queue.reset(decoder.channels(), decoder.position());
+    if (decoder.atEnd())
+        queue.markEnd();
+    mixer.restart();
+}
+
+void EngineCore::restartAt(int64_t frame)
+{
+    discardOutput();
+    moveTo(frame);
+}
+
+void EngineCore::wakeThreads()
+{
+    wakeOutput.notify_all();
+    wakeDecoder.notify_all();
+}
+
+bool EngineCore::queueWantsMore() const
+{
+    if (queue.ended())
+        return false;
+    const double ahead = aheadSeconds(bufferLength) * static_cast<double>(mixer.frequency());
+    const size_t target = std::max(2 * DecodeChunk, static_cast<size_t>(ahead));
+    return queue.frames() + DecodeChunk <= target;
+}
+
+bool EngineCore::decodeChunk(std::unique_lock<std::mutex> &lock)
+{
+    if (state == State::Empty || !queueWantsMore())
+        return false;
+    decodeBuffer.resize(DecodeChunk * static_cast<size_t>(decoder.channels()));
+    // Whoever could move the decoder or the queue waits for decodeMutex,
+    // which is held: the frames still belong at the queue's end.
+    lock.unlock();
+    const size_t got = decoder.read(decodeBuffer.data(), DecodeChunk);
+    const bool atEnd = decoder.atEnd();
+    lock.lock();
+    queue.push(decodeBuffer.data(), got);
+    if (atEnd)
+        queue.markEnd();
+    wakeOutput.notify_all();
+    return true;
+}
+
+int64_t EngineCore::heardFrame() const
+{
+    if (!sink)
+        return written;
+    // Never behind the last emptying: a device may count its own latency.
+    const long pending = std::clamp<int64_t>(sink->pending(), 0, written - discarded);
+    return written - pending;
+}
+
+int64_t EngineCore::position() const
+{
+    switch (state) {
+    case State::Empty:
+        return -1;
+    case State::Ended:
+        return mixer.length();
+    case State::Playing:
+        return std::clamp<int64_t>(mixer.timeline().fileFrameAt(heardFrame()), 0, mixer.length());
+    case State::Stopped:
+    case State::Paused:
+        break;
+    }
+    return mixer.position();
+}
+
+void EngineCore::recentHeard(size_t frames) const
+{
+    scratch.resize(frames * 2);
+    mixer.timeline().recent(heardFrame(), frames, scratch.data());
+}
+
+int32_t EngineCore::peakLevel(int channel) const
+{
+    if (state != State::Playing)
+        return 0;
+    recentHeard(WaveFrames);
+    const bool stereo = mixer.fileChannels() == 2;
+    int32_t peak = 0;
+    for (size_t i = 0; i < WaveFrames; ++i) {
+        const int32_t v = stereo ? scratch[i * 2 + channel] : (scratch[i * 2] + scratch[i * 2 + 1]) / 2;
+        peak = std::max(peak, std::abs(v));
+    }
+    return peak >> 8;
+}
+
+void EngineCore::endSong(std::unique_lock<std::mutex> &lock)
+{
+    discardOutput();
+    state = State::Ended;
+    lock.unlock();
+    songEnded();
+    lock.lock();
+}
+
+void EngineCore::useNullOutput()
+{
+    const MixFormat format = sink->format();
+    const size_t frames = sink->bufferFrames();
+    sink = std::make_unique<NullSink>(
+        format, static_cast<double>(frames) / static_cast<double>(format.rate), true);
+    written = discarded = mixer.timeline().end();
+    carry.clear();
+    carryOffset = 0;
+    draining = false;
+}
+
+QByteArray EngineCore::pull(int32_t frames)
+{
+    QByteArray result;
+    bool ended = false;
+    {
+        std::lock_guard decode(decodeMutex);
+        std::unique_lock lock(mutex);
+        if (!initialised || !pulled || state != State::Playing || frames <= 0)
+            return result;
+        const size_t bytesPerFrame = mixer.format().bytesPerFrame();
+        result.resize(static_cast<qsizetype>(static_cast<size_t>(frames) * bytesPerFrame));
+        uint8_t *out = reinterpret_cast<uint8_t *>(result.data());
+        size_t done = 0;
+        bool restartedEmpty = false;
+        while (done < static_cast<size_t>(frames)) {
+            // Ahead by BufferLength, as the decoding thread keeps it.
+            bool decoded = false;
+            while (decodeChunk(lock))
+                decoded = true;
+            const size_t got = mixer.render(static_cast<size_t>(frames) - done, out + done * bytesPerFrame);
+            done += got;
+            written += static_cast<int64_t>(got);
+            if (got > 0)
+                restartedEmpty = false;
+            if (!mixer.exhausted()) {
+                if (got == 0 && !decoded)
+                    break;
+                continue;
+            }
+            if (loop && !restartedEmpty) {
+                moveTo(0);
+                restartedEmpty = true;
+                continue;
+            }
+            discardOutput();
+            state = State::Ended;
+            ended = true;
+            break;
+        }
+        result.resize(static_cast<qsizetype>(done * bytesPerFrame));
+    }
+    if (ended)
+        songEnded();
+    return result;
+}

@@ -1,0 +1,137 @@
+#include "platform/audio/PlaybackThreads.h"
+
+#include <algorithm>
+#include <chrono>
+
+void PlaybackThreads::start()
+{
+    m_output = std::thread([this] { outputLoop(); });
+    m_decode = std::thread([this] { decodeLoop(); });
+}
+
+void PlaybackThreads::stop()
+{
+    {
+        std::lock_guard lock(m_core.mutex);
+        m_core.quit = true;
+    }
+    m_core.wakeThreads();
+    if (m_output.joinable())
+        m_output.join();
+    if (m_decode.joinable())
+        m_decode.join();
+    std::lock_guard lock(m_core.mutex);
+    m_core.quit = false;
+}
+
+void PlaybackThreads::decodeLoop()
+{
+    EngineCore &c = m_core;
+    std::unique_lock decode(c.decodeMutex, std::defer_lock);
+    std::unique_lock lock(c.mutex, std::defer_lock);
+    for (;;) {
+        decode.lock();
+        lock.lock();
+        if (c.quit)
+            return;
+        if (c.state == EngineCore::State::Playing && c.decodeChunk(lock)) {
+            lock.unlock();
+            decode.unlock();
+            continue;
+        }
+        decode.unlock();
+        c.wakeDecoder.wait(lock);
+        lock.unlock();
+    }
+}
+
+void PlaybackThreads::outputLoop()
+{
+    using namespace std::chrono;
+    EngineCore &c = m_core;
+    std::unique_lock lock(c.mutex);
+    bool restartedEmpty = false; // a loop restart rendered nothing: stop looping
+    while (!c.quit) {
+        if (c.state != EngineCore::State::Playing) {
+            c.wakeOutput.wait(lock);
+            continue;
+        }
+        const MixFormat format = c.sink->format();
+        const auto framesTime = [&](size_t frames) {
+            return microseconds(std::max<int64_t>(
+                1000, static_cast<int64_t>(frames) * 1000000 / std::max<long>(format.rate, 1)));
+        };
+        // Wake when a worthwhile block fits: a quarter of the buffer, at most 20 ms.
+        const size_t minBlock = std::clamp<size_t>(
+            std::min(c.sink->bufferFrames() / 4, static_cast<size_t>(format.rate / 50)), 1,
+            EngineCore::MaxBlock);
+
+        if (c.draining) {
+            if (c.sink->drained() || steady_clock::now() > c.drainDeadline)
+                c.endSong(lock);
+            else
+                c.wakeOutput.wait_for(lock, milliseconds(10));
+            continue;
+        }
+
+        if (c.carryOffset >= c.carry.size()) {
+            if (c.mixer.exhausted()) {
+                if (c.loop && !restartedEmpty) {
+                    // Moving the decoder takes its lock first.
+                    lock.unlock();
+                    {
+                        std::lock_guard decode(c.decodeMutex);
+                        lock.lock();
+                        if (c.state == EngineCore::State::Playing && c.loop && c.mixer.exhausted())
+                            c.moveTo(0);
+                    }
+                    c.wakeDecoder.notify_all();
+                    restartedEmpty = true;
+                    continue;
+                }
+                const long left = std::max<long>(c.sink->pending(), 0);
+                c.sink->finish();
+                c.draining = true;
+                c.drainDeadline =
+                    steady_clock::now() + framesTime(static_cast<size_t>(left)) + milliseconds(1000);
+                continue;
+            }
+            const long room = c.sink->writable();
+            if (room < 0) {
+                c.useNullOutput();
+                continue;
+            }
+            if (static_cast<size_t>(room) < minBlock) {
+                c.wakeOutput.wait_for(lock, framesTime(minBlock - static_cast<size_t>(room)));
+                continue;
+            }
+            const size_t block = std::min(static_cast<size_t>(room), EngineCore::MaxBlock);
+            c.carry.resize(block * format.bytesPerFrame());
+            c.carryOffset = 0;
+            const size_t got = c.mixer.render(block, c.carry.data());
+            c.carry.resize(got * format.bytesPerFrame());
+            if (c.queueWantsMore())
+                c.wakeDecoder.notify_one();
+            if (got > 0)
+                restartedEmpty = false;
+            else if (!c.mixer.exhausted())
+                // The decoding is behind: it wakes this thread when it has more.
+                c.wakeOutput.wait_for(lock, framesTime(minBlock));
+            continue;
+        }
+
+        const size_t bytesPerFrame = format.bytesPerFrame();
+        const size_t frames = (c.carry.size() - c.carryOffset) / bytesPerFrame;
+        const long taken = c.sink->write(c.carry.data() + c.carryOffset, frames);
+        if (taken < 0) {
+            c.useNullOutput();
+            continue;
+        }
+        if (taken == 0) {
+            c.wakeOutput.wait_for(lock, framesTime(minBlock));
+            continue;
+        }
+        c.written += taken;
+        c.carryOffset += static_cast<size_t>(taken) * bytesPerFrame;
+    }
+}

@@ -1,49 +1,21 @@
 #include "taglib/TextCoding.h"
 
-#include "platform/com/BStr.h"
+#include "platform/text/Utf8.h"
+#include "platform/text/Windows1252.h"
 
 namespace TextCoding {
 
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves undefined map to the
-// control characters of the same number.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 bool UsesUtf16(uint8_t encoding) { return encoding == kUtf16 || encoding == kUtf16BigEndian; }
 
 } // namespace
-
-char16_t FromWindows1252(uint8_t byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return kHighControls[byte - 0x80];
-    return byte;
-}
-
-bool ToWindows1252(char16_t c, uint8_t& byte)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        byte = static_cast<uint8_t>(c);
-        return true;
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (kHighControls[i] == c) {
-            byte = static_cast<uint8_t>(0x80 + i);
-            return true;
-        }
-    }
-    return false;
-}
 
 bool FitsWindows1252(std::u16string_view text)
 {
     uint8_t ignored;
     for (char16_t c : text)
-        if (!ToWindows1252(c, ignored))
+        if (!codepage::ByteOf1252(c, ignored))
             return false;
     return true;
 }
@@ -59,12 +31,12 @@ bool FitsPlainLatin1(std::u16string_view text)
 std::u16string Decode(std::span<const uint8_t> bytes, uint8_t encoding)
 {
     if (encoding == kUtf8)
-        return com::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return unicode::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     std::u16string out;
     if (!UsesUtf16(encoding)) {
         out.reserve(bytes.size());
         for (uint8_t b : bytes)
-            out += FromWindows1252(b);
+            out += codepage::CharOf1252(b);
         return out;
     }
     out.reserve(bytes.size() / 2);
@@ -92,7 +64,7 @@ void Encode(std::u16string_view text, uint8_t encoding, std::vector<uint8_t>& ou
     if (encoding != kUtf16) {
         for (char16_t c : text) {
             uint8_t b;
-            out.push_back(ToWindows1252(c, b) ? b : static_cast<uint8_t>('?'));
+            out.push_back(codepage::ByteOf1252(c, b) ? b : static_cast<uint8_t>('?'));
         }
         return;
     }

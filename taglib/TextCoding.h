@@ -19,9 +19,7 @@ constexpr uint8_t kUtf16 = 1;
 constexpr uint8_t kUtf16BigEndian = 2;
 constexpr uint8_t kUtf8 = 3;
 
-char16_t FromWindows1252(uint8_t byte);
-// False when the code page has no byte for the character.
-bool ToWindows1252(char16_t c, uint8_t& byte);
+// True when the Windows-1252 code page (platform/text) holds every character.
 bool FitsWindows1252(std::u16string_view text);
 // True when every character is ASCII or one of ISO-8859-1's printable characters 0xA0 to 0xFF:
 // the bytes that ISO-8859-1 and Windows-1252 read alike, so that every reader of encoding 0

@@ -1,6 +1,7 @@
 #include "taglib/clsID3v2.h"
 
 #include "platform/com/BStr.h"
+#include "platform/text/Utf8.h"
 #include "taglib/ErrConsts.h"
 #include "taglib/FileFunctions.h"
 #include "taglib/FrameBase.h"
@@ -85,7 +86,7 @@ private:
 };
 
 // The file's name as the file system has it (bytes that are no UTF-8 kept as they are).
-std::string FilePath(std::u16string_view path) { return com::Utf16ToFileName(path); }
+std::string FilePath(std::u16string_view path) { return unicode::Utf16ToFileName(path); }
 
 [[noreturn]] void RaiseWithFile(int32_t number, std::u16string_view source, std::u16string_view file)
 {

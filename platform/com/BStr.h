@@ -52,14 +52,6 @@ COMRT_API std::string Utf16ToUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; a malformed byte becomes U+FFFD.
 COMRT_API std::u16string Utf8ToUtf16(std::string_view text);
 
-// File names. Linux keeps a name as bytes, nearly always UTF-8; a byte that is no part of
-// well-formed UTF-8 (the "é" of a name from an old Latin-1 archive) stands in UTF-16 for the
-// lone low surrogate U+DC00 + the byte (U+DC80 to U+DCFF), which no decoded text holds, so that
-// every name comes back to the same bytes. Utf16ToFileName makes the bytes (any other unpaired
-// surrogate becomes U+FFFD's bytes); FileNameToUtf16 reads them.
-COMRT_API std::string Utf16ToFileName(std::u16string_view name);
-COMRT_API std::u16string FileNameToUtf16(std::string_view name);
-
 inline BStr BStr::FromUtf8(std::string_view text) { return BStr(Utf8ToUtf16(text)); }
 inline std::string BStr::ToUtf8() const { return Utf16ToUtf8(View()); }
 

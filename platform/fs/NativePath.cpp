@@ -1,7 +1,7 @@
 #include "platform/fs/NativePath.h"
 
-#include "platform/com/BStr.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <QStringDecoder>
 
@@ -14,7 +14,8 @@ namespace winfs {
 
 namespace {
 
-constexpr char16_t RawByteFirst = 0xDC80, RawByteLast = 0xDCFF;
+using unicode::RawByteFirst;
+using unicode::RawByteLast;
 
 std::u16string_view Utf16Of(const QString& text)
 {
@@ -48,7 +49,7 @@ QByteArray NativePath(const QString& path)
 {
     if (!HasRawBytes(path))
         return path.toUtf8();
-    const std::string bytes = com::Utf16ToFileName(Utf16Of(path));
+    const std::string bytes = unicode::Utf16ToFileName(Utf16Of(path));
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
@@ -60,7 +61,7 @@ QString PathFromNative(QByteArrayView bytes)
     QString text = strict.decode(bytes);
     if (!strict.hasError())
         return text;
-    const std::u16string name = com::FileNameToUtf16(std::string_view(bytes.data(), size_t(bytes.size())));
+    const std::u16string name = unicode::FileNameToUtf16(std::string_view(bytes.data(), size_t(bytes.size())));
     return QString(reinterpret_cast<const QChar*>(name.data()), qsizetype(name.size()));
 }
 

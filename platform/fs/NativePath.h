@@ -1,9 +1,9 @@
 #pragma once
 // Paths between the program's texts and the file system's bytes. A name whose bytes are not
 // well-formed UTF-8 (old Latin-1 archives) keeps each such byte as the character U+DC00 + the
-// byte (the COM runtime's file-name rule, which Tagloom shares), so that the file found by a
-// search opens, plays, and is saved in a playlist as the same bytes. Only DisplayPath makes such
-// a path readable, for showing it.
+// byte (the file-name rule of platform/text/Utf8.h, which the COM runtime and Tagloom share), so
+// that the file found by a search opens, plays, and is saved in a playlist as the same bytes.
+// Only DisplayPath makes such a path readable, for showing it.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -147,11 +147,12 @@ constexpr V2Binding kV2Bindings[] = {
     {&TagEditor::Fields::Encoded, &ID3v2Record::EncodedBy},
 };
 
-// The value a field gets from a frame text: the genre without a leading number in parentheses.
+// The value a field gets from a frame text: the genre without a leading number in parentheses,
+// or the name of that number when it is all the frame says.
 QString V2Value(const V2Binding& b, const ID3v2Record& r)
 {
     const QString& text = r.*b.frame;
-    return b.frame == &ID3v2Record::Genre ? modMisc::StripGenreNumber(text) : text;
+    return b.frame == &ID3v2Record::Genre ? TagEditor::GenreShown(text) : text;
 }
 
 void FillV2(TagEditor::Fields& f, const ID3v2Record& r)
@@ -165,6 +166,19 @@ void MergeV2(TagEditor::Fields& f, const ID3v2Record& r)
     for (const V2Binding& b : kV2Bindings)
         if (f.*b.field != V2Value(b, r))
             (f.*b.field).clear();
+}
+
+// A file without a tag of a version differs from the others in every field of that version.
+void ClearV1(TagEditor::Fields& f)
+{
+    for (QString* field : {&f.Track, &f.Title, &f.Artist, &f.Album, &f.Year, &f.Comments, &f.Genre})
+        field->clear();
+}
+
+void ClearV2(TagEditor::Fields& f)
+{
+    for (const V2Binding& b : kV2Bindings)
+        (f.*b.field).clear();
 }
 
 // The comment and the track number of an ID3v1 record from the two boxes. A track number makes
@@ -261,6 +275,16 @@ QString TagEditor::GenreEntry(uint8_t number)
     return number < Genres().size() ? Genres().at(number) : QString();
 }
 
+QString TagEditor::GenreShown(const QString& frame)
+{
+    const QString stripped = modMisc::StripGenreNumber(frame);
+    if (!stripped.isEmpty() || !frame.startsWith(u'(') || !frame.endsWith(u')'))
+        return stripped;
+    bool isNumber = false;
+    const int number = frame.mid(1, frame.size() - 2).toInt(&isNumber);
+    return isNumber && number >= 0 && number < Genres().size() ? Genres().at(number) : stripped;
+}
+
 QString TagEditor::GrabbedTitle(const QString& path)
 {
     // The name as it is shown: a tag holds text, not the bytes of a name that is no UTF-8.
@@ -292,7 +316,7 @@ void TagEditor::CaptureTargets(const ui::ListView& list)
     }
 }
 
-void TagEditor::LoadTags(Fields& fields) const
+void TagEditor::LoadTags(Fields& fields)
 {
     Fields loaded;
     loaded.Multi = fields.Multi;
@@ -300,6 +324,8 @@ void TagEditor::LoadTags(Fields& fields) const
     loaded.GrabTitle = fields.GrabTitle;
     loaded.ID3v1 = false;
     loaded.ID3v2 = false;
+    bool withoutV1 = false;
+    bool withoutV2 = false;
     for (const Target& target : targets_) {
         if (modID3v1::ReadID3v1(target.Path)) {
             if (loaded.ID3v1)
@@ -307,6 +333,8 @@ void TagEditor::LoadTags(Fields& fields) const
             else
                 FillV1(loaded, state.TagV1);
             loaded.ID3v1 = true;
+        } else {
+            withoutV1 = true;
         }
         if (modID3v2::ReadID3v2(target.Path)) {
             if (loaded.ID3v2)
@@ -314,9 +342,22 @@ void TagEditor::LoadTags(Fields& fields) const
             else
                 FillV2(loaded, state.TagV2);
             loaded.ID3v2 = true;
+        } else {
+            withoutV2 = true;
         }
     }
+    // No file's values stand for a file that has no tag of that version.
+    if (MultiFile() && withoutV1)
+        ClearV1(loaded);
+    if (MultiFile() && withoutV2)
+        ClearV2(loaded);
     fields = loaded;
+    shown_ = loaded;
+}
+
+void TagEditor::NoteShown(const Fields& fields)
+{
+    shown_ = fields;
 }
 
 // ---- Copying between the versions -----------------------------------------------------------
@@ -459,19 +500,21 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
 
     bool v2Done = true;
     if (f.ID3v2) {
+        // The file's own values, which stay where the user left a box as the load showed it: the
+        // bridge then leaves their frames as they are. A file whose tag cannot be read starts
+        // from empty fields, not from the file before.
         ID3v2Record r;
-        if (merge) {
-            // A file whose tag cannot be read starts from empty fields, not from the file before.
-            if (modID3v2::ReadID3v2(t.Path))
-                r = state.TagV2;
-            for (const V2Binding& b : kV2Bindings) {
-                const QString text = vb::Trim(f.*b.field);
-                if (!text.isEmpty())
-                    r.*b.frame = text;
-            }
-        } else {
-            for (const V2Binding& b : kV2Bindings)
-                r.*b.frame = vb::Trim(f.*b.field);
+        if (modID3v2::ReadID3v2(t.Path))
+            r = state.TagV2;
+        for (const V2Binding& b : kV2Bindings) {
+            const QString& shown = shown_.*b.field;
+            const bool untouched = f.*b.field == shown;
+            const QString text = vb::Trim(f.*b.field);
+            // Several files: a box left blank is not written under the merge option, and one that
+            // shows what every file has keeps each file's own value.
+            const bool keep = multi ? (untouched && !shown.isEmpty()) || (merge && text.isEmpty()) : untouched;
+            if (!keep)
+                r.*b.frame = text;
         }
         if (multi && f.Trackerize)
             r.Track = QString::number(number);
@@ -495,7 +538,7 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
     if (f.ID3v2 && !multi) {
         texts = {vb::Trim(f.Title2), vb::Trim(f.Artist2), vb::Trim(f.Album2), vb::Trim(f.Genre2)};
     } else if (f.ID3v2) {
-        texts = {state.TagV2.Title, state.TagV2.Artist, state.TagV2.Album, state.TagV2.Genre};
+        texts = {state.TagV2.Title, state.TagV2.Artist, state.TagV2.Album, GenreShown(state.TagV2.Genre)};
     } else if (f.ID3v1 && !multi) {
         texts = {vb::Trim(f.Title), vb::Trim(f.Artist), vb::Trim(f.Album), vb::Trim(f.Genre)};
     } else if (f.ID3v1) {

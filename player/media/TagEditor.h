@@ -67,6 +67,10 @@ public:
     static uint8_t GenreNumber(const QString& entry);
     // The list entry of a genre number; "" for a number without one.
     static QString GenreEntry(uint8_t number);
+    // The ID3v2 genre box's text for a genre frame: the text after a leading number in
+    // parentheses, or the list entry of that number when the frame holds nothing else ("(17)"
+    // shows "Rock").
+    static QString GenreShown(const QString& frame);
 
     // The title cut out of a file's name: the text after its last "-" (the whole name when it has
     // none), without a final ".mp3" in any case, without the spaces around, first letter in upper
@@ -83,9 +87,13 @@ public:
 
     // Fills the fields from the targets' tags, starting from empty fields (no genre selected): one
     // file gives its tags, a box ticked for each tag it has; several give their common values, a
-    // box ticked for each tag that any of them has. The option boxes stay as they are. Reads
-    // through TagV1 and TagV2.
-    void LoadTags(Fields& fields) const;
+    // box ticked for each tag that any of them has, and nothing of a version that one of them
+    // lacks. The option boxes stay as they are. Reads through TagV1 and TagV2. What the fields
+    // show is noted as the load's.
+    void LoadTags(Fields& fields);
+    // Notes the fields as the window's controls show the load (a box of several lines gives line
+    // ends back in its own form), so that the save tells the boxes the user changed.
+    void NoteShown(const Fields& fields);
 
     // "Copy to ID3v2": the six common fields and the genre text go to the ID3v2 side, whose box is
     // ticked. "Copy from ID3v2": back to the ID3v1 side, each cut to its box's limit, the genre
@@ -95,6 +103,8 @@ public:
 
     // Saves the fields to the targets, through TagV1 and TagV2, asking and warning through the
     // dialog service with `dialogOwner` as the boxes' owner. A track box over 255 is set to "255".
+    // An ID3v2 box that still shows what the load showed leaves each file's value as the file
+    // holds it.
     SaveResult Save(Fields& fields, const PlaylistLink::Playlist& playlist, QWidget* dialogOwner) const;
 
     // The ID3v1 record the fields give, as a single file's save writes it (the genre byte searched
@@ -108,4 +118,5 @@ private:
                   QWidget* dialogOwner) const;
 
     std::vector<Target> targets_;
+    Fields shown_; // the fields as the last load showed them
 };

@@ -337,6 +337,7 @@ bool frmId3::LoadTags()
     TagEditor::Fields fields = ReadFields();
     editor_.LoadTags(fields);
     ShowFields(fields);
+    editor_.NoteShown(ReadFields());
     const bool multi = editor_.MultiFile();
     for (QCheckBox* option : std::initializer_list<QCheckBox*>{chkMulti, chkTrackerize, chkGrabTitle})
         option->setEnabled(multi);

@@ -249,14 +249,14 @@ private slots:
                                {Id3v1Tag("Two", "Same", "Disc", "", "", 0, 2, 18), {{"TIT2", "Two"}, {"TPE1", "Same"}}}}
             << sameArtist;
 
-        QTest::newRow("only the second has an ID3v2 tag")
-            << QList<FileSpec>{{}, {{}, kFullV2}} << FullV2Fields(NoTags());
+        // A file without a tag of a version differs in every field of it: no file's values
+        // stand for the others.
+        Fields secondOnly = NoTags();
+        secondOnly.ID3v2 = true;
+        QTest::newRow("only the second has an ID3v2 tag") << QList<FileSpec>{{}, {{}, kFullV2}} << secondOnly;
 
         Fields firstOnly = NoTags();
         firstOnly.ID3v1 = true;
-        firstOnly.Track = "3";
-        firstOnly.Title = "First";
-        firstOnly.Genre = "Rock";
         QTest::newRow("only the first of three has an ID3v1 tag")
             << QList<FileSpec>{{Id3v1Tag("First", "", "", "", "", 0, 3, 17), {}}, {}, {}} << firstOnly;
 
@@ -478,6 +478,79 @@ private slots:
         // Single-file mode shows the boxes' texts, trimmed.
         QCOMPARE(RecordTexts(1), QStringList({"New title", "New artist", "New album", "Acid Jazz"}));
         QCOMPARE(RowTexts(1), QStringList({"New artist - New title", "New album", "Acid Jazz"}));
+    }
+
+    // A genre stored as a number shows that number's name and, while its box still shows it, is
+    // written back as the file held it; so is every other value the save does not change.
+    void numericGenreSurvivesTheSave_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<bool>("editTitle");
+        QTest::newRow("one file, nothing changed") << 1 << "(17)" << false;
+        QTest::newRow("one file, the title changed") << 1 << "(13)" << true;
+        QTest::newRow("two files merged, the title changed") << 2 << "(17)" << true;
+    }
+
+    void numericGenreSurvivesTheSave()
+    {
+        QFETCH(int, files);
+        QFETCH(QString, genre);
+        QFETCH(bool, editTitle);
+        const QString name = genre == "(17)" ? "Rock" : "Pop";
+        QStringList paths;
+        for (int i = 1; i <= files; ++i)
+            paths << AddFile(QString("g%1.mp3").arg(i), {{}, {{"TIT2", "Old"}, {"TCON", genre}}});
+        TagEditor editor;
+        Fields f = LoadAll(editor);
+        QCOMPARE(f.Genre2, name);
+        if (editTitle)
+            f.Title2 = "New";
+        QCOMPARE(editor.Save(f, Link(), nullptr), TagEditor::SaveResult::Completed);
+        QVERIFY(Messages().empty());
+        for (int i = 1; i <= files; ++i) {
+            const QString& path = paths[i - 1];
+            const QMap<QString, QString> tag = testsupport::MutagenRead(path);
+            QCOMPARE(tag.value("TCON"), genre);
+            QCOMPARE(tag.value("TIT2"), QString(editTitle ? "New" : "Old"));
+            QCOMPARE(testsupport::Kid3Get(path, "genre", 2), name);
+            QCOMPARE(RowTexts(i).at(2), name);
+        }
+    }
+
+    // Several files, some without a tag of a version: nothing of one file shows as the value of
+    // all, and a save of the one box changed writes no other file's values anywhere.
+    void mergeOverFilesWithoutATagOfAVersion()
+    {
+        const QString v1Only = AddFile("v1.mp3", {Id3v1Tag("N1 v1", "", "", "", "", 0, 0, 255), {}});
+        const QString v2 = AddFile("v2.mp3", {{}, {{"TIT2", "N2 v2"}, {"TPE1", "Old"}}});
+        const QString none = AddFile("none.mp3");
+        const QString v24 = AddFile("v24.mp3", {{}, {{"TIT2", "N4 v24"}}, 4});
+        TagEditor editor;
+        Fields f = LoadAll(editor);
+        QVERIFY(f.ID3v1 && f.ID3v2 && f.Multi);
+        QCOMPARE(f.Title, QString());
+        QCOMPARE(f.Title2, QString());
+        QCOMPARE(f.Artist2, QString());
+        f.Artist2 = "New";
+        QCOMPARE(editor.Save(f, Link(), nullptr), TagEditor::SaveResult::Completed);
+        // The ID3v2.4 tag is not replaced by a version-3 tag.
+        QCOMPARE(Messages().size(), size_t(1));
+        QCOMPARE(Messages()[0].text, "Could not write ID3v2 tag to " + v24 + ". Two of each makes one of both.");
+
+        QCOMPARE(testsupport::Kid3Get(v1Only, "title", 1), QString("N1 v1"));
+        QCOMPARE(testsupport::MutagenRead(v1Only).value("v1.title"), QString("N1 v1"));
+        for (const QString& path : {v1Only, none}) {
+            const QMap<QString, QString> tag = testsupport::MutagenRead(path);
+            QCOMPARE(tag.value("TPE1"), QString("New"));
+            QVERIFY2(!tag.contains("TIT2") || tag.value("TIT2").isEmpty(), qPrintable(path));
+            QCOMPARE(testsupport::Kid3Get(path, "title", 2), QString());
+        }
+        QCOMPARE(testsupport::Kid3Get(none, "title", 1), QString());
+        QCOMPARE(testsupport::Kid3Get(v2, "title", 2), QString("N2 v2"));
+        QCOMPARE(testsupport::Kid3Get(v2, "artist", 2), QString("New"));
+        QCOMPARE(testsupport::Kid3Get(v2, "title", 1), QString());
+        QCOMPARE(testsupport::MutagenRead(v24).value("TIT2"), QString("N4 v24"));
     }
 
     void oneFileWithTheID3v1BoxOnlyShowsItsTexts()

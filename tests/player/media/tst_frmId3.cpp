@@ -342,6 +342,26 @@ private slots:
         fx.main->DMC.Shutdown();
     }
 
+    // A comment of several lines shows in its box, which gives line ends back as LF: left as it
+    // was while the title is edited, it is written back with the file's CR LF.
+    void untouchedCommentKeepsItsLineEnds()
+    {
+        const QString comment = "line one\r\nline two\r\nline three";
+        const QString path = fx.AddFile("crlf.mp3", {{}, {{"TIT2", "Old"}, {"COMM", comment}}});
+        fx.Select({1});
+        frmId3* editor = fx.OpenEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->txtComments2->toPlainText(), QString("line one\nline two\nline three"));
+        editor->txtTitle2->clear();
+        QTest::keyClicks(editor->txtTitle2, "New");
+        QTest::mouseClick(editor->cmdSave, Qt::LeftButton);
+        QVERIFY(fx.Messages().empty());
+        const QMap<QString, QString> tag = testsupport::MutagenRead(path);
+        QCOMPARE(tag.value("TIT2"), QString("New"));
+        QCOMPARE(tag.value("COMM"), comment);
+        QCOMPARE(testsupport::Kid3Get(path, "comment", 2), comment);
+    }
+
     // Several rows selected with the mouse, artist and album typed on both tabs, the tracks
     // numbered and the titles taken from the file names, saved: both tags of every file hold the
     // new values as mutagen and kid3-cli read them, what differed stays, nothing else is lost.

@@ -60,6 +60,14 @@ with open(folder + '/v22.mp3', 'wb') as out:
 tagged('longcomment.mp3', [TIT2(encoding=0, text='Long'),
                            APIC(encoding=0, mime='image/png', type=3, desc='', data=bytes(range(256)) * 20),
                            COMM(encoding=0, lang='eng', desc='', text='c' * 40000)])
+# A volume note first, the user's comment, and a comment in UTF-16 whose empty description
+# is ff fe 00 00.
+tagged('comments.mp3', [TIT2(encoding=0, text='Old'),
+                        COMM(encoding=0, lang='eng', desc='iTunNORM', text=' 0000 1111'),
+                        COMM(encoding=0, lang='eng', desc='', text='User comment'),
+                        COMM(encoding=1, lang='deu', desc='', text='Zweiter \u2013 Kommentar')])
+# A comment in UTF-16, which the player empties.
+tagged('utf16comment.mp3', [TIT2(encoding=0, text='Old'), COMM(encoding=1, lang='eng', desc='', text='\u65e5')])
 tagged('longsecond.mp3', [TIT2(encoding=0, text='Long'), COMM(encoding=0, lang='eng', desc='', text='Short'),
                           COMM(encoding=0, lang='deu', desc='', text='c' * 40000)])
 )";
@@ -356,6 +364,53 @@ private slots:
         QCOMPARE(fileBytes(target), before);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
         QVERIFY(state.TagV2 == someRecord());
+    }
+
+    // Of several comments the one without a description is the comment: an
+    // edit of the title leaves every comment as it was, an edit of the
+    // comment changes that one only.
+    void severalComments()
+    {
+        const QString target = copy("comments.mp3");
+        const QByteArray note = commentFrame(fileBytes(target), "iTunNORM");
+        const QByteArray second = commentFrame(fileBytes(target), QByteArray("\xff\xfe\x00\x00", 4));
+        QVERIFY(!note.isEmpty() && !second.isEmpty());
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QCOMPARE(state.TagV2.Comment, QString("User comment"));
+
+        state.TagV2.Title = "New";
+        QVERIFY(modID3v2::WriteID3v2(target));
+        QCOMPARE(commentFrame(fileBytes(target), "iTunNORM"), note);
+        QCOMPARE(commentFrame(fileBytes(target), QByteArray("\xff\xfe\x00\x00", 4)), second);
+        QVERIFY(!commentFrame(fileBytes(target), "User comment").isEmpty());
+
+        state.TagV2.Comment = "Edited";
+        QVERIFY(modID3v2::WriteID3v2(target));
+        QCOMPARE(commentFrame(fileBytes(target), "iTunNORM"), note);
+        QCOMPARE(commentFrame(fileBytes(target), QByteArray("\xff\xfe\x00\x00", 4)), second);
+        const QStringList dump = mutagenDump(target);
+        for (const QString &line : {QString("COMM= 0000 1111"), QString("COMM=Edited"),
+                                    QString::fromUtf8("COMM=Zweiter \u2013 Kommentar"), QString("TIT2=New")})
+            QVERIFY2(dump.contains(line), qPrintable(line + " not in " + dump.join(" | ")));
+        QVERIFY2(!dump.contains("COMM=User comment"), qPrintable(dump.join(" | ")));
+        QCOMPARE(Kid3Get(target, "comment", 2), QString("Edited"));
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QCOMPARE(state.TagV2.Comment, QString("Edited"));
+    }
+
+    // An emptied UTF-16 comment is still a comment other tools read.
+    void emptiedComment()
+    {
+        const QString target = copy("utf16comment.mp3");
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QCOMPARE(state.TagV2.Comment, QString::fromUtf8("\u65e5"));
+        state.TagV2.Comment.clear();
+        QVERIFY(modID3v2::WriteID3v2(target));
+        const QStringList dump = mutagenDump(target);
+        QVERIFY2(dump.contains("COMM="), qPrintable(dump.join(" | ")));
+        QCOMPARE(Kid3Get(target, "comment", 2), QString());
+        QVERIFY(modID3v2::ReadID3v2(target));
+        QCOMPARE(state.TagV2.Comment, QString());
     }
 
     // A comment of 40,000 bytes does not hide the other fields, and as long as

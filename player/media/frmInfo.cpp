@@ -180,12 +180,15 @@ void frmInfo::UpdateInfo()
     txtLocation->setText(path);
     txtLocation->end(false);
 
-    // 3.-6. The file's size, times and attributes.
+    // 3.-6. The file's size, times and attributes. A path that names nothing has none of them:
+    // its labels show no value, not a size of 0 and the first day of the file-time count.
     ShownFile.sFilename(path);
-    lblSize->setText(QLocale::system().toString(qlonglong(ShownFile.lSize())) + QStringLiteral(" bytes"));
-    lblCreated->setText(GeneralDate(ShownFile.dCreated()));
-    lblModified->setText(GeneralDate(ShownFile.dLastModified()));
-    lblLastAccessed->setText(GeneralDate(ShownFile.dLastAccessed()));
+    const bool exists = ShownFile.eAttributes() != -1;
+    const QString none = QStringLiteral("-");
+    lblSize->setText(exists ? QLocale::system().toString(qlonglong(ShownFile.lSize())) + QStringLiteral(" bytes") : none);
+    lblCreated->setText(exists ? GeneralDate(ShownFile.dCreated()) : none);
+    lblModified->setText(exists ? GeneralDate(ShownFile.dLastModified()) : none);
+    lblLastAccessed->setText(exists ? GeneralDate(ShownFile.dLastAccessed()) : none);
     chkHidden_Click();
     chkReadonly_Click();
 

@@ -11,6 +11,7 @@
 #include "platform/fs/FileSearch.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,12 +188,32 @@ private slots:
         winfs::SetFileAttributes(path, 0);
     }
 
-    void missingFileShowsNoAttributes()
+    // A file that is gone has no size, no dates and no attributes, whether it never was there or
+    // vanished while shown.
+    void missingFileShowsNoSizeDatesOrAttributes_data()
     {
-        fx.AddRecord(fx.folder + "/gone.mp3");
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("never there") << false;
+        QTest::newRow("removed while shown") << true;
+    }
+
+    void missingFileShowsNoSizeDatesOrAttributes()
+    {
+        QFETCH(bool, shownBefore);
+        const QString path = fx.folder + "/gone.mp3";
+        if (shownBefore)
+            fx.AddFile("gone.mp3");
+        else
+            fx.AddRecord(path);
         fx.Select({1});
         frmInfo& info = fx.OpenInfo();
-        QCOMPARE(info.lblSize->text(), QString("0 bytes"));
+        if (shownBefore) {
+            QVERIFY(info.lblSize->text().endsWith(" bytes") && info.lblSize->text() != "0 bytes");
+            QVERIFY(QFile::remove(path));
+            info.UpdateInfo();
+        }
+        for (QLabel* label : {info.lblSize, info.lblCreated, info.lblModified, info.lblLastAccessed})
+            QCOMPARE(label->text(), QString("-"));
         QVERIFY(!info.chkHidden->isChecked());
         QVERIFY(!info.chkReadonly->isChecked());
         QCOMPARE(info.lblTags->text(), QString("None"));

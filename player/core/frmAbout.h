@@ -2,7 +2,6 @@
 // The about dialog: the program's logo, name and version, the build line, the credits and the two
 // usage counters (starts, time played), refreshed at every activation. Ok hides it.
 
-#include "platform/ui/SingleWindow.h"
 
 #include <QDialog>
 
@@ -11,11 +10,13 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmAbout : public QDialog, public ui::SingleWindow<frmAbout> {
+class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    // The one dialog (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use:
-    // a top-level window without a Qt parent; the main window's unload destroys it.
+    // Made hidden by the main window at its first use, a top-level window without a Qt parent;
+    // the main window's unload destroys it.
+    frmAbout();
+    ~frmAbout() override;
 
     // Client size in twips (the height holds the counter line on two lines).
     static constexpr int DesignWidthTwips = 5715;
@@ -36,9 +37,4 @@ public:
 
 protected:
     void reject() override;
-
-private:
-    friend class ui::SingleWindow<frmAbout>; // makes and deletes the one dialog
-    frmAbout();
-    ~frmAbout() override;
 };

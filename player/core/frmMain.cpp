@@ -1,6 +1,10 @@
 #include "core/frmMain.h"
 
 #include "core/clsSysTray.h"
+#include "core/frmAbout.h"
+#include "core/frmPitch.h"
+#include "core/frmSettings.h"
+#include "core/frmSkin.h"
 #include "media/PlaylistLink.h"
 #include "playlist/frmPlaylist.h"
 

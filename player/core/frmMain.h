@@ -19,6 +19,7 @@
 // Form_MouseDown/MouseMove/MouseUp, Form_KeyDown, Form_GotFocus and Form_Unload.
 
 #include "platform/ui/BorderlessForm.h"
+#include "platform/ui/DialogSlot.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/SkinLabel.h"
@@ -41,8 +42,12 @@
 #include "playlist/PlaylistPrefetch.h"
 
 class DMC;
+class frmAbout;
 class frmDDE;
+class frmPitch;
 class frmPlaylist;
+class frmSettings;
+class frmSkin;
 
 class frmMain : public ui::BorderlessForm, public PlaybackControl, public MainWindowCommands, public DdeCommands {
     Q_OBJECT
@@ -176,7 +181,22 @@ public:
     // As a left-button press on the scope (core/frmMain_Scope.cpp).
     void SwitchScope() override;
     void RestoreFromTray() override { cTray_LButtonDblClk(); }
-    // The dialogs of the main menu (core/frmMain_Dialogs.cpp).
+    // The dialogs of the main menu (core/frmMain_Dialogs.cpp): owned here, each made hidden at its
+    // first use and handed what it uses. The pitch dialog goes when it closes (the next use makes
+    // it anew), the others when this window unloads.
+    frmAbout& AboutDialog();
+    frmSettings& SettingsDialog();
+    frmSkin& SkinDialog();
+    frmPitch& PitchDialog();
+    // The dialog while it is loaded, else nullptr.
+    frmAbout* AboutDialogIfLoaded() const { return aboutDialog_.IfLoaded(); }
+    frmSettings* SettingsDialogIfLoaded() const { return settingsDialog_.IfLoaded(); }
+    frmSkin* SkinDialogIfLoaded() const { return skinDialog_.IfLoaded(); }
+    frmPitch* PitchDialogIfLoaded() const { return pitchDialog_.IfLoaded(); }
+    // Closes the pitch dialog (its Form_Unload runs) and destroys it at once.
+    void UnloadPitchDialog();
+    // Destroys the four dialogs (the pitch dialog closed first).
+    void UnloadDialogs();
     void ShowAbout() override;
     void ShowSettings() override;
     void ShowSkinChooser() override;
@@ -281,6 +301,11 @@ private:
     };
     const EngineAnswers engineAnswers_{DMC};
     const EngineStatus* const engineStandIn_;
+
+    ui::DialogSlot<frmAbout> aboutDialog_;
+    ui::DialogSlot<frmSettings> settingsDialog_;
+    ui::DialogSlot<frmSkin> skinDialog_;
+    ui::DialogSlot<frmPitch> pitchDialog_;
 
     void BuildControls();
     // Connects every control's events, and the window's own, to their handlers.

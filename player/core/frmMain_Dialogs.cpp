@@ -13,7 +13,51 @@
 
 #include "platform/ui/OwnedWindow.h"
 
-void frmMain::ShowAbout() { ui::ShowOwned(&frmAbout::Instance(), this); }
-void frmMain::ShowSettings() { ui::ShowOwned(&frmSettings::Instance(), this); }
-void frmMain::ShowSkinChooser() { ui::ShowOwned(&frmSkin::Instance(), this); }
-void frmMain::ShowPitch() { ui::ShowOwned(&frmPitch::Instance(), this); }
+#include "platform/audio/DMC.h"
+
+frmAbout& frmMain::AboutDialog()
+{
+    return aboutDialog_.Get([] { return new frmAbout(); });
+}
+
+frmSettings& frmMain::SettingsDialog()
+{
+    return settingsDialog_.Get([this] { return new frmSettings(*this); });
+}
+
+frmSkin& frmMain::SkinDialog()
+{
+    return skinDialog_.Get([this] { return new frmSkin(*this); });
+}
+
+frmPitch& frmMain::PitchDialog()
+{
+    if (frmPitch* loaded = pitchDialog_.IfLoaded())
+        return *loaded;
+    frmPitch& pitch = pitchDialog_.Get([this] { return new frmPitch(DMC); });
+    // Closing unloads it; it goes once its close is done.
+    connect(&pitch, &frmPitch::Unloaded, this, [this] { pitchDialog_.Release(); });
+    pitch.Form_Load();
+    return pitch;
+}
+
+void frmMain::UnloadPitchDialog()
+{
+    if (frmPitch* pitch = pitchDialog_.Take()) {
+        pitch->close();
+        delete pitch;
+    }
+}
+
+void frmMain::UnloadDialogs()
+{
+    UnloadPitchDialog();
+    aboutDialog_.Unload();
+    settingsDialog_.Unload();
+    skinDialog_.Unload();
+}
+
+void frmMain::ShowAbout() { ui::ShowOwned(&AboutDialog(), this); }
+void frmMain::ShowSettings() { ui::ShowOwned(&SettingsDialog(), this); }
+void frmMain::ShowSkinChooser() { ui::ShowOwned(&SkinDialog(), this); }
+void frmMain::ShowPitch() { ui::ShowOwned(&PitchDialog(), this); }

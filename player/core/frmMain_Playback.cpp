@@ -234,7 +234,7 @@ void frmMain::Play()
     }
 
     // 17. An open pitch dialog shows the new song's frequency.
-    if (frmPitch* pitch = frmPitch::Loaded(); pitch && pitch->isVisible())
+    if (frmPitch* pitch = PitchDialogIfLoaded(); pitch && pitch->isVisible())
         pitch->Update();
 }
 

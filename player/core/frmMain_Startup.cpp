@@ -223,8 +223,8 @@ void frmMain::Form_Unload()
     DMC.Shutdown();
 
     // 6. The other windows, in this order.
-    frmPitch::Unload();
-    frmAbout::Unload();
+    UnloadPitchDialog();
+    aboutDialog_.Unload();
     delete DDEForm;
     DDEForm = nullptr;
     UnloadFindWindow();
@@ -232,8 +232,8 @@ void frmMain::Form_Unload()
     frmInfo::Unload();
     frmMenus::Unload();
     PlaylistForm->close();
-    frmSettings::Unload();
-    frmSkin::Unload();
+    settingsDialog_.Unload();
+    skinDialog_.Unload();
 }
 
 void frmMain::Form_GotFocus()

@@ -1,6 +1,5 @@
 #include "core/frmPitch.h"
 
-#include "core/frmMain.h"
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
 
@@ -19,40 +18,14 @@
 
 namespace {
 
-frmPitch* loadedPitch = nullptr;
-
 // The lowest frequency the dialog takes over and restores (the slider's own lowest value).
 constexpr int32_t LowestFrequency = 100;
 
-::DMC* Engine()
-{
-    frmMain* main = frmMain::Loaded();
-    return main ? &main->DMC : nullptr;
-}
-
 } // namespace
 
-frmPitch& frmPitch::Instance()
-{
-    if (!loadedPitch) {
-        loadedPitch = new frmPitch();
-        loadedPitch->Form_Load();
-    }
-    return *loadedPitch;
-}
-
-frmPitch* frmPitch::Loaded() { return loadedPitch; }
-
-void frmPitch::Unload()
-{
-    if (frmPitch* pitch = loadedPitch) {
-        pitch->close();
-        delete pitch;
-    }
-}
-
-frmPitch::frmPitch()
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmPitch::frmPitch(::DMC& engine)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      engine_(engine)
 {
     setObjectName(QStringLiteral("frmPitch"));
     setWindowTitle(QStringLiteral("Pitch Control"));
@@ -98,11 +71,7 @@ frmPitch::frmPitch()
     ui::ConnectHandler(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmPitch::Form_Activate);
 }
 
-frmPitch::~frmPitch()
-{
-    if (loadedPitch == this)
-        loadedPitch = nullptr;
-}
+frmPitch::~frmPitch() = default;
 
 void frmPitch::Form_Load() { Update(); }
 
@@ -118,12 +87,11 @@ void frmPitch::SetControlsEnabled(bool enabled)
 
 void frmPitch::Update()
 {
-    ::DMC* engine = Engine();
     const QSignalBlocker quiet(sdrFreq);
-    if (engine && engine->IsPlaying()) {
+    if (engine_.IsPlaying()) {
         SetControlsEnabled(true);
-        sdrFreq->setValue(engine->Frequency());
-        m_lOriginalFreq = engine->Frequency();
+        sdrFreq->setValue(engine_.Frequency());
+        m_lOriginalFreq = engine_.Frequency();
     } else {
         SetControlsEnabled(false);
         sdrFreq->setValue(sdrFreq->minimum());
@@ -133,15 +101,13 @@ void frmPitch::Update()
 
 void frmPitch::sdrFreq_Scroll()
 {
-    if (::DMC* engine = Engine())
-        engine->setFrequency(sdrFreq->value());
+    engine_.setFrequency(sdrFreq->value());
     ShowFrequency();
 }
 
 void frmPitch::cmdReset_Click()
 {
-    if (::DMC* engine = Engine())
-        engine->setFrequency(m_lOriginalFreq);
+    engine_.setFrequency(m_lOriginalFreq);
     {
         const QSignalBlocker quiet(sdrFreq);
         sdrFreq->setValue(m_lOriginalFreq);
@@ -158,17 +124,14 @@ void frmPitch::Form_Activate()
 void frmPitch::Form_Unload()
 {
     // Only a frequency that was taken over is put back: before that there is none to return to.
-    ::DMC* engine = Engine();
-    if (engine && engine->IsPlaying() && m_lOriginalFreq >= LowestFrequency)
-        engine->setFrequency(m_lOriginalFreq);
+    if (engine_.IsPlaying() && m_lOriginalFreq >= LowestFrequency)
+        engine_.setFrequency(m_lOriginalFreq);
 }
 
 void frmPitch::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
-    if (loadedPitch == this)
-        loadedPitch = nullptr;
     event->accept();
     QDialog::hide();
-    deleteLater();
+    emit Unloaded();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The pitch dialog: changes the playback frequency of the song that plays, live, with a slider.
 // It remembers the frequency the song had when the dialog took it over (Update) and puts it back
-// on Reset and when the dialog closes. Closing unloads it: the next showing loads it anew.
+// on Reset and when the dialog closes. Closing unloads it (Unloaded tells its owner, the main
+// window, which lets it go): the next showing loads it anew.
 
 #include <QDialog>
 
@@ -10,17 +11,16 @@
 class QLabel;
 class QPushButton;
 class QSlider;
+class DMC;
 
 class frmPitch : public QDialog {
     Q_OBJECT
 public:
-    // The dialog, loaded (hidden) at its first use after the last unload: a top-level window
-    // without a Qt parent. Loading it takes over the song that plays (Update).
-    static frmPitch& Instance();
-    // The dialog when it is loaded, else nullptr.
-    static frmPitch* Loaded();
-    // Closes the dialog (Form_Unload runs) and destroys it at once (the main window's unload).
-    static void Unload();
+    // Made hidden by the main window at its first use after the last unload, a top-level window
+    // without a Qt parent, on the main window's engine; Form_Load then takes over the song that
+    // plays (Update).
+    explicit frmPitch(::DMC& engine);
+    ~frmPitch() override;
 
     // Client size in twips.
     static constexpr int DesignWidthTwips = 4680;
@@ -47,14 +47,17 @@ public:
     void sdrFreq_Scroll();
     void cmdReset_Click();
 
+signals:
+    // The dialog closed (Form_Unload ran): its owner lets it go.
+    void Unloaded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Esc does nothing: the dialog has no cancel button.
     void reject() override {}
 
 private:
-    frmPitch();
-    ~frmPitch() override;
+    ::DMC& engine_;
 
     void ShowFrequency();
     void SetControlsEnabled(bool enabled);

@@ -74,16 +74,10 @@ void SetSlider(QSlider* slider, int value)
     slider->setValue(value);
 }
 
-::DMC* Engine()
-{
-    frmMain* main = frmMain::Loaded();
-    return main ? &main->DMC : nullptr;
-}
-
 } // namespace
 
-frmSettings::frmSettings()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmSettings::frmSettings(frmMain& main)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main)
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -282,8 +276,7 @@ int frmSettings::SelectedHotkey() const
 
 void frmSettings::ShowTrayIconPreviews(int32_t index)
 {
-    frmMain* main = frmMain::Loaded();
-    const QIcon icon = main ? main->TrayIconPicture(index) : TrayIcon(index);
+    const QIcon icon = main_.TrayIconPicture(index);
     Image1->setPixmap(icon.pixmap(32, 32));
     Image2->setPixmap(icon.pixmap(32, 32).scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
@@ -300,16 +293,14 @@ void frmSettings::Form_Activate()
     // 2. On top as the settings say.
     modMisc::SetTopMost(this, state.OnTop);
 
-    ::DMC* engine = Engine();
+    ::DMC* engine = &main_.DMC;
 
     // 3. The devices; a stored number that names none of them selects nothing, and Close keeps it.
     cmbDevices->clear();
     cmbDevices->addItem(QStringLiteral("<Default Device>"));
-    if (engine) {
-        const int count = engine->DeviceCount();
-        for (int i = 0; i < count; ++i)
-            cmbDevices->addItem(engine->DeviceName(i));
-    }
+    const int count = engine->DeviceCount();
+    for (int i = 0; i < count; ++i)
+        cmbDevices->addItem(engine->DeviceName(i));
     SelectItem(cmbDevices, state.DeviceNum >= -1 ? state.DeviceNum + 1 : -1);
 
     // 4. The mixing format.
@@ -325,51 +316,49 @@ void frmSettings::Form_Activate()
     // 6. The panning.
     SetSlider(sdrPanning, state.Panning);
 
-    if (engine) {
-        // 7. A device that takes one sample size (or says neither) fixes it.
-        const bool eight = engine->Hardware8Bit();
-        const bool sixteen = engine->Hardware16Bit();
-        if (sixteen && !eight) {
-            SelectItem(cmbBits, 1);
-            cmbBits->setEnabled(false);
-        } else if (eight && !sixteen) {
-            SelectItem(cmbBits, 0);
-            cmbBits->setEnabled(false);
-        } else if (!eight && !sixteen) {
-            SelectItem(cmbBits, 1);
-            cmbBits->setEnabled(false);
-        }
+    // 7. A device that takes one sample size (or says neither) fixes it.
+    const bool eight = engine->Hardware8Bit();
+    const bool sixteen = engine->Hardware16Bit();
+    if (sixteen && !eight) {
+        SelectItem(cmbBits, 1);
+        cmbBits->setEnabled(false);
+    } else if (eight && !sixteen) {
+        SelectItem(cmbBits, 0);
+        cmbBits->setEnabled(false);
+    } else if (!eight && !sixteen) {
+        SelectItem(cmbBits, 1);
+        cmbBits->setEnabled(false);
+    }
 
-        // 8. A device that does not take both rates fixes the rate: to the one of the two it
-        //    takes, else as it stands.
-        if (!engine->SampleRatesSupport()) {
-            const int32_t lower = engine->LowerSampleRate();
-            const int32_t upper = engine->UpperSampleRate();
-            int taken = -1;
-            int takenCount = 0;
-            for (int item = 0; item < 2; ++item)
-                if (RateItems[item] >= lower && RateItems[item] <= upper) {
-                    taken = item;
-                    ++takenCount;
-                }
-            if (takenCount == 1)
-                SelectItem(cmbHz, taken);
-            cmbHz->setEnabled(false);
-        }
+    // 8. A device that does not take both rates fixes the rate: to the one of the two it
+    //    takes, else as it stands.
+    if (!engine->SampleRatesSupport()) {
+        const int32_t lower = engine->LowerSampleRate();
+        const int32_t upper = engine->UpperSampleRate();
+        int taken = -1;
+        int takenCount = 0;
+        for (int item = 0; item < 2; ++item)
+            if (RateItems[item] >= lower && RateItems[item] <= upper) {
+                taken = item;
+                ++takenCount;
+            }
+        if (takenCount == 1)
+            SelectItem(cmbHz, taken);
+        cmbHz->setEnabled(false);
+    }
 
-        // 9. The channels, as the sample size.
-        const bool mono = engine->HardwareMono();
-        const bool stereo = engine->HardwareStereo();
-        if (stereo && !mono) {
-            SelectItem(cmbStereo, 1);
-            cmbStereo->setEnabled(false);
-        } else if (mono && !stereo) {
-            SelectItem(cmbStereo, 0);
-            cmbStereo->setEnabled(false);
-        } else if (!mono && !stereo) {
-            SelectItem(cmbStereo, 1);
-            cmbStereo->setEnabled(false);
-        }
+    // 9. The channels, as the sample size.
+    const bool mono = engine->HardwareMono();
+    const bool stereo = engine->HardwareStereo();
+    if (stereo && !mono) {
+        SelectItem(cmbStereo, 1);
+        cmbStereo->setEnabled(false);
+    } else if (mono && !stereo) {
+        SelectItem(cmbStereo, 0);
+        cmbStereo->setEnabled(false);
+    } else if (!mono && !stereo) {
+        SelectItem(cmbStereo, 1);
+        cmbStereo->setEnabled(false);
     }
 
     // 10. The check boxes.
@@ -400,8 +389,7 @@ void frmSettings::TabStrip1_Click()
 
 void frmSettings::sdrPanning_Scroll()
 {
-    if (::DMC* engine = Engine())
-        engine->setPan(sdrPanning->value());
+    main_.DMC.setPan(sdrPanning->value());
 }
 
 void frmSettings::Slider1_Scroll()
@@ -409,8 +397,7 @@ void frmSettings::Slider1_Scroll()
     const int32_t index = Slider1->value();
     ShowTrayIconPreviews(index);
     state.TrayIconIndex = index;
-    if (frmMain* main = frmMain::Loaded())
-        main->SetupSystrayIcon(state.TrayIconIndex);
+    main_.SetupSystrayIcon(state.TrayIconIndex);
 }
 
 void frmSettings::cmdClose_Click()
@@ -433,22 +420,19 @@ void frmSettings::cmdClose_Click()
         state.BufferSeconds = BufferItems[cmbBuffer->currentIndex()];
     state.Panning = sdrPanning->value();
 
-    frmMain* main = frmMain::Loaded();
-    if (main) {
-        // 6. The buffer acts from the next song on.
-        main->DMC.setBufferLength(state.BufferSeconds);
+    // 6. The buffer acts from the next song on.
+    main_.DMC.setBufferLength(state.BufferSeconds);
 
-        // 7. On top or not.
-        modMisc::SetTopMost(main, state.OnTop);
-        if (main->PlaylistForm->isVisible())
-            modMisc::SetTopMost(main->PlaylistForm, state.OnTop);
+    // 7. On top or not.
+    modMisc::SetTopMost(&main_, state.OnTop);
+    if (main_.PlaylistForm->isVisible())
+        modMisc::SetTopMost(main_.PlaylistForm, state.OnTop);
 
-        // 8. The tray icon now.
-        main->SetupSystray(state.AlwaysTray);
+    // 8. The tray icon now.
+    main_.SetupSystray(state.AlwaysTray);
 
-        // 9. The settings file.
-        main->SaveSettings();
-    }
+    // 9. The settings file.
+    main_.SaveSettings();
 
     // 10.
     hide();

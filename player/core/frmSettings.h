@@ -6,7 +6,6 @@
 // settings file and hides the dialog. A hidden frame edits the five hotkey slots, which are stored
 // and never acted on.
 
-#include "platform/ui/SingleWindow.h"
 
 #include <QDialog>
 
@@ -23,11 +22,16 @@ class QSlider;
 class QStackedLayout;
 class QTabBar;
 
-class frmSettings : public QDialog, public ui::SingleWindow<frmSettings> {
+class frmMain;
+
+class frmSettings : public QDialog {
     Q_OBJECT
 public:
-    // The one dialog (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use:
-    // a top-level window without a Qt parent; the main window's unload destroys it.
+    // Made hidden by the main window `main` at its first use, a top-level window without a Qt
+    // parent; what the dialog changes while the program runs it applies to `main` and its
+    // engine, and `main`'s unload destroys it.
+    explicit frmSettings(frmMain& main);
+    ~frmSettings() override;
 
     // Client size in twips.
     static constexpr int DesignWidthTwips = 6060;
@@ -92,9 +96,7 @@ protected:
     void reject() override;
 
 private:
-    friend class ui::SingleWindow<frmSettings>; // makes and deletes the one dialog
-    frmSettings();
-    ~frmSettings() override;
+    frmMain& main_;
 
     QWidget* BuildGeneralPage();
     QWidget* BuildDevicePage();

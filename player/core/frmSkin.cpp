@@ -51,7 +51,8 @@ bool ReadReadme(const QString& path, qint64 limit, QString& text)
 
 } // namespace
 
-frmSkin::frmSkin() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmSkin::frmSkin(frmMain& main)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main)
 {
     setObjectName(QStringLiteral("frmSkin"));
     setWindowTitle(QStringLiteral("Select Skin"));
@@ -179,11 +180,10 @@ void frmSkin::cmdLoad_Click()
 {
     // Without a selected entry there is no skin to load.
     const clsFile* file = SelectedFile();
-    frmMain* main = frmMain::Loaded();
-    if (!file || !main)
+    if (!file)
         return;
     state.CurrentSkin = file->sName();
-    main->LoadSkin(state.CurrentSkin);
+    main_.LoadSkin(state.CurrentSkin);
 }
 
 void frmSkin::cmdOk_Click() { hide(); }

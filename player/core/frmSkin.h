@@ -7,7 +7,6 @@
 
 #include "playlist/colFiles.h"
 
-#include "platform/ui/SingleWindow.h"
 
 #include <QDialog>
 
@@ -17,11 +16,15 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmSkin : public QDialog, public ui::SingleWindow<frmSkin> {
+class frmMain;
+
+class frmSkin : public QDialog {
     Q_OBJECT
 public:
-    // The one dialog (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use:
-    // a top-level window without a Qt parent; the main window's unload destroys it.
+    // Made hidden by the main window `main` at its first use, a top-level window without a Qt
+    // parent; Load applies the chosen skin to `main`, whose unload destroys the dialog.
+    explicit frmSkin(frmMain& main);
+    ~frmSkin() override;
 
     // Client size in twips.
     static constexpr int DesignWidthTwips = 6105;
@@ -52,9 +55,7 @@ protected:
     void reject() override;
 
 private:
-    friend class ui::SingleWindow<frmSkin>; // makes and deletes the one dialog
-    frmSkin();
-    ~frmSkin() override;
+    frmMain& main_;
 
     // The file of the selected entry, or nullptr when none is selected.
     clsFile* SelectedFile() const;

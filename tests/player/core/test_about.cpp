@@ -51,7 +51,7 @@ void TestAbout::initTestCase()
     main = LoadPlayer();
 }
 
-void TestAbout::cleanup() { frmAbout::Unload(); }
+void TestAbout::cleanup() { main->UnloadDialogs(); }
 
 void TestAbout::counterLine_data()
 {
@@ -78,7 +78,7 @@ void TestAbout::counterLine()
     state.StartCount = starts;
     state.PlayMinutes = minutes;
     state.RunSeconds = seconds;
-    frmAbout& d = frmAbout::Instance();
+    frmAbout& d = main->AboutDialog();
     d.Form_Activate();
     QCOMPARE(d.lblCounter->text(), line);
     // Shown whole, on its two lines.
@@ -93,7 +93,7 @@ void TestAbout::counterRebuiltAtEveryActivation()
     state.RunSeconds = 30;
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    frmAbout& d = frmAbout::Instance();
+    frmAbout& d = main->AboutDialog();
     ui::ShowOwned(&d, main.get());
     QVERIFY(QTest::qWaitForWindowActive(&d));
     QTRY_COMPARE(d.lblCounter->text(), QStringLiteral("Tav Player started 2 times, played music for 0:00 hours."));
@@ -115,7 +115,7 @@ void TestAbout::titleBuildAndCredits()
     QVERIFY(program.open(QIODevice::ReadOnly));
     const QDateTime saved = program.fileTime(QFileDevice::FileModificationTime);
     QVERIFY(program.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
-    frmAbout& d = frmAbout::Instance();
+    frmAbout& d = main->AboutDialog();
     QCOMPARE(d.windowTitle(), QStringLiteral("About Tav Player and ID3 Tag Editor"));
     QCOMPARE(d.lblTitle->text(), QStringLiteral("Tav Player"));
     QCOMPARE(d.lblBuild->text(), QStringLiteral("Build"));
@@ -133,7 +133,7 @@ void TestAbout::titleBuildAndCredits()
 
 void TestAbout::logo()
 {
-    frmAbout& d = frmAbout::Instance();
+    frmAbout& d = main->AboutDialog();
     const QImage logo = d.Picture1->pixmap().toImage();
     QCOMPARE(logo.size(), QSize(61, 165));
     QCOMPARE(d.Picture1->geometry(), QRect(8, 8, 61, 165));
@@ -148,7 +148,7 @@ void TestAbout::okEnterAndEscHide()
     main->show();
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    frmAbout& d = frmAbout::Instance();
+    frmAbout& d = main->AboutDialog();
     const auto pressOk = [&d] { d.cmdOk->click(); };
     const auto enter = [&d] { QTest::keyClick(&d, Qt::Key_Return); };
     const auto esc = [&d] { QTest::keyClick(&d, Qt::Key_Escape); };
@@ -158,13 +158,13 @@ void TestAbout::okEnterAndEscHide()
         QVERIFY(QTest::qWaitForWindowActive(&d));
         press();
         QVERIFY(d.isHidden());
-        QCOMPARE(frmAbout::Loaded(), &d); // hidden, not unloaded
+        QCOMPARE(main->AboutDialogIfLoaded(), &d); // hidden, not unloaded
     }
 }
 
 void TestAbout::captionsShowWhole()
 {
-    frmAbout& d = frmAbout::Instance();
+    frmAbout& d = main->AboutDialog();
     ui::ShowOwned(&d, main.get());
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     d.Form_Activate();

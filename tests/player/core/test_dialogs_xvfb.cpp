@@ -180,16 +180,16 @@ void TestDialogsXvfb::dialogsAreDrawn()
     QFETCH(int, page);
     QWidget* dialog = nullptr;
     if (name == "frmSettings")
-        dialog = &frmSettings::Instance();
+        dialog = &main->SettingsDialog();
     else if (name == "frmPitch")
-        dialog = &frmPitch::Instance();
+        dialog = &main->PitchDialog();
     else if (name == "frmAbout")
-        dialog = &frmAbout::Instance();
+        dialog = &main->AboutDialog();
     else
-        dialog = &frmSkin::Instance();
+        dialog = &main->SkinDialog();
     Show(dialog);
     if (name == "frmSettings")
-        frmSettings::Instance().TabStrip1->setCurrentIndex(page);
+        main->SettingsDialog().TabStrip1->setCurrentIndex(page);
     QTest::qWait(100);
 
     const QImage screen = Screenshot(shots + "/" + name + (page ? "-2" : "") + ".png");
@@ -212,7 +212,7 @@ void TestDialogsXvfb::dialogsAreDrawn()
 
 void TestDialogsXvfb::comingBackFromAnotherProgramReloadsNothing()
 {
-    frmSettings& d = frmSettings::Instance();
+    frmSettings& d = main->SettingsDialog();
     state.SnapEnabled = true;
     Show(&d);
     QTRY_VERIFY(d.chkSnap->isChecked());

@@ -64,7 +64,8 @@ void TestPitch::init()
 
 void TestPitch::cleanup()
 {
-    frmPitch::Unload();
+    if (main)
+        main->UnloadPitchDialog();
     main.reset();
     home.reset();
 }
@@ -92,7 +93,7 @@ void TestPitch::openingWhileNothingPlays()
     home->Write("settings.ini", SettingsText());
     main = LoadPlayer();
     QVERIFY(!main->DMC.IsPlaying());
-    frmPitch& d = frmPitch::Instance();
+    frmPitch& d = main->PitchDialog();
     QCOMPARE(d.windowTitle(), QStringLiteral("Pitch Control"));
     QVERIFY(!d.sdrFreq->isEnabled());
     QVERIFY(!d.Label1->isEnabled());
@@ -107,7 +108,7 @@ void TestPitch::openingWhileNothingPlays()
 void TestPitch::pitchIsHeardAndPutBackOnClose()
 {
     LoadWithSongs();
-    frmPitch& d = frmPitch::Instance();
+    frmPitch& d = main->PitchDialog();
     QVERIFY(d.sdrFreq->isEnabled());
     QVERIFY(d.cmdReset->isEnabled());
     QCOMPARE(d.sdrFreq->value(), 44100);
@@ -129,21 +130,21 @@ void TestPitch::pitchIsHeardAndPutBackOnClose()
 
     // Closing puts the song back at the frequency it had.
     d.close();
-    QCOMPARE(frmPitch::Loaded(), nullptr);
+    QCOMPARE(main->PitchDialogIfLoaded(), nullptr);
     QCOMPARE(main->DMC.Frequency(), 44100);
     Heard(2205);
     const int64_t normal = Heard(4410);
     QVERIFY2(normal >= 4300 && normal <= 4520, qPrintable(QString::number(normal)));
 
     // Shown again, it is loaded anew and takes the song over again.
-    frmPitch& again = frmPitch::Instance();
+    frmPitch& again = main->PitchDialog();
     QCOMPARE(again.sdrFreq->value(), 44100);
 }
 
 void TestPitch::resetReturnsToTheTakenFrequency()
 {
     LoadWithSongs();
-    frmPitch& d = frmPitch::Instance();
+    frmPitch& d = main->PitchDialog();
     d.sdrFreq->setValue(30000);
     QCOMPARE(main->DMC.Frequency(), 30000);
     d.cmdReset->click();
@@ -155,7 +156,7 @@ void TestPitch::resetReturnsToTheTakenFrequency()
 void TestPitch::closingWhileNotPlayingKeepsTheChange()
 {
     LoadWithSongs();
-    frmPitch& d = frmPitch::Instance();
+    frmPitch& d = main->PitchDialog();
     d.sdrFreq->setValue(60000);
     main->imgPlayPause_Click(); // pause
     QVERIFY(main->DMC.IsPaused());
@@ -169,7 +170,7 @@ void TestPitch::nothingTakenOverNothingPutBack()
     main->imgStop_Click();
     QVERIFY(!main->DMC.IsPlaying());
     // Loaded while nothing plays: nothing is taken over.
-    frmPitch& d = frmPitch::Instance();
+    frmPitch& d = main->PitchDialog();
     QCOMPARE(d.m_lOriginalFreq, 0);
     // The song starts again while the dialog is loaded but not shown, and is sped up elsewhere.
     main->imgPlayPause_Click();
@@ -184,7 +185,7 @@ void TestPitch::nothingTakenOverNothingPutBack()
 void TestPitch::aNewSongIsTakenOver()
 {
     LoadWithSongs();
-    frmPitch& d = frmPitch::Instance();
+    frmPitch& d = main->PitchDialog();
     ui::ShowOwned(&d, main.get());
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     d.sdrFreq->setValue(70000);
@@ -212,7 +213,7 @@ void TestPitch::onTopAtActivation()
 {
     QFETCH(bool, onTop);
     LoadWithSongs({QString("OnTop=%1").arg(onTop ? "True" : "False")});
-    frmPitch& d = frmPitch::Instance();
+    frmPitch& d = main->PitchDialog();
     QVERIFY(!ui::IsWindowTopMost(&d));
     ui::ShowOwned(&d, main.get());
     QVERIFY(QTest::qWaitForWindowActive(&d));
@@ -222,7 +223,7 @@ void TestPitch::onTopAtActivation()
 void TestPitch::enterPressesReset()
 {
     LoadWithSongs();
-    frmPitch& d = frmPitch::Instance();
+    frmPitch& d = main->PitchDialog();
     ui::ShowOwned(&d, main.get());
     QVERIFY(QTest::qWaitForWindowActive(&d));
     d.sdrFreq->setValue(50000);
@@ -236,7 +237,7 @@ void TestPitch::enterPressesReset()
 void TestPitch::captionsShowWhole()
 {
     LoadWithSongs();
-    frmPitch& d = frmPitch::Instance();
+    frmPitch& d = main->PitchDialog();
     d.sdrFreq->setValue(100000);
     ui::ShowOwned(&d, main.get());
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -249,17 +250,17 @@ void TestPitch::captionsShowWhole()
 void TestPitch::exitUnloadsEveryDialog()
 {
     LoadWithSongs();
-    frmPitch& pitch = frmPitch::Instance();
+    frmPitch& pitch = main->PitchDialog();
     pitch.sdrFreq->setValue(60000);
-    frmSettings::Instance();
-    frmAbout::Instance();
-    frmSkin::Instance();
+    main->SettingsDialog();
+    main->AboutDialog();
+    main->SkinDialog();
     main->close();
     QVERIFY(main->Unloaded());
-    QCOMPARE(frmPitch::Loaded(), nullptr);
-    QCOMPARE(frmSettings::Loaded(), nullptr);
-    QCOMPARE(frmAbout::Loaded(), nullptr);
-    QCOMPARE(frmSkin::Loaded(), nullptr);
+    QCOMPARE(main->PitchDialogIfLoaded(), nullptr);
+    QCOMPARE(main->SettingsDialogIfLoaded(), nullptr);
+    QCOMPARE(main->AboutDialogIfLoaded(), nullptr);
+    QCOMPARE(main->SkinDialogIfLoaded(), nullptr);
 }
 
 QTEST_MAIN(TestPitch)

@@ -95,7 +95,7 @@ private slots:
     void captionsShowWhole();
 
 private:
-    frmSettings& Dialog() { return frmSettings::Instance(); }
+    frmSettings& Dialog() { return main->SettingsDialog(); }
     void Load(const QStringList& playerKeys = {}, const QStringList& deviceKeys = {});
 
     std::unique_ptr<PlayerTestHome> home;
@@ -110,7 +110,6 @@ void TestSettingsDialog::init()
 
 void TestSettingsDialog::cleanup()
 {
-    frmSettings::Unload();
     main.reset();
     home.reset();
 }

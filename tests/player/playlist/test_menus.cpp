@@ -412,9 +412,9 @@ QString DialogOf(TestMenus& t, QWidget* dialog)
 }
 
 // The skin chooser's selected entry, once it is active and has run its activation.
-QString ChooserSelectionOf(TestMenus&)
+QString ChooserSelectionOf(TestMenus& t)
 {
-    frmSkin* chooser = frmSkin::Loaded();
+    frmSkin* chooser = t.form->SkinDialogIfLoaded();
     if (!chooser)
         return "no chooser";
     if (!QTest::qWaitFor([chooser] { return QGuiApplication::focusWindow() == chooser->windowHandle(); }, 2000))
@@ -503,19 +503,19 @@ const std::vector<ItemCase>& ItemCases()
          [](TestMenus& t) { return t.Playing() + " " + t.form->lblTime->Caption(); }, "row 1, bold 1, stopped b 00:00"},
         {"menNext", Opener::SongText, {K(Qt::Key_N)}, nullptr, PlayingOf, "row 2, bold 2, playing a"},
         {"menAbout: the about dialog", Opener::Background, {K(Qt::Key_A)}, nullptr,
-         [](TestMenus& t) { return DialogOf(t, frmAbout::Loaded()); }, "shown, owned by the main window, active"},
+         [](TestMenus& t) { return DialogOf(t, t.form->AboutDialogIfLoaded()); }, "shown, owned by the main window, active"},
         {"menSettings: the settings dialog", Opener::SongText, {C(&frmMenus::menSettings)}, nullptr,
-         [](TestMenus& t) { return DialogOf(t, frmSettings::Loaded()); }, "shown, owned by the main window, active"},
+         [](TestMenus& t) { return DialogOf(t, t.form->SettingsDialogIfLoaded()); }, "shown, owned by the main window, active"},
         {"menSkin: the skin chooser", Opener::Background, {K(Qt::Key_C)}, nullptr,
-         [](TestMenus& t) { return DialogOf(t, frmSkin::Loaded()); }, "shown, owned by the main window, active"},
+         [](TestMenus& t) { return DialogOf(t, t.form->SkinDialogIfLoaded()); }, "shown, owned by the main window, active"},
         {"menPitch: the pitch dialog", Opener::Background, {K(Qt::Key_I)}, nullptr,
-         [](TestMenus& t) { return DialogOf(t, frmPitch::Loaded()); }, "shown, owned by the main window, active"},
+         [](TestMenus& t) { return DialogOf(t, t.form->PitchDialogIfLoaded()); }, "shown, owned by the main window, active"},
         {"menSkin: an open chooser comes back and lists anew", Opener::Background, {C(&frmMenus::menSkin)},
          [](TestMenus& t) {
              // Open, with another skin chosen and not loaded; then the user goes back to the main window.
              t.Menus().menSkin_Click();
              QCOMPARE(ChooserSelectionOf(t), QString("Platinum"));
-             frmSkin::Loaded()->lstSkins->setCurrentRow(0);
+             t.form->SkinDialogIfLoaded()->lstSkins->setCurrentRow(0);
              t.form->activateWindow();
              QVERIFY(QTest::qWaitFor([&t] { return QGuiApplication::focusWindow() == t.form->windowHandle(); }));
          },

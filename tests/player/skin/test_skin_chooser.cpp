@@ -67,7 +67,7 @@ private slots:
     void captionsShowWhole();
 
 private:
-    frmSkin& Dialog() { return frmSkin::Instance(); }
+    frmSkin& Dialog() { return main->SkinDialog(); }
     void Activate();
 
     std::unique_ptr<testsupport::PlayerTestHome> home;
@@ -98,7 +98,6 @@ void TestSkinChooser::init()
 
 void TestSkinChooser::cleanup()
 {
-    frmSkin::Unload();
     main.reset();
     home.reset();
 }
@@ -308,7 +307,7 @@ void TestSkinChooser::okEnterAndEsc()
     d.txtReadme->setFocus();
     QTest::keyClick(d.txtReadme, Qt::Key_Escape);
     QVERIFY(d.isHidden());
-    QCOMPARE(frmSkin::Loaded(), &d);
+    QCOMPARE(main->SkinDialogIfLoaded(), &d);
 
     // Enter in the list hides it without loading the selected skin.
     Activate();

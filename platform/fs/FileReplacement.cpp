@@ -1,18 +1,19 @@
 #include "platform/fs/FileReplacement.h"
 
-#include "platform/fs/NativePath.h"
-
-#include <QRandomGenerator>
-
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fsio {
 
@@ -21,88 +22,129 @@ namespace {
 ReplacementCalls g_systemCalls;
 ReplacementCalls* g_calls = &g_systemCalls;
 
-// New files are named "." + the target's name (at most this many bytes of it) + ".tav-" + the
-// writer's process id + "-" + a random number + ".new": hidden, never matching a song or playlist
-// pattern, and within the 255 bytes a name may have.
-constexpr qsizetype NameBytesKept = 200;
-const QByteArray Marker = ".tav-";
-const QByteArray Suffix = ".new";
+// New files are named "." + the target's name (cut so that the whole name fits in a folder
+// entry) + ".tav-" + six random letters or digits + ".new": hidden, and never matching a song or
+// playlist pattern.
+constexpr char Marker[] = ".tav-";
+constexpr char Suffix[] = ".new";
+constexpr size_t RandomLength = 6;
+constexpr char RandomChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int CreateAttempts = 100;
 
-QByteArray folderOf(const QByteArray& path)
+std::string folderOf(const std::string& path)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-QByteArray nameOf(const QByteArray& path)
+std::string nameOf(const std::string& path)
 {
-    return path.mid(path.lastIndexOf('/') + 1);
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // "." + the kept part of the target's name + ".tav-": how every new file for it begins.
-QByteArray newFilePrefix(const QByteArray& target)
+std::string newNamePrefix(const std::string& target)
 {
-    return '.' + nameOf(target).left(NameBytesKept) + Marker;
+    std::string name = nameOf(target);
+    const size_t room = NAME_MAX - 1 - (sizeof Marker - 1) - RandomLength - (sizeof Suffix - 1);
+    if (name.size() > room)
+        name.resize(room);
+    return '.' + name + Marker;
 }
 
-// Removes new files for `target` that a process no longer running left behind.
-void removeStaleNewFiles(const QByteArray& target)
+std::string randomPart()
 {
-    const QByteArray folder = folderOf(target);
-    const QByteArray prefix = newFilePrefix(target);
-    DIR* dir = opendir(folder.constData());
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof RandomChars - 2);
+    std::string part;
+    for (size_t i = 0; i < RandomLength; ++i)
+        part += RandomChars[pick(random)];
+    return part;
+}
+
+// Whether a name in the target's folder is one of the target's new files.
+bool isNewFileName(const std::string& prefix, const std::string& name)
+{
+    const size_t suffix = sizeof Suffix - 1;
+    if (name.size() != prefix.size() + RandomLength + suffix || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix, suffix, Suffix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < prefix.size() + RandomLength; ++i)
+        if (name[i] == 0 || !std::strchr(RandomChars, name[i]))
+            return false;
+    return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Removes the new files of `target` that no writer holds (locked) any more.
+void removeStaleNewFiles(const std::string& target)
+{
+    const std::string folder = folderOf(target);
+    const std::string prefix = newNamePrefix(target);
+    DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
-    while (const dirent* entry = readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (!name.startsWith(prefix) || !name.endsWith(Suffix))
-            continue;
-        // The process id runs up to the next "-".
-        const QByteArray rest = name.mid(prefix.size());
-        const qsizetype dash = rest.indexOf('-');
-        bool ok = false;
-        const long pid = dash > 0 ? rest.left(dash).toLong(&ok) : 0;
-        if (!ok || pid <= 0 || pid == long(getpid()))
-            continue;
-        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-            continue; // still running (or not ours to ask): its file may be in use
-        g_calls->Remove(folder + '/' + name);
-    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir))
+        if (isNewFileName(prefix, entry->d_name))
+            names.emplace_back(entry->d_name);
     closedir(dir);
+
+    for (const std::string& name : names) {
+        // Ours: a regular file of our user, not a link, under our name; stale: no writer holds
+        // its lock. It is removed while we hold the lock, so a writer that created it just now
+        // and locks it after us finds it gone and takes another name.
+        const std::string path = folder + '/' + name;
+        struct stat named {}, opened {};
+        if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid())
+            continue;
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (fstat(fd, &opened) == 0 && sameFile(named, opened) && g_calls->Lock(fd) == 0 &&
+            lstat(path.c_str(), &named) == 0 && sameFile(named, opened))
+            g_calls->Remove(path);
+        close(fd);
+    }
 }
 
-// The file that is replaced: a symbolic link is followed, so that the link stays a link. Taken
-// from the path's own bytes (winfs::NativePath), so that a name that is no UTF-8 works.
-QByteArray resolveTarget(const QString& target)
+// The file that is replaced: a symbolic link is followed, so that the link stays a link.
+std::string resolveTarget(const std::string& target)
 {
-    const QByteArray native = winfs::NativePath(target);
     struct stat st {};
-    if (native.isEmpty() || lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return native;
-    if (char* real = realpath(native.constData(), nullptr)) {
-        const QByteArray resolved(real);
+    if (target.empty() || lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return target;
+    if (char* real = realpath(target.c_str(), nullptr)) {
+        std::string resolved(real);
         std::free(real);
         return resolved;
     }
     // A link to nothing yet: the path it names, from the link's folder when it is relative.
-    QByteArray named(4096, Qt::Uninitialized);
-    const ssize_t n = readlink(native.constData(), named.data(), size_t(named.size()));
+    std::string named(PATH_MAX, '\0');
+    const ssize_t n = readlink(target.c_str(), named.data(), named.size());
     if (n <= 0)
-        return native;
-    named.truncate(qsizetype(n));
-    return named.startsWith('/') ? named : folderOf(native) + '/' + named;
+        return target;
+    named.resize(size_t(n));
+    return named[0] == '/' ? named : folderOf(target) + '/' + named;
 }
 
 } // namespace
 
 // ---- The system's calls ------------------------------------------------------------------------
 
-int ReplacementCalls::CreateExclusive(const QByteArray& path, mode_t mode)
+int ReplacementCalls::CreateExclusive(const std::string& path, mode_t mode)
 {
-    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     return fd >= 0 ? fd : -errno;
+}
+
+int ReplacementCalls::Lock(int fd)
+{
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : -errno;
 }
 
 int ReplacementCalls::SetMode(int fd, mode_t mode)
@@ -129,14 +171,14 @@ int ReplacementCalls::Close(int fd)
     return close(fd) == 0 || errno == EINTR ? 0 : -errno;
 }
 
-int ReplacementCalls::Rename(const QByteArray& from, const QByteArray& to)
+int ReplacementCalls::Rename(const std::string& from, const std::string& to)
 {
-    return rename(from.constData(), to.constData()) == 0 ? 0 : -errno;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : -errno;
 }
 
-int ReplacementCalls::SyncFolder(const QByteArray& folder)
+int ReplacementCalls::SyncFolder(const std::string& folder)
 {
-    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -errno;
     int result = fsync(fd) == 0 ? 0 : -errno;
@@ -147,14 +189,14 @@ int ReplacementCalls::SyncFolder(const QByteArray& folder)
     return result;
 }
 
-int ReplacementCalls::Remove(const QByteArray& path)
+int ReplacementCalls::Remove(const std::string& path)
 {
-    return unlink(path.constData()) == 0 ? 0 : -errno;
+    return unlink(path.c_str()) == 0 ? 0 : -errno;
 }
 
-int ReplacementCalls::OpenExisting(const QByteArray& path)
+int ReplacementCalls::OpenExisting(const std::string& path)
 {
-    const int fd = open(path.constData(), O_RDWR | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     return fd >= 0 ? fd : -errno;
 }
 
@@ -188,8 +230,8 @@ void SetReplacementCalls(ReplacementCalls* calls)
 
 // ---- FileReplacement -----------------------------------------------------------------------------
 
-FileReplacement::FileReplacement(const QString& target)
-    : m_target(target)
+FileReplacement::FileReplacement(std::string target)
+    : m_target(std::move(target))
 {
 }
 
@@ -197,11 +239,7 @@ FileReplacement::~FileReplacement()
 {
     if (!m_committed)
         discard();
-}
-
-QString FileReplacement::NewFilePath() const
-{
-    return winfs::PathFromNative(m_newPath);
+    releaseLock();
 }
 
 bool FileReplacement::fail(int negativeErrno)
@@ -212,64 +250,100 @@ bool FileReplacement::fail(int negativeErrno)
     return false;
 }
 
+void FileReplacement::releaseLock()
+{
+    if (m_lockFd >= 0) {
+        close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
 void FileReplacement::discard()
 {
     if (m_fd >= 0) {
         g_calls->Close(m_fd);
         m_fd = -1;
     }
-    if (!m_newPath.isEmpty()) {
+    if (!m_newPath.empty()) {
         g_calls->Remove(m_newPath);
         m_newPath.clear();
     }
+    releaseLock();
 }
 
 bool FileReplacement::Open()
 {
+    return open(false, 0);
+}
+
+bool FileReplacement::Open(mode_t mode)
+{
+    return open(true, mode & 07777);
+}
+
+bool FileReplacement::open(bool exactMode, mode_t mode)
+{
     if (m_fd >= 0 || m_committed || m_error != 0)
         return fail(-EINVAL);
-    if (m_target.isEmpty())
+    if (m_target.empty())
         return fail(-ENOENT);
     m_resolved = resolveTarget(m_target);
 
     struct stat old {};
-    const bool exists = stat(m_resolved.constData(), &old) == 0;
+    const bool exists = stat(m_resolved.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return fail(S_ISDIR(old.st_mode) ? -EISDIR : -EINVAL);
+    if (!exactMode && exists) {
+        exactMode = true;
+        mode = old.st_mode & 07777;
+    }
 
     removeStaleNewFiles(m_resolved);
 
-    const QByteArray start = folderOf(m_resolved) + '/' + newFilePrefix(m_resolved) + QByteArray::number(getpid()) + '-';
-    int fd = -EEXIST;
-    QByteArray path;
-    for (int attempt = 0; attempt < 100 && fd == -EEXIST; ++attempt) {
-        path = start + QByteArray::number(QRandomGenerator::system()->generate(), 16) + Suffix;
-        fd = g_calls->CreateExclusive(path, exists ? (old.st_mode & 07777) : 0666);
+    const std::string start = folderOf(m_resolved) + '/' + newNamePrefix(m_resolved);
+    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+        const std::string path = start + randomPart() + Suffix;
+        const int fd = g_calls->CreateExclusive(path, exactMode ? mode : 0666);
+        if (fd == -EEXIST)
+            continue;
+        if (fd < 0)
+            return fail(fd);
+        m_fd = fd;
+        m_newPath = path; // ours from here on: removed unless committed
+        // Locked at once. Another writer's clean-up that took the lock first removes the file (no
+        // links are left then): it is not ours any more. Where the file system has no locks, the
+        // file goes unlocked, and no clean-up takes it for stale.
+        const int locked = g_calls->Lock(m_fd);
+        struct stat st {};
+        if (locked == -EWOULDBLOCK || (fstat(m_fd, &st) == 0 && st.st_nlink == 0)) {
+            g_calls->Close(m_fd);
+            m_fd = -1;
+            m_newPath.clear();
+            continue;
+        }
+        // The umask may have taken bits away: the new file gets exactly the mode asked for.
+        if (exactMode) {
+            const int rc = g_calls->SetMode(m_fd, mode);
+            if (rc < 0)
+                return fail(rc);
+        }
+        return true;
     }
-    if (fd < 0)
-        return fail(fd);
-    m_fd = fd;
-    m_newPath = path;
-    // The umask may have taken bits away: the new file gets exactly the old one's mode.
-    if (exists) {
-        const int rc = g_calls->SetMode(m_fd, old.st_mode & 07777);
-        if (rc < 0)
-            return fail(rc);
-    }
-    return true;
+    return fail(-EEXIST);
 }
 
-bool FileReplacement::Write(const char* data, size_t size)
+bool FileReplacement::Write(const void* data, size_t size)
 {
     if (m_fd < 0)
         return fail(m_error ? -m_error : -EBADF);
+    const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = g_calls->Write(m_fd, data, size);
+        const ssize_t n = g_calls->Write(m_fd, bytes, size);
         if (n < 0)
             return fail(int(n));
         if (n == 0)
             return fail(-ENOSPC); // a write that takes nothing would never end
-        data += n;
+        bytes += n;
         size -= size_t(n);
     }
     return true;
@@ -282,6 +356,9 @@ bool FileReplacement::Commit()
     int rc = g_calls->Sync(m_fd);
     if (rc < 0)
         return fail(rc);
+    // A second descriptor of the same open file keeps the lock once the first is closed, so that
+    // no clean-up takes the new file for stale before its rename.
+    m_lockFd = fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     rc = g_calls->Close(m_fd);
     m_fd = -1;
     if (rc < 0)
@@ -291,6 +368,7 @@ bool FileReplacement::Commit()
         return fail(rc);
     m_newPath.clear();
     m_committed = true;
+    releaseLock();
     // The rename is made; the folder's flush makes it survive a power cut.
     rc = g_calls->SyncFolder(folderOf(m_resolved));
     if (rc < 0) {
@@ -318,7 +396,7 @@ int writeAllAt(int fd, const char* data, size_t size, off_t offset)
     return 0;
 }
 
-int writeInPlace(const QByteArray& path, int64_t offset, QByteArrayView bytes)
+int writeInPlace(const std::string& path, int64_t offset, std::string_view bytes)
 {
     const int fd = g_calls->OpenExisting(path);
     if (fd < 0)
@@ -330,8 +408,8 @@ int writeInPlace(const QByteArray& path, int64_t offset, QByteArrayView bytes)
         return rc;
     }
     // What the write covers, to put back if it fails half-way.
-    const int64_t covered = std::min<int64_t>(bytes.size(), st.st_size - offset);
-    QByteArray old(qsizetype(covered), '\0');
+    const int64_t covered = std::min<int64_t>(int64_t(bytes.size()), st.st_size - offset);
+    std::string old(size_t(covered), '\0');
     if (covered > 0 && g_calls->ReadAt(fd, old.data(), size_t(covered), off_t(offset)) != covered) {
         g_calls->Close(fd);
         return -EIO;
@@ -340,8 +418,8 @@ int writeInPlace(const QByteArray& path, int64_t offset, QByteArrayView bytes)
     if (rc == 0)
         rc = g_calls->Sync(fd);
     if (rc < 0) {
-        writeAllAt(fd, old.constData(), size_t(old.size()), off_t(offset));
-        if (offset + bytes.size() > st.st_size)
+        writeAllAt(fd, old.data(), size_t(old.size()), off_t(offset));
+        if (offset + int64_t(bytes.size()) > st.st_size)
             g_calls->Truncate(fd, st.st_size);
         g_calls->Sync(fd);
         g_calls->Close(fd);
@@ -354,15 +432,15 @@ int writeInPlace(const QByteArray& path, int64_t offset, QByteArrayView bytes)
 
 } // namespace
 
-bool WriteInPlace(const QString& path, int64_t offset, QByteArrayView bytes, int* error)
+bool WriteInPlace(const std::string& path, int64_t offset, std::string_view bytes, int* error)
 {
-    const int rc = writeInPlace(winfs::NativePath(path), offset, bytes);
+    const int rc = writeInPlace(path, offset, bytes);
     if (error)
         *error = rc < 0 ? -rc : 0;
     return rc == 0;
 }
 
-bool ReplaceFileContents(const QString& target, QByteArrayView bytes, int* error)
+bool ReplaceFileContents(const std::string& target, std::string_view bytes, int* error)
 {
     FileReplacement file(target);
     const bool ok = file.Open() && file.Write(bytes) && file.Commit();

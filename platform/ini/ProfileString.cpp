@@ -1,6 +1,6 @@
 #include "platform/ini/ProfileString.h"
 
-#include "platform/fs/FileReplacement.h"
+#include "platform/fs/QtFileReplacement.h"
 #include "platform/text/CodePage.h"
 
 #include <QFile>

@@ -21,7 +21,7 @@
 #include "shared/modMisc.h"
 
 #include "platform/audio/DMC.h"
-#include "platform/fs/FileReplacement.h"
+#include "platform/fs/QtFileReplacement.h"
 #include "platform/text/VbConvert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Screen.h"

@@ -2,7 +2,7 @@
 
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
-#include "platform/fs/FileReplacement.h"
+#include "platform/fs/QtFileReplacement.h"
 #include "platform/fs/ReadOnlyFile.h"
 #include "platform/text/CodePage.h"
 
@@ -118,7 +118,7 @@ bool RemoveID3v1(const QString &path)
 
     // The bytes before the tag go to a new file that takes the old one's place only when it is
     // complete on disk; until then the song is untouched.
-    fsio::FileReplacement out(path);
+    fsio::QtFileReplacement out(path);
     if (!out.Open())
         return false;
     for (qint64 done = 0; done < keep;) {

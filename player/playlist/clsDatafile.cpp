@@ -1,6 +1,6 @@
 #include "playlist/clsDatafile.h"
 
-#include "platform/fs/FileReplacement.h"
+#include "platform/fs/QtFileReplacement.h"
 #include "platform/fs/NativePath.h"
 #include "playlist/DatafileBytes.h"
 
@@ -269,7 +269,7 @@ void clsDatafile::OpenForReading()
 
 void clsDatafile::CreateReplacement()
 {
-    auto replacement = std::make_unique<fsio::FileReplacement>(m_filename);
+    auto replacement = std::make_unique<fsio::QtFileReplacement>(m_filename);
     if (!replacement->Open())
         throw DatafileError("cannot create a file beside " + m_filename.toStdString());
     opened(nullptr);

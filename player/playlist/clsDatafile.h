@@ -27,7 +27,7 @@
 class QFile;
 
 namespace fsio {
-class FileReplacement;
+class QtFileReplacement;
 }
 
 class DatafileError : public std::runtime_error {
@@ -119,7 +119,7 @@ private:
 
     QString m_filename;
     std::unique_ptr<QFile> m_file;                        // a file opened for reading (and writing)
-    std::unique_ptr<fsio::FileReplacement> m_replacement; // or a replacement being written
+    std::unique_ptr<fsio::QtFileReplacement> m_replacement; // or a replacement being written
     int32_t m_position = 1;
     int64_t m_size = 0;        // the file's size: taken at opening, kept by the writes since
     QByteArray m_block;        // bytes of the file read ahead, from m_blockOffset on

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -66,13 +67,13 @@ public:
     int Count(ReplacementStep step) const { return m_counts[size_t(step)]; }
     bool Fired() const { return m_fired; }
 
-    int CreateExclusive(const QByteArray& path, mode_t mode) override
+    int CreateExclusive(const std::string& path, mode_t mode) override
     {
         if (int rc = hit(ReplacementStep::Create))
             return rc;
         return ReplacementCalls::CreateExclusive(path, mode);
     }
-    int OpenExisting(const QByteArray& path) override
+    int OpenExisting(const std::string& path) override
     {
         if (int rc = hit(ReplacementStep::Open))
             return rc;
@@ -130,13 +131,13 @@ public:
         }
         return ReplacementCalls::Close(fd);
     }
-    int Rename(const QByteArray& from, const QByteArray& to) override
+    int Rename(const std::string& from, const std::string& to) override
     {
         if (int rc = hit(ReplacementStep::Rename))
             return rc;
         return ReplacementCalls::Rename(from, to);
     }
-    int SyncFolder(const QByteArray& folder) override
+    int SyncFolder(const std::string& folder) override
     {
         if (int rc = hit(ReplacementStep::SyncFolder))
             return rc;

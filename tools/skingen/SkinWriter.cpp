@@ -2,7 +2,7 @@
 
 #include "SkinPainter.h"
 
-#include "platform/fs/FileReplacement.h"
+#include "platform/fs/QtFileReplacement.h"
 
 #include <QDir>
 #include <QFile>

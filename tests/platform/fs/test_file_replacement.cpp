@@ -3,13 +3,15 @@
 // the old file, and the next replacement clears what the killed one left.
 #include "ReplacementFaults.h"
 #include "ScratchFiles.h"
-#include "platform/fs/FileReplacement.h"
+#include "platform/fs/QtFileReplacement.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +33,7 @@ QByteArray NewContent()
 // The new content in three writes, as the callers that write in blocks do.
 bool ReplaceInParts(const QString& path, const QByteArray& bytes, int* error = nullptr)
 {
-    fsio::FileReplacement file(path);
+    fsio::QtFileReplacement file(path);
     const qsizetype third = bytes.size() / 3;
     const bool ok = file.Open() && file.Write(bytes.left(third)) && file.Write(bytes.mid(third, third)) &&
                     file.Write(bytes.mid(2 * third)) && file.Commit();
@@ -59,7 +61,7 @@ private slots:
     void everyFaultLeavesTheOldFile_data();
     void everyFaultLeavesTheOldFile();
     void killBeforeRenameLeavesTheOldFile();
-    void staleNewFilesOfLiveProcessesStay();
+    void newFilesOfWritersAtWorkStay();
 };
 
 void TestFileReplacement::replacesAndKeepsTheMode()
@@ -173,17 +175,23 @@ void TestFileReplacement::killBeforeRenameLeavesTheOldFile()
     QCOMPARE(StrayNewFiles(dir.Path()), QStringList());
 }
 
-void TestFileReplacement::staleNewFilesOfLiveProcessesStay()
+void TestFileReplacement::newFilesOfWritersAtWorkStay()
 {
     ScratchFiles dir;
     const QString path = dir.Write(OldContent, "settings.ini");
-    // Process 1 is always running: its new file may be in use and is left alone. A name of
-    // another file is never touched.
-    dir.Write("busy", ".settings.ini.tav-1-abc.new");
-    dir.Write("other", ".other.ini.tav-999999999-abc.new");
-    QVERIFY(fsio::ReplaceFileContents(path, "n"));
-    QCOMPARE(StrayNewFiles(dir.Path()),
-             QStringList({".other.ini.tav-999999999-abc.new", ".settings.ini.tav-1-abc.new"}));
+    // A writer at work holds the lock on its new file: that file stays. One that no writer holds
+    // is stale, whichever process made it. A new file of another file is never touched.
+    const QString busy = dir.Write("busy", ".settings.ini.tav-Busy01.new");
+    dir.Write("dead", ".settings.ini.tav-Dead01.new");
+    dir.Write("other", ".other.ini.tav-Dead01.new");
+    const int held = open(QFile::encodeName(busy).constData(), O_RDONLY);
+    QVERIFY(held >= 0);
+    QVERIFY(flock(held, LOCK_EX) == 0);
+    const bool ok = fsio::ReplaceFileContents(path, "n");
+    close(held);
+    QVERIFY(ok);
+    QCOMPARE(StrayNewFiles(dir.Path()), QStringList({".other.ini.tav-Dead01.new", ".settings.ini.tav-Busy01.new"}));
+    QCOMPARE(ScratchFiles::Read(busy), QByteArray("busy"));
 }
 
 QTEST_APPLESS_MAIN(TestFileReplacement)

@@ -53,18 +53,9 @@ struct IniFile {
     }
 };
 
-// Reads and splits the file; false when it exists but is no regular file or cannot be read.
-bool Load(const QString& path, IniFile& ini)
+// Splits the bytes of an existing file into its lines.
+void Parse(QByteArray data, IniFile& ini)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return true;
-    if (!info.isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data = file.readAll();
     ini.exists = true;
     if (data.startsWith(kBom)) {
         ini.bom = kBom;
@@ -88,6 +79,34 @@ bool Load(const QString& path, IniFile& ini)
         }
         ini.lines.push_back(std::move(line));
     }
+}
+
+// The file's bytes; false when it exists but is no regular file or cannot be read. A missing
+// file gives true and *exists false.
+bool ReadFile(const QString& path, QByteArray& data, bool& exists)
+{
+    const QFileInfo info(path);
+    exists = info.exists();
+    if (!exists)
+        return true;
+    if (!info.isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    data = file.readAll();
+    return true;
+}
+
+// Reads and splits the file; false when it exists but is no regular file or cannot be read.
+bool Load(const QString& path, IniFile& ini)
+{
+    QByteArray data;
+    bool exists = false;
+    if (!ReadFile(path, data, exists))
+        return false;
+    if (exists)
+        Parse(std::move(data), ini);
     return true;
 }
 
@@ -232,33 +251,24 @@ QStringList GetPrivateProfileKeys(const QString& section, const QString& file)
     return keys;
 }
 
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& file)
+namespace {
+
+// Whether the names can be written: their lines must read back as those names (a line break
+// would make lines of its own, "=" ends a key, "]" a section, and a key line that begins with
+// "[" may read as a section), or keys and sections no caller asked for would be written.
+bool WritableNames(const QString& sec, const QString& k)
 {
-    const QString sec = Trimmed(CutAtNul(section));
-    const QString k = Trimmed(CutAtNul(key));
-    const QString path = CutAtNul(file);
-    QString v = CutAtNul(value);
-    const qsizetype lineBreak = v.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (lineBreak >= 0)
-        v.truncate(lineBreak);
-    if (sec.isEmpty() || k.isEmpty() || path.isEmpty())
-        return false;
-    // A name whose line would not read back as that name (a line break would make lines of its
-    // own, "=" ends a key, "]" a section, and a key line that begins with "[" may read as a
-    // section) would write keys and sections no caller asked for.
     static const QRegularExpression badSection(QStringLiteral("[\r\n\\]]"));
     static const QRegularExpression badKey(QStringLiteral("[\r\n=]"));
-    if (sec.contains(badSection) || k.contains(badKey) || k.startsWith(u'['))
-        return false;
+    return !sec.isEmpty() && !k.isEmpty() && !sec.contains(badSection) && !k.contains(badKey) && !k.startsWith(u'[');
+}
 
-    IniFile ini;
-    if (!Load(path, ini))
-        return false;
-
+// Sets key=value in the parsed file; false when the file already holds exactly that.
+bool SetKey(IniFile& ini, const QString& sec, const QString& k, const QString& v)
+{
     const Place p = Find(ini, sec, k);
     if (p.key >= 0 && p.value == v)
-        return true; // nothing to change
+        return false; // nothing to change
 
     const QString keyLine = (p.key >= 0 ? p.keyName : k) + u'=' + v;
     const QString sectionLine = u'[' + sec + u']';
@@ -301,13 +311,65 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         ini.lines.push_back(Line{encode(sectionLine), eol});
         ini.lines.push_back(Line{encode(keyLine), eol});
     }
+    return true;
+}
 
+QByteArray Bytes(const IniFile& ini)
+{
     QByteArray data = ini.bom;
     for (const Line& line : ini.lines) {
         data += line.bytes;
         data += line.end;
     }
+    return data;
+}
 
+} // namespace
+
+ProfileWriteBatch::ProfileWriteBatch(const QString& file) : path_(CutAtNul(file))
+{
+    readable_ = !path_.isEmpty() && ReadFile(path_, bytes_, exists_);
+    existed_ = exists_;
+    original_ = bytes_;
+}
+
+bool ProfileWriteBatch::Write(const QString& section, const QString& key, const QString& value)
+{
+    const QString sec = Trimmed(CutAtNul(section));
+    const QString k = Trimmed(CutAtNul(key));
+    QString v = CutAtNul(value);
+    const qsizetype lineBreak = v.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (lineBreak >= 0)
+        v.truncate(lineBreak);
+    if (!readable_ || !WritableNames(sec, k))
+        return false;
+    // Each write starts from the bytes the write before it gave, read as a file of them is read,
+    // so that the gathered writes give exactly the file that writing them one by one would.
+    IniFile ini;
+    if (exists_)
+        Parse(bytes_, ini);
+    if (SetKey(ini, sec, k, v)) {
+        bytes_ = Bytes(ini);
+        exists_ = true;
+    }
+    return true;
+}
+
+bool ProfileWriteBatch::Commit()
+{
+    if (!readable_)
+        return false;
+    if (exists_ == existed_ && bytes_ == original_)
+        return true; // the writes changed nothing
+    existed_ = exists_;
+    original_ = bytes_;
     // The old file stays whole until the new one is complete on disk.
-    return fsio::ReplaceFileContents(path, data);
+    return fsio::ReplaceFileContents(path_, bytes_);
+}
+
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& file)
+{
+    ProfileWriteBatch write(file);
+    return write.Write(section, key, value) && write.Commit();
 }

@@ -8,6 +8,7 @@
 // Windows-1252. LF and CRLF line ends are both read and kept. Every text argument ends at its
 // first NUL character, as the C interface would see it.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -35,3 +36,28 @@ QStringList GetPrivateProfileKeys(const QString& section, const QString& file);
 // allows no new file).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file);
+
+// Several key writes to one file, put on disk by one replacement, so that the file holds all of
+// them or none: the file is read once, each Write changes the content exactly as
+// WritePrivateProfileString would change the file (same refusals, same bytes), and Commit
+// replaces the file with the result. A batch never committed leaves the file as it was.
+class ProfileWriteBatch {
+public:
+    explicit ProfileWriteBatch(const QString& file);
+
+    // As WritePrivateProfileString, on the content gathered so far; false for what it refuses,
+    // and for every write when the file exists but cannot be read.
+    bool Write(const QString& section, const QString& key, const QString& value);
+    // Replaces the file when a write changed its content (a file that would not change is not
+    // touched). False when the replacement failed, which leaves the file as it was, or when the
+    // file could not be read.
+    bool Commit();
+
+private:
+    QString path_;
+    QByteArray bytes_;     // the content the writes so far give
+    bool exists_ = false;  // whether there is any content (a file, or a write made one)
+    QByteArray original_;  // the file as read (or as last committed)
+    bool existed_ = false;
+    bool readable_ = false;
+};

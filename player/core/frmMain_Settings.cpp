@@ -1,5 +1,5 @@
 // The settings file "settings.ini" in the program folder: read once at start-up, written at exit
-// and when the settings dialog closes, key by key in a fixed order.
+// and when the settings dialog closes, key by key in a fixed order and put on disk at once.
 
 #include "core/frmMain.h"
 
@@ -7,6 +7,7 @@
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
 
+#include "platform/ini/ProfileString.h"
 #include "platform/text/VbConvert.h"
 #include "platform/ui/Dialogs.h"
 
@@ -66,19 +67,20 @@ float ReadBuffer()
     return value;
 }
 
-void WriteText(const QString& section, const QString& key, const QString& value)
+// A failed write goes unnoticed.
+void WriteText(ProfileWriteBatch& file, const QString& section, const QString& key, const QString& value)
 {
-    modMisc::WriteINI(section, key, value, SettingsFile());
+    file.Write(section, key, value);
 }
 
-void WriteBoolean(const QString& section, const QString& key, bool value)
+void WriteBoolean(ProfileWriteBatch& file, const QString& section, const QString& key, bool value)
 {
-    WriteText(section, key, value ? "True" : "False");
+    WriteText(file, section, key, value ? "True" : "False");
 }
 
-void WriteWhole(const QString& section, const QString& key, int64_t value)
+void WriteWhole(ProfileWriteBatch& file, const QString& section, const QString& key, int64_t value)
 {
-    WriteText(section, key, QString::number(value));
+    WriteText(file, section, key, QString::number(value));
 }
 
 QString HotkeyKey(int slot, const char* suffix) { return "Hotkey" + QString::number(slot) + suffix; }
@@ -160,38 +162,42 @@ void frmMain::LoadSettings()
 void frmMain::SaveSettings()
 {
     const frmPlaylist& pl = *PlaylistForm;
-    WriteWhole(MainSection, "TotalStart", state.StartCount);
-    WriteWhole(MainSection, "TotalTime",
+    // The keys are written one by one into the gathered content, and the file is replaced once
+    // with all of them: a save cut short leaves the whole file of the last save.
+    ProfileWriteBatch file(SettingsFile());
+    WriteWhole(file, MainSection, "TotalStart", state.StartCount);
+    WriteWhole(file, MainSection, "TotalTime",
                std::min<int64_t>(int64_t(state.PlayMinutes) + state.RunSeconds / 60, std::numeric_limits<int32_t>::max()));
-    WriteText(MainSection, "Skin", state.CurrentSkin);
-    WriteBoolean(MainSection, "Repeat", state.RepeatEnabled);
-    WriteBoolean(MainSection, "Shuffle", state.ShuffleEnabled);
-    WriteWhole(MainSection, "Volume", state.VolumeLevel);
-    WriteBoolean(MainSection, "Subdirs", state.SubdirsEnabled);
-    WriteText(MainSection, "Windowx", vb::SingleText(static_cast<float>(TopTwips())));
-    WriteText(MainSection, "WindowY", vb::SingleText(static_cast<float>(LeftTwips())));
-    WriteText(MainSection, "Playlistx", vb::SingleText(static_cast<float>(pl.TopTwips())));
-    WriteText(MainSection, "PlaylistY", vb::SingleText(static_cast<float>(pl.LeftTwips())));
-    WriteWhole(MainSection, "Spectrum", state.SpectrumMode);
-    WriteBoolean(MainSection, "AlwaysTray", state.AlwaysTray);
-    WriteBoolean(MainSection, "MinimizeTray", state.MinimizeTray);
-    WriteWhole(MainSection, "TrayIcon", state.TrayIconIndex);
-    WriteBoolean(MainSection, "OnTop", state.OnTop);
-    WriteBoolean(MainSection, "NoID3", state.NoID3);
-    WriteBoolean(MainSection, "StartInTray", state.StartInTray);
-    WriteBoolean(MainSection, "Snap", state.SnapEnabled);
-    WriteBoolean(MainSection, "PlaylistOn", pl.Tag == "1" || pl.isVisible());
+    WriteText(file, MainSection, "Skin", state.CurrentSkin);
+    WriteBoolean(file, MainSection, "Repeat", state.RepeatEnabled);
+    WriteBoolean(file, MainSection, "Shuffle", state.ShuffleEnabled);
+    WriteWhole(file, MainSection, "Volume", state.VolumeLevel);
+    WriteBoolean(file, MainSection, "Subdirs", state.SubdirsEnabled);
+    WriteText(file, MainSection, "Windowx", vb::SingleText(static_cast<float>(TopTwips())));
+    WriteText(file, MainSection, "WindowY", vb::SingleText(static_cast<float>(LeftTwips())));
+    WriteText(file, MainSection, "Playlistx", vb::SingleText(static_cast<float>(pl.TopTwips())));
+    WriteText(file, MainSection, "PlaylistY", vb::SingleText(static_cast<float>(pl.LeftTwips())));
+    WriteWhole(file, MainSection, "Spectrum", state.SpectrumMode);
+    WriteBoolean(file, MainSection, "AlwaysTray", state.AlwaysTray);
+    WriteBoolean(file, MainSection, "MinimizeTray", state.MinimizeTray);
+    WriteWhole(file, MainSection, "TrayIcon", state.TrayIconIndex);
+    WriteBoolean(file, MainSection, "OnTop", state.OnTop);
+    WriteBoolean(file, MainSection, "NoID3", state.NoID3);
+    WriteBoolean(file, MainSection, "StartInTray", state.StartInTray);
+    WriteBoolean(file, MainSection, "Snap", state.SnapEnabled);
+    WriteBoolean(file, MainSection, "PlaylistOn", pl.Tag == "1" || pl.isVisible());
     for (int k = 1; k <= 5; ++k) {
-        WriteWhole(MainSection, HotkeyKey(k, "Inactive"), state.Hotkeys[k].Inactive);
-        WriteWhole(MainSection, HotkeyKey(k, "Active"), state.Hotkeys[k].Active);
+        WriteWhole(file, MainSection, HotkeyKey(k, "Inactive"), state.Hotkeys[k].Inactive);
+        WriteWhole(file, MainSection, HotkeyKey(k, "Active"), state.Hotkeys[k].Active);
         if (!state.Hotkeys[k].Location.isEmpty())
-            WriteText(MainSection, HotkeyKey(k, "Location"), state.Hotkeys[k].Location);
+            WriteText(file, MainSection, HotkeyKey(k, "Location"), state.Hotkeys[k].Location);
     }
-    WriteWhole(MainSection, "Playing", state.CurrentIndex);
-    WriteWhole(DeviceSection, "DeviceNum", state.DeviceNum);
-    WriteBoolean(DeviceSection, "Mixing44100", state.Mixing44100);
-    WriteBoolean(DeviceSection, "MixingStereo", state.MixingStereo);
-    WriteBoolean(DeviceSection, "Mixing16bits", state.Mixing16bits);
-    WriteText(DeviceSection, "Buffer", vb::SingleText(state.BufferSeconds, QLocale::system()));
-    WriteWhole(DeviceSection, "Panning", state.Panning);
+    WriteWhole(file, MainSection, "Playing", state.CurrentIndex);
+    WriteWhole(file, DeviceSection, "DeviceNum", state.DeviceNum);
+    WriteBoolean(file, DeviceSection, "Mixing44100", state.Mixing44100);
+    WriteBoolean(file, DeviceSection, "MixingStereo", state.MixingStereo);
+    WriteBoolean(file, DeviceSection, "Mixing16bits", state.Mixing16bits);
+    WriteText(file, DeviceSection, "Buffer", vb::SingleText(state.BufferSeconds, QLocale::system()));
+    WriteWhole(file, DeviceSection, "Panning", state.Panning);
+    file.Commit(); // a file that cannot be written is left as it was
 }

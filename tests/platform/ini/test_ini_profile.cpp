@@ -27,6 +27,9 @@ private slots:
     void everyWriteFaultKeepsTheFile_data();
     void everyWriteFaultKeepsTheFile();
     void killBeforeTheRenameKeepsTheFile();
+    void batchGivesTheBytesOfKeyByKeyWrites_data();
+    void batchGivesTheBytesOfKeyByKeyWrites();
+    void batchOfAFileThatCannotBeRead();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -354,6 +357,130 @@ void TestIniProfile::writeThroughSymlinkKeepsLink()
     QVERIFY(WritePrivateProfileString("S", "k", "2", Path("link.ini")));
     QVERIFY(QFileInfo(Path("link.ini")).isSymLink());
     QCOMPARE(Get("target.ini"), QByteArray("[S]\nk=2\n"));
+}
+
+namespace {
+
+struct KeyWrite {
+    QString section, key, value;
+};
+
+// The writes of a settings save, in its order, with a few a save can meet besides: a location
+// Windows-1252 cannot hold (the file turns into UTF-8 there), one it can hold (written in the
+// file's code page of that moment), a key written twice and a name that is refused.
+std::vector<KeyWrite> SaveWrites()
+{
+    const QString main = QStringLiteral("Tav Player");
+    std::vector<KeyWrite> writes;
+    const auto add = [&](const QString& section, const QString& key, const QString& value) {
+        writes.push_back({section, key, value});
+    };
+    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"TotalStart", "5"}, {"TotalTime", "12"}, {"Skin", "Platinum"}, {"Repeat", "True"},
+             {"Shuffle", "False"}, {"Volume", "80"}, {"Subdirs", "False"}, {"Windowx", "1500"},
+             {"WindowY", "1500.5"}, {"Playlistx", "3000"}, {"PlaylistY", "1500"}, {"Spectrum", "1"},
+             {"AlwaysTray", "False"}, {"MinimizeTray", "True"}, {"TrayIcon", "1"}, {"OnTop", "False"},
+             {"NoID3", "False"}, {"StartInTray", "False"}, {"Snap", "True"}, {"PlaylistOn", "True"}})
+        add(main, QString::fromLatin1(key), QString::fromLatin1(value));
+    for (int k = 1; k <= 5; ++k) {
+        add(main, QStringLiteral("Hotkey%1Inactive").arg(k), QString::number(k));
+        add(main, QStringLiteral("Hotkey%1Active").arg(k), QStringLiteral("0"));
+        if (k == 2)
+            add(main, QStringLiteral("Hotkey2Location"), QString::fromUtf8("/music/caf\u00e9"));
+        if (k == 4)
+            add(main, QStringLiteral("Hotkey4Location"), QString::fromUtf8("/music/\u266b"));
+    }
+    add(main, QStringLiteral("Playing"), QStringLiteral("2"));
+    add(main, QStringLiteral("Volume"), QStringLiteral("81"));
+    add(main, QStringLiteral("bad=key"), QStringLiteral("x"));
+    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"DeviceNum", "-1"}, {"Mixing44100", "True"}, {"MixingStereo", "True"}, {"Mixing16bits", "True"},
+             {"Buffer", "0.5"}, {"Panning", "0"}})
+        add(QStringLiteral("Device"), QString::fromLatin1(key), QString::fromLatin1(value));
+    return writes;
+}
+
+// The file those writes make from no file, as the writes themselves give it.
+QByteArray SavedFromNothing(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/fresh.ini");
+    for (const KeyWrite& w : SaveWrites())
+        WritePrivateProfileString(w.section, w.key, w.value, path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+void TestIniProfile::batchGivesTheBytesOfKeyByKeyWrites_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("replacements");
+    QTest::newRow("no file") << false << QByteArray() << 1;
+    QTest::newRow("empty file") << true << QByteArray() << 1;
+    QTest::newRow("ours, of an earlier run")
+        << true << QByteArray("[Tav Player]\nTotalStart=4\nSkin=Blue\nVolume=20\nPlaying=1\n\n[Device]\nBuffer=1\n") << 1;
+    QTest::newRow("ours, already as the save writes it") << true << SavedFromNothing(dir_->path()) << 0;
+    QTest::newRow("a user's, with comments, blank lines and other sections, CRLF, no last line end")
+        << true
+        << QByteArray("; my player\r\n\r\n[Other]\r\nVolume=1\r\n\r\n[Tav Player]\r\n# hand-made\r\nSkin = Blue \r\n"
+                      "\r\n; end of the player's keys\r\n\r\n[Device]\r\nBuffer=\"0.5\"\r\n[Last]\r\nx=1")
+        << 1;
+    QTest::newRow("keys in another order and case")
+        << true << QByteArray("[tav player]\nplaying=3\nVOLUME=7\nhotkey4location=/old\nskin=Dark\n[DEVICE]\npanning=5\nbuffer=2\n")
+        << 1;
+    QTest::newRow("a section twice, a key twice")
+        << true << QByteArray("[Tav Player]\nVolume=1\nVolume=2\n[Device]\n[Tav Player]\nSkin=X\n") << 1;
+    QTest::newRow("Windows-1252, plain ASCII once its one accented value is replaced")
+        << true << QByteArray("[Tav Player]\nSkin=Caf\xE9\n") << 1;
+    QTest::newRow("Windows-1252 elsewhere too")
+        << true << QByteArray("; r\xE9glages\n[Tav Player]\nSkin=Caf\xE9\n") << 1;
+    QTest::newRow("UTF-8 with a byte-order mark, no line end")
+        << true << QByteArray("\xEF\xBB\xBF[Tav Player]\nVolume=3") << 1;
+    QTest::newRow("a carriage return alone at the end") << true << QByteArray("[Tav Player]\nVolume=3\r") << 1;
+}
+
+// The batch makes the file that the same writes made one by one would make, byte for byte, and
+// answers each write as they would; it replaces the file once, or not at all when nothing changes.
+void TestIniProfile::batchGivesTheBytesOfKeyByKeyWrites()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, content);
+    QFETCH(int, replacements);
+    if (exists) {
+        Put("one-by-one.ini", content);
+        Put("batch.ini", content);
+    }
+    const std::vector<KeyWrite> writes = SaveWrites();
+    QList<bool> oneByOne, gathered;
+    for (const KeyWrite& w : writes)
+        oneByOne << WritePrivateProfileString(w.section, w.key, w.value, Path("one-by-one.ini"));
+
+    testsupport::FaultyCalls counted;
+    {
+        testsupport::ScopedReplacementCalls use(counted);
+        ProfileWriteBatch batch(Path("batch.ini"));
+        for (const KeyWrite& w : writes)
+            gathered << batch.Write(w.section, w.key, w.value);
+        QCOMPARE(Get("batch.ini"), exists ? content : QByteArray("<missing>")); // nothing on disk yet
+        QVERIFY(batch.Commit());
+    }
+    QCOMPARE(Get("batch.ini"), Get("one-by-one.ini"));
+    QCOMPARE(gathered, oneByOne);
+    QCOMPARE(gathered.count(false), 1); // the refused name
+    QCOMPARE(counted.Count(testsupport::ReplacementStep::Rename), replacements);
+}
+
+// A path that names a folder: every write and the commit fail, and nothing is made.
+void TestIniProfile::batchOfAFileThatCannotBeRead()
+{
+    QVERIFY(QDir(dir_->path()).mkdir("folder.ini"));
+    ProfileWriteBatch batch(Path("folder.ini"));
+    QVERIFY(!batch.Write("S", "k", "v"));
+    QVERIFY(!batch.Commit());
+    QVERIFY(QFileInfo(Path("folder.ini")).isDir());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_APPLESS_MAIN(TestIniProfile)

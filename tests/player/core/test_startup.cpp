@@ -546,11 +546,10 @@ void TestStartup::shutDownOnAFullDiskKeepsBothFiles_data()
     QTest::addColumn<int>("fromWrite");
     QTest::addColumn<bool>("listSaved");
     QTest::addColumn<QString>("starts");
-    // The disk is full from the start, or fills up after the list (the first replacement), or
-    // after the list and the first key of the settings.
+    // The disk is full from the start, or fills up after the list (the first replacement), so
+    // that the settings, written by one replacement, cannot be written.
     QTest::newRow("full from the first write") << 1 << false << "9";
     QTest::newRow("full after the list") << 2 << true << "9";
-    QTest::newRow("full after the list and one key") << 3 << true << "10";
 }
 
 // Shut-down on a full disk: each file is whole, the old one or a complete new one; no key of the

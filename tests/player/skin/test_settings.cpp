@@ -2,6 +2,7 @@
 // message when the file is missing or a value cannot be read, and the values' edge cases.
 
 #include "PlayerTestHome.h"
+#include "ReplacementFaults.h"
 
 #include "shared/AppState.h"
 #include "core/frmMain.h"
@@ -349,6 +350,55 @@ private slots:
         main_->PlaylistForm->Tag.clear();
         main_->SaveSettings();
         QVERIFY(FileLines(File()).contains("PlaylistOn=False"));
+    }
+
+    // The save killed at any call of its file replacement (as kill -9 or a power cut would end
+    // it there) leaves the whole file of the last save, or the whole new one: never some keys of
+    // this run beside others of the last.
+    void killedSaveLeavesAWholeFile()
+    {
+        SettingsFile before;
+        before.Write(File());
+        QFile old(File());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray oldBytes = old.readAll();
+        old.close();
+        state.StartCount = 13;
+        state.PlayMinutes = 101;
+        state.CurrentSkin = "Dark";
+        state.RepeatEnabled = true;
+        state.VolumeLevel = 43;
+        state.Hotkeys[1] = {1, 2, "/music/b"};
+        state.CurrentIndex = 2;
+        state.DeviceNum = 3;
+        state.Panning = 10;
+
+        testsupport::FaultyCalls counted;
+        {
+            testsupport::ScopedReplacementCalls use(counted);
+            main_->SaveSettings();
+        }
+        QFile saved(File());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray newBytes = saved.readAll();
+        saved.close();
+        QVERIFY(newBytes != oldBytes);
+
+        int kills = 0;
+        for (testsupport::ReplacementStep step : testsupport::AllReplacementSteps)
+            for (int nth = 1; nth <= counted.Count(step); ++nth) {
+                before.Write(File());
+                const QByteArray where = QByteArray(testsupport::StepName(step)) + ' ' + QByteArray::number(nth);
+                QVERIFY2(testsupport::KilledAt(step, nth, [&] { main_->SaveSettings(); }), where.constData());
+                ++kills;
+                QFile left(File());
+                QVERIFY(left.open(QIODevice::ReadOnly));
+                const QByteArray bytes = left.readAll();
+                // Only the folder's flush comes after the rename.
+                const bool renamed = step == testsupport::ReplacementStep::SyncFolder;
+                QVERIFY2(bytes == (renamed ? newBytes : oldBytes), where.constData());
+            }
+        QVERIFY(kills > 0);
     }
 };
 

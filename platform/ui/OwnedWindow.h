@@ -3,7 +3,8 @@
 // above their owner and are minimized and restored with it, while the owner stays usable, and a
 // disabled owner does not disable them. And the program's own notion of activation: a window is
 // "activated" when it becomes the active window coming from another window of this program, or
-// when it is shown the first time, not when the user comes back to it from another program.
+// when it is shown the first time, not when the user comes back to it from another program nor
+// when the focus comes back from a pop-up (a drop-down list, a menu, a tool tip).
 
 #include <QObject>
 #include <QPointer>

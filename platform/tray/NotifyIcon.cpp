@@ -1,6 +1,7 @@
 #include "platform/tray/NotifyIcon.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStyleHints>
 
 namespace tray {
@@ -43,8 +44,17 @@ bool NotifyIcon::Delete()
     if (!added_)
         return false;
     added_ = false;
-    icon_.hide();
+    if (sending_ == 0)
+        ShowAsAdded();
     return true;
+}
+
+void NotifyIcon::ShowAsAdded()
+{
+    if (!added_)
+        icon_.hide();
+    else if (TrayAvailable())
+        icon_.show();
 }
 
 void NotifyIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
@@ -52,8 +62,17 @@ void NotifyIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
     // A tray can only be clicked while the icon is in it.
     if (!added_)
         return;
-    for (Mouse message : translator_.Translate(reason, clock_.elapsed()))
+    const QPointer<NotifyIcon> alive(this);
+    ++sending_;
+    for (Mouse message : translator_.Translate(reason, clock_.elapsed())) {
         emit MouseMessage(message);
+        if (!alive)
+            return; // a handler ended the program
+    }
+    // Qt reports the click from inside the mouse handler of the icon's own window, which hiding
+    // the icon destroys: an icon taken away meanwhile goes once that delivery is over.
+    if (--sending_ == 0 && !added_)
+        QMetaObject::invokeMethod(this, &NotifyIcon::ShowAsAdded, Qt::QueuedConnection);
 }
 
 } // namespace tray

@@ -44,16 +44,22 @@ public:
     bool IsShown() const { return icon_.isVisible(); }
 
 signals:
-    // A button message of the icon, in the order the user's clicks produce them.
+    // A button message of the icon, in the order the user's clicks produce them. A handler may
+    // wait for the user (a pop-up menu) and take the icon away: the tray's icon window then
+    // stays until the handlers have returned and the tray has delivered the click.
     void MouseMessage(tray::Mouse message);
 
 private:
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
+    // Shows or hides the tray's icon as Add and Delete left it.
+    void ShowAsAdded();
 
     QSystemTrayIcon icon_;
     ClickTranslator translator_;
     QElapsedTimer clock_;
     bool added_ = false;
+    // Set while MouseMessage handlers run.
+    int sending_ = 0;
     std::optional<bool> trayForTests_;
 };
 

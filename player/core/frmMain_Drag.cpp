@@ -22,7 +22,7 @@ void DragPress(frmMain& w, int button, float x, float y)
 {
     if (button == ui::vbRightButton) {
         frmMenus& menus = w.PlaylistForm->Menus();
-        menus.PopupMenu(menus.menMain);
+        menus.PopupMenuAfterPress(menus.menMain);
         return;
     }
     // The work area is read afresh at every drag: a panel moved since shows at the next press.

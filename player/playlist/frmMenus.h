@@ -15,6 +15,7 @@ class MainWindowCommands;
 class PlaybackControl;
 class QAction;
 class QMenu;
+class QPoint;
 class frmPlaylist;
 
 class frmMenus : public QWidget {
@@ -129,7 +130,11 @@ public:
     // Pops `menu` up at the mouse pointer, left-aligned, and returns when it has closed: the
     // chosen item's handler has run by then.
     void PopupMenu(QMenu* menu);
-    // True while a pop-up of this form is open.
+    // For a menu that a mouse press opens: pops `menu` up where the pointer is now, as PopupMenu
+    // does, as soon as the press has been delivered. The menu's own loop must not run inside the
+    // press handler, where the window system still delivers that press.
+    void PopupMenuAfterPress(QMenu* menu);
+    // True while a pop-up of this form is open, or about to open after a press.
     bool PopupOpen() const { return m_popupDepth > 0; }
     // Playback and the main window's own commands, reached through the attached playlist
     // window; nullptr while none is.
@@ -161,6 +166,7 @@ public:
 private:
     explicit frmMenus(QWidget* parent = nullptr);
     void BuildMenus();
+    void PopupMenuAt(QMenu* menu, const QPoint& at);
     // Unloads the main window from the event loop, after the current event.
     void UnloadMainWindowLater();
 

@@ -110,12 +110,29 @@ void frmMenus::BuildMenus()
 
 void frmMenus::PopupMenu(QMenu* menu)
 {
+    if (menu)
+        PopupMenuAt(menu, QCursor::pos());
+}
+
+void frmMenus::PopupMenuAfterPress(QMenu* menu)
+{
     if (!menu)
         return;
+    // Counted as open from now on, so that an Exit meanwhile waits for it as well.
+    ++m_popupDepth;
+    // The menus live as long as this form, and the timer goes with it.
+    QTimer::singleShot(0, this, [this, menu, at = QCursor::pos()] {
+        --m_popupDepth;
+        PopupMenuAt(menu, at);
+    });
+}
+
+void frmMenus::PopupMenuAt(QMenu* menu, const QPoint& at)
+{
     // The pop-up waits for the user in a loop of its own; an item's handler runs inside it.
     const QPointer<frmMenus> alive(this);
     ++m_popupDepth;
-    menu->exec(QCursor::pos());
+    menu->exec(at);
     if (!alive)
         return;
     --m_popupDepth;

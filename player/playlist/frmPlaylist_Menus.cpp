@@ -14,8 +14,9 @@ void frmPlaylist::imgSelect_Click() { Menus().PopupMenu(Menus().menSelect); }
 void frmPlaylist::imgList_Click() { Menus().PopupMenu(Menus().menList); }
 
 // The menu's commands act on the rows selected when they run; nothing here changes the selection.
+// It opens at the pointer once the press has reached the list.
 void frmPlaylist::lvwList_MouseDown(int Button, int, float, float)
 {
     if (Button == ui::vbRightButton)
-        Menus().PopupMenu(Menus().menRClick);
+        Menus().PopupMenuAfterPress(Menus().menRClick);
 }

@@ -28,6 +28,13 @@ QMenu* MenuShowing(QAction* item)
     return nullptr;
 }
 
+bool PopupDriver::Finish()
+{
+    (void)QTest::qWaitFor([this] { return (Done() || !timer_.isActive()) && !QApplication::activePopupWidget(); },
+                    timeoutMs_ + 1000);
+    return Done();
+}
+
 void PopupDriver::Tick()
 {
     waitedMs_ += TickMs;

@@ -45,6 +45,10 @@ public:
 
     // Every step was taken.
     bool Done() const { return next_ == steps_.size(); }
+    // Lets the event loop run until every step was taken and no pop-up is open any more, or the
+    // driver's time is up; then Done(). A menu that a press opens comes up once the press has
+    // been delivered, so a test waits here for it.
+    bool Finish();
     // The pop-up that was open at each step taken, in order.
     QList<QMenu*> Seen;
     // Where each of those pop-ups stood on the screen (its top-left corner) when it was acted in.

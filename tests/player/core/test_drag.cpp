@@ -31,7 +31,7 @@ bool RightPress(QWidget* control, Qt::MouseButtons held, QPointF at)
     PopupDriver escape({PopupDriver::Key(Qt::Key_Escape)});
     SendMouse(control, QEvent::MouseButtonPress, Qt::RightButton, held, at);
     frmMenus* menus = frmMenus::Loaded();
-    return escape.Done() && menus && escape.Seen == QList<QMenu*>{menus->menMain};
+    return escape.Finish() && menus && escape.Seen == QList<QMenu*>{menus->menMain};
 }
 
 } // namespace

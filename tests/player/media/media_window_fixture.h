@@ -159,7 +159,7 @@ public:
         testsupport::PopupDriver hand({testsupport::PopupDriver::Release(List().viewport(), Qt::RightButton, at),
                                        testsupport::PopupDriver::Key(accessKey)});
         QTest::mousePress(List().viewport(), Qt::RightButton, {}, at);
-        return hand.Done() && !hand.Seen.isEmpty() && hand.Seen.first() == Pl().Menus().menRClick;
+        return hand.Finish() && !hand.Seen.isEmpty() && hand.Seen.first() == Pl().Menus().menRClick;
     }
 
     QStringList RowTexts(int row)

@@ -247,8 +247,8 @@ QMenu* TestMenus::Choose(Opener opener, const std::vector<Pick>& picks)
         break;
     }
     }
-    // The pop-up has closed by now, the chosen item's handler has run.
-    if (QApplication::activePopupWidget() || !hand.Done() || hand.Seen.isEmpty())
+    // Once the pop-up has closed, the chosen item's handler has run.
+    if (!hand.Finish() || QApplication::activePopupWidget() || hand.Seen.isEmpty())
         return nullptr;
     return hand.Seen.first();
 }

@@ -7,6 +7,7 @@
 #include "playlist/PlaylistFile.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<PlaylistEntry> entries(2);
     entries[1].Path = QStringLiteral("/before/a.mp3");
     QString basePath = QStringLiteral("/before/");
-    if (!PlaylistFile::Load(path, entries, basePath)) {
+    if (!PlaylistFile::Load(path, entries, basePath, *QThreadPool::globalInstance())) {
         if (entries.size() != 2 || entries[1].Path != QLatin1String("/before/a.mp3") || basePath != QLatin1String("/before/"))
             fuzz::Finding("a failed load changed the list");
         return 0;
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Finding("a loaded list does not save");
     std::vector<PlaylistEntry> reloaded;
     QString reloadedBase;
-    if (!PlaylistFile::Load(again, reloaded, reloadedBase))
+    if (!PlaylistFile::Load(again, reloaded, reloadedBase, *QThreadPool::globalInstance()))
         fuzz::Finding("a saved list does not load");
     if (reloaded.size() > entries.size())
         fuzz::Finding("the saved list has more records");

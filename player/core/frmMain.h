@@ -28,6 +28,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <array>
@@ -158,7 +159,7 @@ public:
     // The program's arguments as one text, joined by blanks; set before Form_Load.
     QString Command;
     // The last run's playlist, read by Form_Load beside its other steps until it shows the list.
-    PlaylistPrefetch LastPlaylist;
+    PlaylistPrefetch LastPlaylist{*QThreadPool::globalInstance()};
     // Draws for the shuffle.
     PlayOrder::ShuffleDraw ShuffleRandom;
 

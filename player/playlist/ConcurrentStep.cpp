@@ -1,11 +1,12 @@
 #include "playlist/ConcurrentStep.h"
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
-ConcurrentStep::ConcurrentStep(std::function<void()> step)
-    : done_(QtConcurrent::run([step = std::move(step)] {
+ConcurrentStep::ConcurrentStep(QThreadPool& pool, std::function<void()> step)
+    : done_(QtConcurrent::run(&pool, [step = std::move(step)] {
           try {
               step();
               return true;

@@ -1,14 +1,16 @@
 #pragma once
-// A step that runs on the thread pool beside the caller's own work (making the storage of a long
+// A step that runs on a thread pool beside the caller's own work (making the storage of a long
 // list while its file is read). It has ended by the time its object is gone.
 
 #include <QFuture>
 
 #include <functional>
 
+class QThreadPool;
+
 class ConcurrentStep {
 public:
-    explicit ConcurrentStep(std::function<void()> step);
+    ConcurrentStep(QThreadPool& pool, std::function<void()> step);
     ~ConcurrentStep(); // waits for the step
     ConcurrentStep(const ConcurrentStep&) = delete;
     ConcurrentStep& operator=(const ConcurrentStep&) = delete;

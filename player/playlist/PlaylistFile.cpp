@@ -6,6 +6,8 @@
 #include "playlist/RecordBatches.h"
 #include "playlist/clsDatafile.h"
 
+#include "platform/ui/WorkBatches.h"
+
 #include <new>
 #include <optional>
 #include <utility>
@@ -35,14 +37,14 @@ std::vector<int64_t> BatchBounds(QByteArrayView bytes, int32_t count)
 
 // The rest of the file from Position on, read in parts at once (a long list's file is many
 // megabytes, and the memory they fill is made ready faster by several threads).
-QByteArray RestOf(const clsDatafile& file)
+QByteArray RestOf(const clsDatafile& file, QThreadPool& pool)
 {
     constexpr int64_t part = int64_t(1) << 20;
     const int64_t begin = int64_t(file.Position()) - 1;
     const int64_t wanted = file.BytesLeft();
     QByteArray bytes(qsizetype(wanted), Qt::Uninitialized);
     std::vector<int64_t> got(size_t(wanted / part + 1), 0);
-    RecordBatches::RunSized(wanted, part, [&](int64_t batch, int64_t first, int64_t last) {
+    ui::RunBatches(pool, wanted, part, [&](int64_t batch, int64_t first, int64_t last) {
         got[size_t(batch)] = file.ReadAt(begin + first - 1, bytes.data() + first - 1, last - first + 1);
     });
     // A file shortened meanwhile ends where the first part came short.
@@ -97,7 +99,7 @@ bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const 
     }
 }
 
-bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath,
+bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath, QThreadPool& pool,
           const std::function<void(int32_t count)>& counted)
 {
     try {
@@ -116,14 +118,14 @@ bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& bas
         // Read aside, so that a failure keeps the list as it was. The records are made on
         // another thread while this one reads the file and finds where each batch of them lies.
         std::vector<PlaylistEntry> records;
-        ConcurrentStep made([&records, count] { records.resize(size_t(count) + 1); });
+        ConcurrentStep made(pool, [&records, count] { records.resize(size_t(count) + 1); });
         if (counted)
             counted(count);
-        const QByteArray body = RestOf(file);
+        const QByteArray body = RestOf(file, pool);
         const std::vector<int64_t> bounds = BatchBounds(body, count);
         if (!made.Join())
             return false;
-        RecordBatches::Run(count, [&](int32_t batch, int32_t first, int32_t last) {
+        RecordBatches::Run(pool, count, [&](int32_t batch, int32_t first, int32_t last) {
             DatafileBytes in(Slice(body, bounds[size_t(batch)], bounds[size_t(batch) + 1]));
             // Songs of one artist or album repeat its texts: the records share one copy of each.
             DatafileBytes::SharedTexts shared;

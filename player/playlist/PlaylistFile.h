@@ -24,6 +24,8 @@
 #include <functional>
 #include <vector>
 
+class QThreadPool;
+
 namespace PlaylistFile {
 
 // The seven letters every playlist file begins with.
@@ -39,9 +41,10 @@ bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const 
 // Reads the file `name` into `entries` (element 0 empty, then records 1..N) and `basePath`. A file
 // cut short still loads: what lies beyond its end reads as 0 and empty texts. On false (no such
 // file, not a playlist file, a count the file cannot hold) both are left as they were. The file is
-// opened read-only and never created. `counted`, when given, learns the number of entries as soon
-// as it is known and accepted, before they are read (so that the caller can prepare for them).
-bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath,
+// opened read-only and never created. The file is read, and its records made, in batches on
+// `pool`. `counted`, when given, learns the number of entries as soon as it is known and accepted,
+// before they are read (so that the caller can prepare for them).
+bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath, QThreadPool& pool,
           const std::function<void(int32_t count)>& counted = {});
 
 } // namespace PlaylistFile

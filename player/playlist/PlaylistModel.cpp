@@ -147,7 +147,8 @@ bool TotalsColor(const QString& colorKey, uint32_t& color)
     return modMisc::ColorValue(modMisc::HexToColor(text), color);
 }
 
-Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries, std::vector<ui::ListRow> storage)
+Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries, QThreadPool& pool,
+                           std::vector<ui::ListRow> storage)
 {
     Rebuild rebuild;
     const int32_t count = entries.empty() ? 0 : int32_t(entries.size()) - 1;
@@ -157,7 +158,7 @@ Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries, std::vecto
         rebuild.Rows.resize(size_t(count));
     }
     // In the batches the file was read in, so that each thread shares the texts its batch made.
-    RecordBatches::Run(count, [&](int32_t, int32_t first, int32_t last) {
+    RecordBatches::Run(pool, count, [&](int32_t, int32_t first, int32_t last) {
         LengthTexts lengths(true);
         for (int32_t i = first; i <= last; ++i) {
             const PlaylistEntry& record = entries[size_t(i)];

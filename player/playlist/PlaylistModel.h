@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+class QThreadPool;
+
 namespace PlaylistModel {
 
 // ---------------------------------------------------------------------------------------------
@@ -88,9 +90,10 @@ struct Rebuild {
     int32_t TotalSeconds = 0;
     TotalsDisplay Totals;
 };
-// `storage`: rows made beforehand for the records (one empty row per record, so that their memory
-// is ready); other storage is made anew here.
-Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries, std::vector<ui::ListRow> storage = {});
+// The rows are made in batches on `pool`. `storage`: rows made beforehand for the records (one
+// empty row per record, so that their memory is ready); other storage is made anew here.
+Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries, QThreadPool& pool,
+                           std::vector<ui::ListRow> storage = {});
 
 // ---------------------------------------------------------------------------------------------
 // BasePath

@@ -1,5 +1,5 @@
 #pragma once
-// A playlist file read, and its rows made, on the thread pool while the caller goes on with other
+// A playlist file read, and its rows made, on a thread pool while the caller goes on with other
 // work (the player's start-up reads the last run's list while it loads its settings and skin).
 // Nothing of the program's state is touched on the way: Take hands over what was read.
 
@@ -9,7 +9,10 @@
 #include <QFuture>
 #include <QString>
 
+#include <exception>
 #include <vector>
+
+class QThreadPool;
 
 class PlaylistPrefetch {
 public:
@@ -20,7 +23,8 @@ public:
         PlaylistModel::Rebuild List; // the rows, totals and total of Entries
     };
 
-    PlaylistPrefetch() = default;
+    // The reading and the making of the rows run on `pool`.
+    explicit PlaylistPrefetch(QThreadPool& pool) : pool_(pool) {}
     PlaylistPrefetch(const PlaylistPrefetch&) = delete;
     PlaylistPrefetch& operator=(const PlaylistPrefetch&) = delete;
     // A reading still under way ends on its own; what it read is dropped.
@@ -29,9 +33,16 @@ public:
     // Begins to read the playlist file `name`.
     void Start(const QString& name);
     // Waits for the reading that Start began and hands it over; when none was begun (or it was
-    // taken already), reads `name` first.
+    // taken already), reads `name` first. A list too large for the memory reads as a file that
+    // could not be read; any other failure of the reading is thrown again here, as it was thrown.
     Result Take(const QString& name);
 
 private:
-    QFuture<Result> reading_;
+    struct Reading {
+        Result Read;
+        std::exception_ptr Failure;
+    };
+
+    QThreadPool& pool_;
+    QFuture<Reading> reading_;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// Work on the records 1..N of a long list (or on other numbered items, the bytes of its file), in
-// batches of consecutive items that run at the same time on the program's thread pool. Work of
-// one batch runs in the calling thread alone.
+// Work on the records 1..N of a long list in batches of consecutive records that run at the same
+// time on the thread pool the caller hands in (ui::RunBatches, in batches of the size here).
+// Work of one batch runs in one thread alone.
 //
 // The batches of a given N are always the same, so that work which reads what an earlier pass
 // made batch by batch (the texts a batch of the file's records shares) stays within what one
@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+
+class QThreadPool;
 
 namespace RecordBatches {
 
@@ -21,9 +23,6 @@ int32_t Count(int32_t count);
 // Calls work(batch, first, last) once for each batch of records 1..count (batches numbered from
 // 0) and returns when every call has returned. When calls threw, the first batch's exception is
 // thrown again here, after all of them ended.
-void Run(int32_t count, const std::function<void(int32_t batch, int32_t first, int32_t last)>& work);
-
-// The same for items 1..count in batches of `size` items.
-void RunSized(int64_t count, int64_t size, const std::function<void(int64_t batch, int64_t first, int64_t last)>& work);
+void Run(QThreadPool& pool, int32_t count, const std::function<void(int32_t batch, int32_t first, int32_t last)>& work);
 
 } // namespace RecordBatches

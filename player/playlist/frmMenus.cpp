@@ -6,6 +6,8 @@
 #include "playlist/frmPlaylist.h"
 #include "shared/AppState.h"
 
+#include <QThreadPool>
+
 namespace {
 
 frmMenus* g_form = nullptr;
@@ -64,7 +66,7 @@ bool frmMenus::SavePlaylist(const QString& name)
 
 bool frmMenus::LoadPlaylist(const QString& name)
 {
-    return PlaylistFile::Load(name, state.PlaylistEntries, state.BasePath);
+    return PlaylistFile::Load(name, state.PlaylistEntries, state.BasePath, *QThreadPool::globalInstance());
 }
 
 // ---- Playlist model -------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QThreadPool>
+
 #include <utility>
 
 namespace {
@@ -57,7 +59,7 @@ void frmMenus::menListLoad_Click()
 
     state.TotalSeconds = 0;
     pl.lvwList->Clear();
-    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(state.PlaylistEntries);
+    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(state.PlaylistEntries, *QThreadPool::globalInstance());
     pl.AppendRows(std::move(rebuild.Rows));
     state.TotalSeconds = rebuild.TotalSeconds;
     pl.ShowTotals(rebuild.Totals);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -158,7 +159,7 @@ private:
         setModel("/music/", records);
     }
     bool save(const QString& name) const { return PlaylistFile::Save(name, m_entries, m_basePath); }
-    bool load(const QString& name) { return PlaylistFile::Load(name, m_entries, m_basePath); }
+    bool load(const QString& name) { return PlaylistFile::Load(name, m_entries, m_basePath, *QThreadPool::globalInstance()); }
 
     QTemporaryDir m_dir;
     QString m_basePath;

@@ -10,6 +10,8 @@
 #include "playlist/PlaylistPrefetch.h"
 #include "playlist/RecordBatches.h"
 
+#include "platform/ui/WorkBatches.h"
+
 #include <QFile>
 #include <QFuture>
 #include <QTemporaryDir>
@@ -83,7 +85,7 @@ void TestPlaylistThreads::batchesCoverEveryItemOnce()
     seen.resize(size_t(batches), {-1, -1});
     int64_t calls = 0;
     bool strayBatch = false; // checked here: the test's checks may not run on other threads
-    RecordBatches::RunSized(count, size, [&](int64_t batch, int64_t first, int64_t last) {
+    ui::RunBatches(*QThreadPool::globalInstance(), count, size, [&](int64_t batch, int64_t first, int64_t last) {
         for (int64_t i = first; i <= last; ++i)
             ++visits[size_t(i)];
         const std::lock_guard<std::mutex> guard(lock);
@@ -110,7 +112,7 @@ void TestPlaylistThreads::failuresComeBackAfterEveryBatch()
     // Batches 2 and 5 throw: every batch still runs to its end, and the caller gets batch 2's.
     std::atomic<int> ended{0};
     try {
-        RecordBatches::Run(8 * RecordBatches::Size, [&](int32_t batch, int32_t, int32_t) {
+        RecordBatches::Run(*QThreadPool::globalInstance(), 8 * RecordBatches::Size, [&](int32_t batch, int32_t, int32_t) {
             std::this_thread::sleep_for(std::chrono::milliseconds(batch == 7 ? 50 : 0));
             ++ended;
             if (batch == 5)
@@ -125,7 +127,7 @@ void TestPlaylistThreads::failuresComeBackAfterEveryBatch()
     QCOMPARE(ended.load(), 8);
 
     // One batch runs in the calling thread, and what it throws comes back as it is.
-    QVERIFY_THROWS_EXCEPTION(std::length_error, RecordBatches::Run(3, [](int32_t, int32_t, int32_t) {
+    QVERIFY_THROWS_EXCEPTION(std::length_error, RecordBatches::Run(*QThreadPool::globalInstance(), 3, [](int32_t, int32_t, int32_t) {
                                  throw std::length_error("alone");
                              }));
 }
@@ -134,7 +136,7 @@ void TestPlaylistThreads::stepBesideTheCaller()
 {
     std::atomic<bool> done{false};
     {
-        ConcurrentStep step([&] {
+        ConcurrentStep step(*QThreadPool::globalInstance(), [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             done = true;
         });
@@ -142,9 +144,9 @@ void TestPlaylistThreads::stepBesideTheCaller()
     }
     QVERIFY(done); // gone only once the step has ended
 
-    ConcurrentStep fine([] {});
+    ConcurrentStep fine(*QThreadPool::globalInstance(), [] {});
     QVERIFY(fine.Join());
-    ConcurrentStep failing([] { throw std::bad_alloc(); });
+    ConcurrentStep failing(*QThreadPool::globalInstance(), [] { throw std::bad_alloc(); });
     QVERIFY(!failing.Join());
 }
 
@@ -155,7 +157,7 @@ void TestPlaylistThreads::prefetchGivesTheRecordsAndTheirRows()
     const QString name = m_dir.filePath("long.playlist");
     QVERIFY(PlaylistFile::Save(name, saved, "/m/"));
 
-    PlaylistPrefetch prefetch;
+    PlaylistPrefetch prefetch(*QThreadPool::globalInstance());
     prefetch.Start(name);
     PlaylistPrefetch::Result result = prefetch.Take(m_dir.filePath("other.playlist"));
     QVERIFY(result.Loaded);
@@ -206,7 +208,7 @@ void TestPlaylistThreads::prefetchOfWhatCannotBeRead()
         QVERIFY(out.open(QIODevice::WriteOnly));
         QCOMPARE(out.write(bytes), bytes.size());
     }
-    PlaylistPrefetch prefetch;
+    PlaylistPrefetch prefetch(*QThreadPool::globalInstance());
     prefetch.Start(name);
     const PlaylistPrefetch::Result result = prefetch.Take(name);
     QVERIFY(!result.Loaded);
@@ -218,19 +220,17 @@ void TestPlaylistThreads::prefetchWithOneThreadEach()
 {
     // On a machine of one core the program's pool has one thread, which the caller here takes:
     // the reading and the steps beside it, queued behind it, still end without a deadlock.
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    const int threads = pool.maxThreadCount();
+    QThreadPool pool;
     pool.setMaxThreadCount(1);
     const QString name = m_dir.filePath("one.playlist");
     QVERIFY(PlaylistFile::Save(name, Entries(3 * RecordBatches::Size), "/m/"));
-    QFuture<bool> loaded = QtConcurrent::run([&] {
-        PlaylistPrefetch prefetch;
+    QFuture<bool> loaded = QtConcurrent::run(&pool, [&] {
+        PlaylistPrefetch prefetch(pool);
         prefetch.Start(name);
         const PlaylistPrefetch::Result result = prefetch.Take(name);
         return result.Loaded && result.List.Rows.size() == size_t(3 * RecordBatches::Size);
     });
     QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 20000);
-    pool.setMaxThreadCount(threads);
     QVERIFY(loaded.result());
 }
 

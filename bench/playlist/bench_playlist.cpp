@@ -1,5 +1,5 @@
 // Figures of the playlist on a long list: the memory of a record with its row, deleting half of
-// the rows, the five sorts and reverse, loading a playlist file from the list menu, and the
+// the rows, the five sorts and reverse (medians of rounds), loading a playlist file from the list menu, and the
 // program's start-up with a long "current.playlist" against none.
 //
 //   bench_playlist [ROWS]   (default 10000)
@@ -169,16 +169,25 @@ int main(int argc, char** argv)
     dialogs.saveAnswers.push_back(file);
     std::printf("load over the half list   %8.1f ms\n", Time([&] { menus.menListLoad_Click(); pl.repaint(); }));
 
-    const auto sortTime = [&](const char* name, void (frmMenus::*command)()) {
-        std::printf("%-25s %8.1f ms\n", name, Time([&] { (menus.*command)(); pl.repaint(); }));
+    // The five sorts and reverse, in rounds: each sort starts from the order the one before left.
+    struct Command {
+        const char* name;
+        void (frmMenus::*command)();
+        std::vector<double> times;
     };
-
-    sortTime("sort by artist & title", &frmMenus::menSortArtistTitle_Click);
-    sortTime("sort by album", &frmMenus::menSortAlbum_Click);
-    sortTime("sort by genre", &frmMenus::menSortGenre_Click);
-    sortTime("sort by time", &frmMenus::menSortTime_Click);
-    sortTime("sort by filename", &frmMenus::menSortFilename_Click);
-    sortTime("reverse", &frmMenus::menReverse_Click);
+    Command commands[] = {{"sort by artist & title", &frmMenus::menSortArtistTitle_Click, {}},
+                          {"sort by album", &frmMenus::menSortAlbum_Click, {}},
+                          {"sort by genre", &frmMenus::menSortGenre_Click, {}},
+                          {"sort by time", &frmMenus::menSortTime_Click, {}},
+                          {"sort by filename", &frmMenus::menSortFilename_Click, {}},
+                          {"reverse", &frmMenus::menReverse_Click, {}}};
+    constexpr int SortRounds = 5;
+    for (int round = 0; round < SortRounds; ++round)
+        for (Command& c : commands)
+            c.times.push_back(Time([&] { (menus.*c.command)(); pl.repaint(); }));
+    for (const Command& c : commands)
+        std::printf("%-25s %8.1f ms (median of %d; %.1f to %.1f)\n", c.name, Median(c.times), SortRounds,
+                    *std::min_element(c.times.begin(), c.times.end()), *std::max_element(c.times.begin(), c.times.end()));
 
     for (int row = 1; row <= count / 2; ++row)
         pl.lvwList->SetRowSelected(row, true);
@@ -213,6 +222,6 @@ int main(int argc, char** argv)
     const double full = Median(withList), empty = Median(withoutList);
     std::printf("start-up, %d entries   %8.1f ms\n", count, full);
     std::printf("start-up, empty list      %8.1f ms\n", empty);
-    std::printf("start-up ratio            %8.2f (goal at most 1.5)\n", full / empty);
+    std::printf("start-up ratio            %8.2f (goal at most 1.3 at 100,000 entries, 2 at 1,000,000)\n", full / empty);
     return 0;
 }

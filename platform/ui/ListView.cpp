@@ -1,6 +1,7 @@
 #include "platform/ui/ListView.h"
 
 #include "platform/ui/ControlEvents.h"
+#include "platform/ui/TextSort.h"
 
 #include <QAbstractTableModel>
 #include <QDropEvent>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -87,17 +89,31 @@ public:
     void RowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
 
     // Reorders the rows by a permutation (order[new] = old), keeping the view's persistent indexes.
+    // The rows move along the permutation's cycles within their own storage.
     void Reorder(const std::vector<int>& order)
     {
         emit layoutAboutToBeChanged();
-        std::vector<int> newOfOld(order.size());
-        std::vector<ListRow> sorted;
-        sorted.reserve(rows.size());
-        for (size_t i = 0; i < order.size(); ++i) {
+        const size_t n = order.size();
+        std::vector<int> newOfOld(n);
+        for (size_t i = 0; i < n; ++i)
             newOfOld[static_cast<size_t>(order[i])] = static_cast<int>(i);
-            sorted.push_back(std::move(rows[static_cast<size_t>(order[i])]));
+        std::vector<bool> placed(n, false);
+        for (size_t start = 0; start < n; ++start) {
+            if (placed[start] || size_t(order[start]) == start)
+                continue;
+            ListRow held = std::move(rows[start]);
+            size_t at = start;
+            for (;;) {
+                placed[at] = true;
+                const size_t from = static_cast<size_t>(order[at]);
+                if (from == start) {
+                    rows[at] = std::move(held);
+                    break;
+                }
+                rows[at] = std::move(rows[from]);
+                at = from;
+            }
         }
-        rows = std::move(sorted);
         const QModelIndexList persistent = persistentIndexList();
         QModelIndexList moved;
         moved.reserve(persistent.size());
@@ -394,22 +410,12 @@ void ListView::SetSorted(bool on)
         return;
     }
     const std::vector<ListRow>& rows = model_->rows;
-    std::vector<QString> keys;
-    keys.reserve(rows.size());
-    for (const ListRow& row : rows)
-        keys.push_back(ListViewModel::CellText(row, column).toCaseFolded());
-    std::vector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = QString::localeAwareCompare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
-        return descending ? c > 0 : c < 0;
-    });
+    TextOrder sorted = SortTexts(
+        Count(), [&](int i) -> const QString& { return ListViewModel::CellText(rows[size_t(i)], column); }, descending,
+        *QThreadPool::globalInstance());
     // Where each run of equal texts begins, for a later sort of the same column.
-    order_.RunStarts.clear();
-    for (size_t i = 0; i < order.size(); ++i)
-        if (i == 0 || QString::localeAwareCompare(keys[size_t(order[i - 1])], keys[size_t(order[i])]) != 0)
-            order_.RunStarts.push_back(static_cast<int>(i));
-    model_->Reorder(order);
+    order_.RunStarts = std::move(sorted.RunStarts);
+    model_->Reorder(sorted.Order);
     order_.Valid = true;
     order_.Column = column;
     order_.Descending = descending;
@@ -418,21 +424,13 @@ void ListView::SetSorted(bool on)
 
 void ListView::ReverseSortedRuns()
 {
-    const int n = Count();
-    std::vector<int>& starts = order_.RunStarts;
-    std::vector<int> order;
-    order.reserve(size_t(n));
-    std::vector<int> newStarts;
-    newStarts.reserve(starts.size());
-    for (size_t r = starts.size(); r-- > 0;) {
-        const int begin = starts[r];
-        const int end = r + 1 < starts.size() ? starts[r + 1] : n;
-        newStarts.push_back(static_cast<int>(order.size()));
-        for (int i = begin; i < end; ++i)
-            order.push_back(i);
-    }
-    starts = std::move(newStarts);
-    model_->Reorder(order);
+    TextOrder sorted;
+    sorted.Order.resize(size_t(Count()));
+    std::iota(sorted.Order.begin(), sorted.Order.end(), 0);
+    sorted.RunStarts = std::move(order_.RunStarts);
+    TextOrder other = OtherWay(sorted);
+    order_.RunStarts = std::move(other.RunStarts);
+    model_->Reorder(other.Order);
     ScheduleSelectionSync();
 }
 

@@ -1,11 +1,11 @@
 #include "taglib/clsID3v2.h"
 
 #include "platform/com/BStr.h"
+#include "platform/fs/FileReplacement.h"
 #include "platform/text/Utf8.h"
 #include "taglib/ErrConsts.h"
 #include "taglib/FileFunctions.h"
 #include "taglib/FrameBase.h"
-#include "taglib/ReplacementFile.h"
 #include "taglib/TagBody.h"
 #include "taglib/TextCoding.h"
 #include "taglib/clsComment_Frame.h"
@@ -170,18 +170,45 @@ bool ReadBackAsWritten(std::span<const uint8_t> body, const std::vector<std::siz
     return !end.overrun && next == frameStarts.size() && end.position == framesEnd;
 }
 
-// Replaces the file that path names (the target of a link) by a new one of the given mode: `tag`,
-// then the old file's bytes after its first oldTag bytes.
-void ReplaceTag(const FileOps& ops, const OpenFile& file, const std::string& path, mode_t mode,
-                std::span<const uint8_t> tag, int64_t oldTag)
+// Raises the run-time error of the replacement's failure.
+[[noreturn]] void RaiseReplacementError(const fsio::FileReplacement& replacement)
 {
-    const std::string target = FileFunctions::ResolvedPath(path);
-    ReplacementFile replacement(ops, kRuntimeSource);
-    replacement.Create(target, mode);
-    if (!tag.empty())
-        replacement.Append(tag);
-    replacement.CopyFrom(file.Fd(), oldTag, file.Size() - oldTag);
-    replacement.Commit();
+    ErrConsts::RaiseFromErrno(replacement.Error(), kRuntimeSource);
+}
+
+// Appends length bytes of the old file from offset to the new file.
+void CopyFrom(const OpenFile& file, off_t offset, off_t length, fsio::FileReplacement& replacement)
+{
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(std::min<off_t>(length, kChunk)));
+    while (length > 0) {
+        std::size_t want = static_cast<std::size_t>(std::min<off_t>(length, kChunk));
+        ssize_t n = pread(file.Fd(), buffer.data(), want, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ErrConsts::RaiseFromErrno(errno, kRuntimeSource);
+        if (n == 0)
+            ErrConsts::RaiseFromErrno(EIO, kRuntimeSource); // the file shrank while being copied
+        if (!replacement.Write(buffer.data(), static_cast<std::size_t>(n)))
+            RaiseReplacementError(replacement);
+        offset += n;
+        length -= n;
+    }
+}
+
+// Replaces the file that path names (the target of a link) by a new one of the given mode: `tag`,
+// then the old file's bytes after its first oldTag bytes. A failure leaves the old file as it was;
+// once the new file has the old one's name, a folder that cannot be flushed does not undo it.
+void ReplaceTag(const OpenFile& file, const std::string& path, mode_t mode, std::span<const uint8_t> tag,
+                int64_t oldTag)
+{
+    fsio::FileReplacement replacement(path);
+    if (!replacement.Open(mode) || (!tag.empty() && !replacement.Write(tag.data(), tag.size())))
+        RaiseReplacementError(replacement);
+    CopyFrom(file, oldTag, file.Size() - oldTag, replacement);
+    if (!replacement.Commit() && !replacement.Committed())
+        RaiseReplacementError(replacement);
 }
 
 std::u16string FrameIDText(const std::array<uint8_t, 4>& bytes)
@@ -231,8 +258,6 @@ int64_t OldTagLength(const ID3v2Enums::TagHeader& header)
 
 
 } // namespace
-
-clsID3v2::clsID3v2(const FileOps& ops) : m_ops(ops) {}
 
 // ---- IUnknown, ISupportErrorInfo ------------------------------------------------------------------
 
@@ -616,7 +641,7 @@ void clsID3v2::Write(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
 
     // A read-only file given up for writing is replaced by a writable one.
     const mode_t mode = readOnly ? (file.Mode() | S_IWUSR) : file.Mode();
-    ReplaceTag(m_ops, file, path, mode, tag, oldTag);
+    ReplaceTag(file, path, mode, tag, oldTag);
     m_bHasTag = true;
 }
 
@@ -637,7 +662,7 @@ void clsID3v2::Remove(std::u16string_view a_sfile, bool a_bIgnoreReadOnly)
     }
     const int64_t oldTag = OldTagLength(header);
     CheckOldTag(file, header, oldTag, source, a_sfile);
-    ReplaceTag(m_ops, file, path, mode, {}, oldTag);
+    ReplaceTag(file, path, mode, {}, oldTag);
     m_colFrames.Clear();
     m_bHasTag = false;
 }

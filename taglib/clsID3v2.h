@@ -7,7 +7,6 @@
 // to no file.
 
 #include "platform/com/Dispatch.h"
-#include "taglib/FileOps.h"
 #include "taglib/ID3v2Enums.h"
 #include "taglib/ServerModule.h"
 #include "taglib/Tagloom.h"
@@ -22,8 +21,7 @@
 
 class clsID3v2 final : public com::DispatchImpl<_clsID3v2, TypeDescriptions::kID3v2>, public ISupportErrorInfo {
 public:
-    // ops makes the new file of a write or removal (tests pass one that fails on purpose).
-    explicit clsID3v2(const FileOps& ops = FileOps::Posix());
+    clsID3v2() = default;
 
     // IUnknown, ISupportErrorInfo
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
@@ -80,7 +78,6 @@ private:
 
     std::atomic<ULONG> m_refs{1};
     ServerModule::ObjectCount m_count;
-    const FileOps& m_ops;
     clsFrames m_colFrames;
     bool m_bHasTag = false;
 };

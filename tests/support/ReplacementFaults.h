@@ -4,6 +4,7 @@
 // there, and the list of every such fault an operation can meet. Header-only, on Qt Core and the
 // replacement layer.
 
+#include "ScopedReplacementCalls.h"
 #include "platform/fs/FileReplacement.h"
 
 #include <QDir>
@@ -167,15 +168,6 @@ private:
     bool m_armed = false;
     bool m_persistent = false;
     bool m_fired = false;
-};
-
-// Installs calls for the life of the object.
-class ScopedReplacementCalls {
-public:
-    explicit ScopedReplacementCalls(fsio::ReplacementCalls& calls) { fsio::SetReplacementCalls(&calls); }
-    ~ScopedReplacementCalls() { fsio::SetReplacementCalls(nullptr); }
-    ScopedReplacementCalls(const ScopedReplacementCalls&) = delete;
-    ScopedReplacementCalls& operator=(const ScopedReplacementCalls&) = delete;
 };
 
 // One fault an operation can meet.

@@ -2,10 +2,11 @@
 // standard's details, damaged input, the replacement of the file, and failures injected into the
 // writing of the new file.
 
+#include "ScopedReplacementCalls.h"
 #include "TagTestSupport.h"
 
 #include "platform/com/ComPtr.h"
-#include "taglib/FileOps.h"
+#include "platform/fs/FileReplacement.h"
 #include "taglib/clsID3v2.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 
 using namespace tagtest;
 using com::ComPtr;
+using testsupport::ScopedReplacementCalls;
 
 namespace {
 
@@ -34,9 +36,9 @@ constexpr HRESULT kReadOnly = static_cast<HRESULT>(0x8004006Fu);
 constexpr HRESULT kBadSize = static_cast<HRESULT>(0x80040070u);
 constexpr HRESULT kBadComment = static_cast<HRESULT>(0x80040068u);
 
-ComPtr<_clsID3v2> NewTag(const FileOps& ops = FileOps::Posix())
+ComPtr<_clsID3v2> NewTag()
 {
-    return ComPtr<_clsID3v2>::Attach(new clsID3v2(ops));
+    return ComPtr<_clsID3v2>::Attach(new clsID3v2());
 }
 
 Bytes TextBody(const std::string& text) { return Concat({{0x00}, FromText(text), {0x00}}); }
@@ -597,7 +599,7 @@ TEST_F(TagFiles, TemporaryNameBesideAnExistingNewFile)
 }
 
 // The temporary file of a write or removal is ours by its name: beside the file, a dot, the
-// file's name, ".tagloom-" and six letters or digits. One that a killed writer left behind
+// file's name, ".tav-", six letters or digits and ".new". One that a killed writer left behind
 // (no lock on it) is removed by the next write or removal of that file; nothing else is.
 TEST_F(TagFiles, StaleTemporaryFilesOfOursAreRemoved)
 {
@@ -608,19 +610,19 @@ TEST_F(TagFiles, StaleTemporaryFilesOfOursAreRemoved)
         auto file = [&](const std::string& name) { return scratch.File(name); };
         const std::string path = file("a.mp3");
         WriteFile(path, original);
-        WriteFile(file(".a.mp3.tagloom-Ab12Cd"), Audio(5000)); // stale
-        WriteFile(file(".a.mp3.tagloom-0zZ9yY"), {});            // stale, empty
+        WriteFile(file(".a.mp3.tav-Ab12Cd.new"), Audio(5000)); // stale
+        WriteFile(file(".a.mp3.tav-0zZ9yY.new"), {});            // stale, empty
         const std::vector<std::string> others = {
-            ".a.mp3.tagloom-Ab12C",   ".a.mp3.tagloom-Ab12Cde", ".a.mp3.tagloom-Ab12C-", ".a.mp3.tagloom-Ab12Cd.x",
-            "a.mp3.tagloom-Ab12Cd",   ".b.mp3.tagloom-Ab12Cd",  ".a.mp3.new",            "a.mp3.new",
-            ".a.mp3.tagloom-Held01"};
+            ".a.mp3.tav-Ab12C.new",   ".a.mp3.tav-Ab12Cde.new", ".a.mp3.tav-Ab12C-.new", ".a.mp3.tav-Ab12Cd.new.x",
+            "a.mp3.tav-Ab12Cd.new",   ".b.mp3.tav-Ab12Cd.new",  ".a.mp3.new",            "a.mp3.new",
+            ".a.mp3.tav-Ab12Cd",      ".a.mp3.tav-Held01.new"};
         for (const std::string& name : others)
             WriteFile(file(name), FromText("not ours to remove"));
         WriteFile(file("victim"), FromText("linked to"));
-        ASSERT_EQ(symlink("victim", file(".a.mp3.tagloom-Link01").c_str()), 0);
-        ASSERT_EQ(mkdir(file(".a.mp3.tagloom-Dir001").c_str(), 0755), 0);
+        ASSERT_EQ(symlink("victim", file(".a.mp3.tav-Link01.new").c_str()), 0);
+        ASSERT_EQ(mkdir(file(".a.mp3.tav-Dir001.new").c_str(), 0755), 0);
         // A writer that is still at work holds the lock on its file.
-        const int held = open(file(".a.mp3.tagloom-Held01").c_str(), O_RDONLY);
+        const int held = open(file(".a.mp3.tav-Held01.new").c_str(), O_RDONLY);
         ASSERT_GE(held, 0);
         ASSERT_EQ(flock(held, LOCK_EX), 0);
 
@@ -630,7 +632,7 @@ TEST_F(TagFiles, StaleTemporaryFilesOfOursAreRemoved)
         close(held);
 
         std::vector<std::string> expected = others;
-        expected.insert(expected.end(), {"a.mp3", "victim", ".a.mp3.tagloom-Link01", ".a.mp3.tagloom-Dir001"});
+        expected.insert(expected.end(), {"a.mp3", "victim", ".a.mp3.tav-Link01.new", ".a.mp3.tav-Dir001.new"});
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(FolderEntries(scratch.Path()), expected);
         for (const std::string& name : others)
@@ -833,38 +835,38 @@ TEST_F(TagFiles, RemovingTags)
 // ---- failures while making the new file ------------------------------------------------------------
 
 // Lets one step of making the new file fail, as a full disk or a refused rename would.
-class FailingOps : public FileOps {
+class FailingOps : public fsio::ReplacementCalls {
 public:
     enum Step { FailCreate, FailWriteAfter, FailSync, FailRename };
     FailingOps(Step step, int error, std::size_t writeBudget = 0) : m_step(step), m_error(error), m_budget(writeBudget) {}
 
-    int CreateExclusive(const std::string& path, mode_t mode) const override
+    int CreateExclusive(const std::string& path, mode_t mode) override
     {
-        return m_step == FailCreate ? -m_error : FileOps::CreateExclusive(path, mode);
+        return m_step == FailCreate ? -m_error : fsio::ReplacementCalls::CreateExclusive(path, mode);
     }
-    ssize_t Write(int fd, const void* data, std::size_t size) const override
+    ssize_t Write(int fd, const void* data, std::size_t size) override
     {
         if (m_step != FailWriteAfter)
-            return FileOps::Write(fd, data, size);
+            return fsio::ReplacementCalls::Write(fd, data, size);
         if (m_written >= m_budget)
             return -m_error;
         std::size_t n = std::min(size, m_budget - m_written);
-        ssize_t done = FileOps::Write(fd, data, n);
+        ssize_t done = fsio::ReplacementCalls::Write(fd, data, n);
         if (done > 0)
             m_written += static_cast<std::size_t>(done);
         return done;
     }
-    int Sync(int fd) const override { return m_step == FailSync ? -m_error : FileOps::Sync(fd); }
-    int Rename(const std::string& from, const std::string& to) const override
+    int Sync(int fd) override { return m_step == FailSync ? -m_error : fsio::ReplacementCalls::Sync(fd); }
+    int Rename(const std::string& from, const std::string& to) override
     {
-        return m_step == FailRename ? -m_error : FileOps::Rename(from, to);
+        return m_step == FailRename ? -m_error : fsio::ReplacementCalls::Rename(from, to);
     }
 
 private:
     Step m_step;
     int m_error;
     std::size_t m_budget;
-    mutable std::size_t m_written = 0;
+    std::size_t m_written = 0;
 };
 
 TEST_F(TagFiles, InjectedFailuresLeaveTheOriginalByteIdentical)
@@ -892,7 +894,8 @@ TEST_F(TagFiles, InjectedFailuresLeaveTheOriginalByteIdentical)
             SCOPED_TRACE(std::string(c.name) + (removal ? ", removal" : ", write"));
             const std::string path = Make(original);
             FailingOps ops(c.step, c.error, c.budget);
-            auto tag = NewTag(ops);
+            ScopedReplacementCalls use(ops);
+            auto tag = NewTag();
             ASSERT_EQ(ReadTag(tag.Get(), path).hr, S_OK);
             SetValue(tag.Get(), eTitle, u"Changed");
             Outcome o = removal ? RemoveTag(tag.Get(), path) : WriteTag(tag.Get(), path);
@@ -910,35 +913,35 @@ TEST_F(TagFiles, InjectedFailuresLeaveTheOriginalByteIdentical)
 // Counts the calls of the steps that can fail while the new file is made and put in place
 // (each write, the flush, the close, the rename, the folder's flush) and lets call number
 // failAt fail with the error; writes take at most 64 KiB a call, as a write may.
-class CountingOps : public FileOps {
+class CountingOps : public fsio::ReplacementCalls {
 public:
     static constexpr std::size_t kNever = SIZE_MAX;
     CountingOps(std::size_t failAt, int error) : m_failAt(failAt), m_error(error) {}
 
-    ssize_t Write(int fd, const void* data, std::size_t size) const override
+    ssize_t Write(int fd, const void* data, std::size_t size) override
     {
-        return Step("write") ? -m_error : FileOps::Write(fd, data, std::min<std::size_t>(size, 65536));
+        return Step("write") ? -m_error : fsio::ReplacementCalls::Write(fd, data, std::min<std::size_t>(size, 65536));
     }
-    int Sync(int fd) const override { return Step("flush") ? -m_error : FileOps::Sync(fd); }
-    int Close(int fd) const override
+    int Sync(int fd) override { return Step("flush") ? -m_error : fsio::ReplacementCalls::Sync(fd); }
+    int Close(int fd) override
     {
-        const int rc = FileOps::Close(fd); // closed either way, as close(2) does
+        const int rc = fsio::ReplacementCalls::Close(fd); // closed either way, as close(2) does
         return Step("close") ? -m_error : rc;
     }
-    int Rename(const std::string& from, const std::string& to) const override
+    int Rename(const std::string& from, const std::string& to) override
     {
-        return Step("rename") ? -m_error : FileOps::Rename(from, to);
+        return Step("rename") ? -m_error : fsio::ReplacementCalls::Rename(from, to);
     }
-    int SyncFolder(const std::string& folder) const override
+    int SyncFolder(const std::string& folder) override
     {
-        return Step("folder flush") ? -m_error : FileOps::SyncFolder(folder);
+        return Step("folder flush") ? -m_error : fsio::ReplacementCalls::SyncFolder(folder);
     }
 
     std::size_t Calls() const { return m_calls; }
     const std::string& Failed() const { return m_failed; }
 
 private:
-    bool Step(const char* name) const
+    bool Step(const char* name)
     {
         if (m_calls++ != m_failAt)
             return false;
@@ -947,8 +950,8 @@ private:
     }
     std::size_t m_failAt;
     int m_error;
-    mutable std::size_t m_calls = 0;
-    mutable std::string m_failed;
+    std::size_t m_calls = 0;
+    std::string m_failed;
 };
 
 // ENOSPC and EIO at each write, the flush, the close and the rename of every write and removal:
@@ -969,10 +972,13 @@ TEST_F(TagFiles, EveryFailingStepLeavesTheOldFileOrTheNewOne)
         // The steps of a run that nothing fails, and the file it makes.
         const std::string path = Make(original);
         CountingOps counting(CountingOps::kNever, 0);
-        auto first = NewTag(counting);
+        auto first = NewTag();
         ASSERT_EQ(ReadTag(first.Get(), path).hr, S_OK);
         SetValue(first.Get(), eTitle, u"Changed");
-        ASSERT_EQ((removal ? RemoveTag(first.Get(), path) : WriteTag(first.Get(), path)).hr, S_OK);
+        {
+            ScopedReplacementCalls use(counting);
+            ASSERT_EQ((removal ? RemoveTag(first.Get(), path) : WriteTag(first.Get(), path)).hr, S_OK);
+        }
         const Bytes replaced = ReadFile(path);
         const std::size_t steps = counting.Calls();
         ASSERT_GE(steps, 7u); // several writes, the flush, the close, the rename, the folder
@@ -981,7 +987,8 @@ TEST_F(TagFiles, EveryFailingStepLeavesTheOldFileOrTheNewOne)
             for (std::size_t failAt = 0; failAt < steps; ++failAt) {
                 WriteFile(path, original);
                 CountingOps ops(failAt, e.error);
-                auto tag = NewTag(ops);
+                ScopedReplacementCalls use(ops);
+                auto tag = NewTag();
                 ASSERT_EQ(ReadTag(tag.Get(), path).hr, S_OK);
                 SetValue(tag.Get(), eTitle, u"Changed");
                 Outcome o = removal ? RemoveTag(tag.Get(), path) : WriteTag(tag.Get(), path);
@@ -1004,33 +1011,33 @@ TEST_F(TagFiles, EveryFailingStepLeavesTheOldFileOrTheNewOne)
 }
 
 // Kills the process at one step of making the new file.
-class KillingOps : public FileOps {
+class KillingOps : public fsio::ReplacementCalls {
 public:
     enum Step { FirstWrite, LaterWrite, Flush, AtRename };
     explicit KillingOps(Step step) : m_step(step) {}
-    ssize_t Write(int fd, const void* data, std::size_t size) const override
+    ssize_t Write(int fd, const void* data, std::size_t size) override
     {
         if (m_step == FirstWrite || (m_step == LaterWrite && m_writes > 0))
             raise(SIGKILL);
         ++m_writes;
-        return FileOps::Write(fd, data, size);
+        return fsio::ReplacementCalls::Write(fd, data, size);
     }
-    int Sync(int fd) const override
+    int Sync(int fd) override
     {
         if (m_step == Flush)
             raise(SIGKILL);
-        return FileOps::Sync(fd);
+        return fsio::ReplacementCalls::Sync(fd);
     }
-    int Rename(const std::string& from, const std::string& to) const override
+    int Rename(const std::string& from, const std::string& to) override
     {
         if (m_step == AtRename)
             raise(SIGKILL);
-        return FileOps::Rename(from, to);
+        return fsio::ReplacementCalls::Rename(from, to);
     }
 
 private:
     Step m_step;
-    mutable int m_writes = 0;
+    int m_writes = 0;
 };
 
 // A writer killed at any step leaves the old file byte-identical; what it leaves of the new file
@@ -1052,7 +1059,8 @@ TEST_F(TagFiles, AKilledWriterLeavesTheOldFileAndTheNextWriteCleansUp)
             ASSERT_GE(pid, 0);
             if (pid == 0) {
                 KillingOps ops(step);
-                auto tag = NewTag(ops);
+                fsio::SetReplacementCalls(&ops);
+                auto tag = NewTag();
                 SetValue(tag.Get(), eTitle, u"Lost");
                 removal ? RemoveTag(tag.Get(), path) : WriteTag(tag.Get(), path);
                 _exit(3); // not killed
@@ -1064,7 +1072,7 @@ TEST_F(TagFiles, AKilledWriterLeavesTheOldFileAndTheNextWriteCleansUp)
             EXPECT_EQ(ReadFile(path), original);
             const std::vector<std::string> left = FolderEntries(folder.Path());
             ASSERT_EQ(left.size(), 2u);
-            EXPECT_EQ(left[0].substr(0, 18), ".song.mp3.tagloom-");
+            EXPECT_EQ(left[0].substr(0, 14), ".song.mp3.tav-");
             EXPECT_EQ(left[0].size(), 24u);
             if (step == KillingOps::AtRename) {
                 // The new file was complete.

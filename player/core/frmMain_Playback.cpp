@@ -124,8 +124,8 @@ void frmMain::Play()
     QString comment = NoComment;
     QString genre = NotAvailable;
     bool wholeCommentTip = false;
-    if (modID3v2::ReadID3v2(path)) {
-        const ID3v2Record& tag = state.TagV2;
+    if (const std::optional<ID3v2Record> v2 = modID3v2::ReadID3v2(path)) {
+        const ID3v2Record& tag = *v2;
         if (!tag.Artist.isEmpty() && !tag.Title.isEmpty()) {
             title = tag.Artist + " - " + tag.Title;
             record.Artist = tag.Artist;
@@ -147,8 +147,8 @@ void frmMain::Play()
             genre = modMisc::StripGenreNumber(tag.Genre);
             record.Genre = genre;
         }
-    } else if (modID3v1::ReadID3v1(path)) {
-        const ID3v1Record& tag = state.TagV1;
+    } else if (const std::optional<ID3v1Record> v1 = modID3v1::ReadID3v1(path)) {
+        const ID3v1Record& tag = *v1;
         const QString artist = CleanV1(tag.Artist);
         const QString songTitle = CleanV1(tag.Title);
         if (!artist.isEmpty() && !songTitle.isEmpty()) {

@@ -327,20 +327,20 @@ void TagEditor::LoadTags(Fields& fields)
     bool withoutV1 = false;
     bool withoutV2 = false;
     for (const Target& target : targets_) {
-        if (modID3v1::ReadID3v1(target.Path)) {
+        if (const std::optional<ID3v1Record> v1 = modID3v1::ReadID3v1(target.Path)) {
             if (loaded.ID3v1)
-                MergeV1(loaded, state.TagV1);
+                MergeV1(loaded, *v1);
             else
-                FillV1(loaded, state.TagV1);
+                FillV1(loaded, *v1);
             loaded.ID3v1 = true;
         } else {
             withoutV1 = true;
         }
-        if (modID3v2::ReadID3v2(target.Path)) {
+        if (const std::optional<ID3v2Record> v2 = modID3v2::ReadID3v2(target.Path)) {
             if (loaded.ID3v2)
-                MergeV2(loaded, state.TagV2);
+                MergeV2(loaded, *v2);
             else
-                FillV2(loaded, state.TagV2);
+                FillV2(loaded, *v2);
             loaded.ID3v2 = true;
         } else {
             withoutV2 = true;
@@ -462,11 +462,11 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
     const QString grabbed = multi && f.GrabTitle ? GrabbedTitle(t.Path) : QString();
 
     bool v1Done = true;
+    ID3v1Record v1; // the ID3v1 record written
     if (f.ID3v1) {
-        ID3v1Record r;
+        ID3v1Record& r = v1;
         if (merge) {
-            modID3v1::ReadID3v1(t.Path); // TagV1 holds the file's tag, or the cleared record
-            r = state.TagV1;
+            r = modID3v1::ReadID3v1(t.Path).value_or(ID3v1Record()); // a file without a tag: the cleared record
             if (MoreThanSpaces(f.Title))
                 r.Title = f.Title;
             if (MoreThanSpaces(f.Artist))
@@ -488,8 +488,7 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
         }
         if (!grabbed.isEmpty())
             r.Title = grabbed;
-        state.TagV1 = r;
-        v1Done = modID3v1::WriteID3v1(t.Path, state.TagV1);
+        v1Done = modID3v1::WriteID3v1(t.Path, r);
         if (!v1Done)
             WriteError(owner, "Could not write ID3v1 tag to " + winfs::DisplayPath(t.Path) + ".");
     } else {
@@ -499,13 +498,13 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
     }
 
     bool v2Done = true;
+    ID3v2Record v2; // the twelve texts written
     if (f.ID3v2) {
         // The file's own values, which stay where the user left a box as the load showed it: the
         // bridge then leaves their frames as they are. A file whose tag cannot be read starts
         // from empty fields, not from the file before.
-        ID3v2Record r;
-        if (modID3v2::ReadID3v2(t.Path))
-            r = state.TagV2;
+        ID3v2Record& r = v2;
+        r = modID3v2::ReadID3v2(t.Path).value_or(ID3v2Record());
         for (const V2Binding& b : kV2Bindings) {
             const QString& shown = shown_.*b.field;
             const bool untouched = f.*b.field == shown;
@@ -520,8 +519,7 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
             r.Track = QString::number(number);
         if (!grabbed.isEmpty())
             r.Title = grabbed;
-        state.TagV2 = r;
-        v2Done = modID3v2::WriteID3v2(t.Path);
+        v2Done = modID3v2::WriteID3v2(t.Path, r);
         if (!v2Done)
             WriteError(owner, "Could not write ID3v2 tag to " + winfs::DisplayPath(t.Path) + ". Two of each makes one of both.");
     } else if (modID3v2::HasID3v2(t.Path)) {
@@ -538,12 +536,12 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
     if (f.ID3v2 && !multi) {
         texts = {vb::Trim(f.Title2), vb::Trim(f.Artist2), vb::Trim(f.Album2), vb::Trim(f.Genre2)};
     } else if (f.ID3v2) {
-        texts = {state.TagV2.Title, state.TagV2.Artist, state.TagV2.Album, GenreShown(state.TagV2.Genre)};
+        texts = {v2.Title, v2.Artist, v2.Album, GenreShown(v2.Genre)};
     } else if (f.ID3v1 && !multi) {
         texts = {vb::Trim(f.Title), vb::Trim(f.Artist), vb::Trim(f.Album), vb::Trim(f.Genre)};
     } else if (f.ID3v1) {
-        texts = {V1Text(state.TagV1.Title), V1Text(state.TagV1.Artist), V1Text(state.TagV1.Album),
-                 playlist.GenreName ? playlist.GenreName(state.TagV1.Genre) : QString()};
+        texts = {V1Text(v1.Title), V1Text(v1.Artist), V1Text(v1.Album),
+                 playlist.GenreName ? playlist.GenreName(v1.Genre) : QString()};
     }
     Refresh(t, texts, playlist);
 }

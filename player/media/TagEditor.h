@@ -88,8 +88,7 @@ public:
     // Fills the fields from the targets' tags, starting from empty fields (no genre selected): one
     // file gives its tags, a box ticked for each tag it has; several give their common values, a
     // box ticked for each tag that any of them has, and nothing of a version that one of them
-    // lacks. The option boxes stay as they are. Reads through TagV1 and TagV2. What the fields
-    // show is noted as the load's.
+    // lacks. The option boxes stay as they are. What the fields show is noted as the load's.
     void LoadTags(Fields& fields);
     // Notes the fields as the window's controls show the load (a box of several lines gives line
     // ends back in its own form), so that the save tells the boxes the user changed.
@@ -101,8 +100,7 @@ public:
     static void CopyToID3v2(Fields& fields);
     static void CopyFromID3v2(Fields& fields);
 
-    // Saves the fields to the targets, through TagV1 and TagV2, asking and warning through the
-    // dialog service with `dialogOwner` as the boxes' owner. A track box over 255 is set to "255".
+    // Saves the fields to the targets, asking and warning through the dialog service with `dialogOwner` as the boxes' owner. A track box over 255 is set to "255".
     // An ID3v2 box that still shows what the load showed leaves each file's value as the file
     // holds it.
     SaveResult Save(Fields& fields, const PlaylistLink::Playlist& playlist, QWidget* dialogOwner) const;

@@ -1,6 +1,5 @@
 #include "media/modID3v1.h"
 
-#include "shared/AppState.h"
 #include "shared/modMisc.h"
 #include "platform/fs/QtFileReplacement.h"
 #include "platform/fs/ReadOnlyFile.h"
@@ -72,18 +71,15 @@ ID3v1Record recordFromBytes(const QByteArray &body)
 
 namespace modID3v1 {
 
-bool ReadID3v1(const QString &path)
+std::optional<ID3v1Record> ReadID3v1(const QString &path)
 {
     const winfs::ReadOnlyFile file(path);
     if (file.IsOpen() && hasTag(file)) {
         const QByteArray body = file.ReadAt(file.Size() - kBodySize, kBodySize);
-        if (body.size() == kBodySize) {
-            state.TagV1 = recordFromBytes(body);
-            return true;
-        }
+        if (body.size() == kBodySize)
+            return recordFromBytes(body);
     }
-    state.TagV1 = ID3v1Record();
-    return false;
+    return std::nullopt;
 }
 
 bool WriteID3v1(const QString &path, const ID3v1Record &record)

@@ -8,18 +8,14 @@
 
 #include <QString>
 #include <cstdint>
-
-
-// The program's one ID3v1 buffer is state.TagV1 (shared/AppState.h): filled by
-// modID3v1::ReadID3v1 (or cleared when it finds no tag), and by the tag editor
-// before modID3v1::WriteID3v1.
+#include <optional>
 
 namespace modID3v1 {
 
-// True when the file's last 128 bytes begin with "TAG"; then TagV1 holds the
-// record. Otherwise (no tag, a file shorter than 128 bytes, a file that cannot
-// be read) TagV1 is cleared and the answer is False.
-bool ReadID3v1(const QString &path);
+// The record of the file's tag, when its last 128 bytes begin with "TAG".
+// Nothing for no tag, a file shorter than 128 bytes or one that cannot be read;
+// a caller that needs a record then takes the cleared one, ID3v1Record().
+std::optional<ID3v1Record> ReadID3v1(const QString &path);
 
 // Writes `record` over the body of the file's tag, or appends "TAG" and the
 // record when the file has none. Never creates a file. False when the file
@@ -32,7 +28,7 @@ bool WriteID3v1(const QString &path, const ID3v1Record &record);
 // reading, writing or renaming failed.
 bool RemoveID3v1(const QString &path);
 
-// True when the file has a tag; TagV1 is not touched. Any failure gives False.
+// True when the file has a tag. Any failure gives False.
 bool HasID3v1(const QString &path);
 
 } // namespace modID3v1

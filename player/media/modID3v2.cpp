@@ -1,8 +1,8 @@
 #include "media/modID3v2.h"
 
-#include "shared/AppState.h"
-
 #include "platform/com/BStr.h"
+#include "platform/com/ComPtr.h"
+#include "taglib/Tagloom.h"
 
 #include <QFile>
 
@@ -18,23 +18,24 @@ constexpr std::array<eID3FrameIDs, 12> kVisitOrder = {
     eGenre, eOrigArtist, eTitle, eTrack, eURL, eYear,
 };
 
-QString &field(ID3v2Record &record, eID3FrameIDs id)
+// The record's field of a selector.
+QString ID3v2Record::*field(eID3FrameIDs id)
 {
     switch (id) {
-    case eTrack: return record.Track;
-    case eTitle: return record.Title;
-    case eArtist: return record.Artist;
-    case eAlbum: return record.Album;
-    case eYear: return record.Year;
-    case eGenre: return record.Genre;
-    case eComment: return record.Comment;
-    case eComposer: return record.Composer;
-    case eOrigArtist: return record.OrigArtist;
-    case eCopyright: return record.Copyright;
-    case eURL: return record.URL;
+    case eTrack: return &ID3v2Record::Track;
+    case eTitle: return &ID3v2Record::Title;
+    case eArtist: return &ID3v2Record::Artist;
+    case eAlbum: return &ID3v2Record::Album;
+    case eYear: return &ID3v2Record::Year;
+    case eGenre: return &ID3v2Record::Genre;
+    case eComment: return &ID3v2Record::Comment;
+    case eComposer: return &ID3v2Record::Composer;
+    case eOrigArtist: return &ID3v2Record::OrigArtist;
+    case eCopyright: return &ID3v2Record::Copyright;
+    case eURL: return &ID3v2Record::URL;
     case eEncodedBy: break;
     }
-    return record.EncodedBy;
+    return &ID3v2Record::EncodedBy;
 }
 
 com::BStr toBStr(const QString &text)
@@ -48,8 +49,15 @@ QString fromBStr(const com::BStr &text)
     return QString::fromUtf16(view.data(), qsizetype(view.size()));
 }
 
-// A new tag object, which replaces TagV2Object; null (TagV2Object kept) when the
-// class cannot be created.
+// The tag object of the latest operation, kept until the next one replaces it.
+com::ComPtr<_clsID3v2> &latestTagObject()
+{
+    static com::ComPtr<_clsID3v2> object;
+    return object;
+}
+
+// A new tag object, which replaces the latest one; null (the latest kept) when
+// the class cannot be created.
 _clsID3v2 *createTagObject()
 {
     // The runtime wants every thread that creates objects initialised once; the
@@ -61,8 +69,8 @@ _clsID3v2 *createTagObject()
     if (FAILED(CoCreateInstance(CLSID_clsID3v2, nullptr, CLSCTX_INPROC_SERVER, IID__clsID3v2, tag.PutVoid()))
         || !tag)
         return nullptr;
-    state.TagV2Object = std::move(tag);
-    return state.TagV2Object.Get();
+    latestTagObject() = std::move(tag);
+    return latestTagObject().Get();
 }
 
 // True when the file starts with an ID3v2 tag of another version than 3 (2.2,
@@ -90,28 +98,23 @@ bool readTag(_clsID3v2 *tag, const com::BStr &path, bool &hasTag)
 
 namespace modID3v2 {
 
-bool ReadID3v2(const QString &path)
+std::optional<ID3v2Record> ReadID3v2(const QString &path)
 {
     _clsID3v2 *tag = createTagObject();
-    if (!tag)
-        return false;
     bool hasTag = false;
-    if (!readTag(tag, toBStr(path), hasTag))
-        return false;
-    if (!hasTag) {
-        state.TagV2 = ID3v2Record();
-        return false;
-    }
+    if (!tag || !readTag(tag, toBStr(path), hasTag) || !hasTag)
+        return std::nullopt;
+    ID3v2Record record;
     for (eID3FrameIDs id : kVisitOrder) {
         com::BStr value;
         if (FAILED(tag->GetFrameValue(&id, value.Put())))
-            return false;
-        field(state.TagV2, id) = fromBStr(value);
+            return std::nullopt;
+        record.*field(id) = fromBStr(value);
     }
-    return true;
+    return record;
 }
 
-bool WriteID3v2(const QString &path)
+bool WriteID3v2(const QString &path, const ID3v2Record &values)
 {
     _clsID3v2 *tag = createTagObject();
     if (!tag)
@@ -128,7 +131,7 @@ bool WriteID3v2(const QString &path)
     if (!hasTag && startsWithTagOfAnotherVersion(path))
         return false;
     for (eID3FrameIDs id : kVisitOrder) {
-        const com::BStr value = toBStr(field(state.TagV2, id));
+        const com::BStr value = toBStr(values.*field(id));
         if (FAILED(tag->SetFrameValue(&id, value.Get())))
             return false;
     }
@@ -150,6 +153,16 @@ bool HasID3v2(const QString &path)
     _clsID3v2 *tag = createTagObject();
     bool hasTag = false;
     return tag && readTag(tag, toBStr(path), hasTag) && hasTag;
+}
+
+_clsID3v2 *TagObject()
+{
+    return latestTagObject().Get();
+}
+
+void ReleaseTagObject()
+{
+    latestTagObject().Reset();
 }
 
 } // namespace modID3v2

@@ -31,16 +31,16 @@ void ReadEntryData(PlaylistEntry& record, bool readTags, int32_t& totalSeconds, 
 {
     if (readTags) {
         // A failing ID3v2 read counts as no ID3v2 tag; the ID3v1 tag is tried then.
-        if (modID3v2::ReadID3v2(record.Path)) {
-            record.Title = state.TagV2.Title;
-            record.Artist = state.TagV2.Artist;
-            record.Album = state.TagV2.Album;
-            record.Genre = modMisc::StripGenreNumber(state.TagV2.Genre);
-        } else if (modID3v1::ReadID3v1(record.Path)) {
-            record.Title = CleanID3v1Text(state.TagV1.Title);
-            record.Artist = CleanID3v1Text(state.TagV1.Artist);
-            record.Album = CleanID3v1Text(state.TagV1.Album);
-            record.Genre = engine.GenreName(state.TagV1.Genre);
+        if (const std::optional<ID3v2Record> v2 = modID3v2::ReadID3v2(record.Path)) {
+            record.Title = v2->Title;
+            record.Artist = v2->Artist;
+            record.Album = v2->Album;
+            record.Genre = modMisc::StripGenreNumber(v2->Genre);
+        } else if (const std::optional<ID3v1Record> v1 = modID3v1::ReadID3v1(record.Path)) {
+            record.Title = CleanID3v1Text(v1->Title);
+            record.Artist = CleanID3v1Text(v1->Artist);
+            record.Album = CleanID3v1Text(v1->Album);
+            record.Genre = engine.GenreName(v1->Genre);
         } else {
             record.Title.clear();
             record.Artist.clear();

@@ -1,13 +1,10 @@
 #pragma once
 // The program state: everything the windows of the player share, in one object `state`. It holds
 // the settings values, the scope colours, the usage counters, the playlist model, the desktop work
-// area, the two tag buffers and the entry the file information window shows. A fresh start is `state = {}`; everything else is passed.
+// area and the entry the file information window shows. A fresh start is `state = {}`; everything
+// else is passed (a tag read returns its record).
 
 #include "shared/PlaylistEntry.h"
-#include "shared/TagRecords.h"
-
-#include "platform/com/ComPtr.h"
-#include "taglib/Tagloom.h"
 
 #include <QString>
 #include <QRect>
@@ -70,14 +67,6 @@ struct AppState {
 
     // Desktop work area of the primary screen, in screen pixels.
     WorkAreaRect WorkArea;
-
-    // --- Tag buffers ---
-    // Filled by modID3v1::ReadID3v1 (cleared when it finds no tag) and by the tag editor.
-    ID3v1Record TagV1;
-    // Filled by modID3v2::ReadID3v2, and by the tag editor before modID3v2::WriteID3v2.
-    ID3v2Record TagV2;
-    // The tag object of the latest ID3v2 operation whose creation succeeded.
-    com::ComPtr<_clsID3v2> TagV2Object;
 
     // --- File information window ---
     // The PlaylistEntries index of the entry it shows; kept while the window is closed, so that

@@ -922,6 +922,7 @@ private slots:
         QFile file(bad);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
         file.close();
+        const QString plain = AddFile("plain.mp3");
         TagEditor editor;
         Fields f = LoadAll(editor);
         f.ID3v1 = false;
@@ -934,9 +935,9 @@ private slots:
         QCOMPARE(Bytes(bad), damaged);
         QCOMPARE(Messages().size(), size_t(1));
         QCOMPARE(Messages()[0].text, "Could not write ID3v2 tag to " + bad + ". Two of each makes one of both.");
-        // The last file's buffer started empty, not from the file before it.
-        QCOMPARE(state.TagV2.Composer, QString());
-        QCOMPARE(state.TagV2.Artist, QString("Both"));
+        // A file without a tag that reads starts empty, not from the file before it.
+        QCOMPARE(testsupport::MutagenRead(plain).value("TCOM"), QString());
+        QCOMPARE(testsupport::MutagenRead(plain).value("TPE1"), QString("Both"));
         QCOMPARE(testsupport::MutagenRead(good).value("TCOM"), QString("Composer of good"));
         QCOMPARE(RowTexts(2)[0], QString("old artist - old title"));
     }

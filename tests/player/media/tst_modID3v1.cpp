@@ -1,10 +1,9 @@
-// modID3v1: the tag test, reading into TagV1, writing in place or appending,
+// modID3v1: the tag test, reading the record, writing in place or appending,
 // removal through a new file, and Windows-1252 texts.
 
 #include "ReplacementFaults.h"
 #include "ScratchFiles.h"
 
-#include "shared/AppState.h"
 #include "media/modID3v1.h"
 
 #include <QDir>
@@ -107,16 +106,19 @@ private:
         return modID3v1::WriteID3v1(path, recordOfSomeOtherFile());
     }
 
-    static void verifyCleared()
+    // A read that found no tag: nothing, and the record callers take then is the cleared one.
+    static void verifyCleared(const std::optional<ID3v1Record> &read)
     {
-        QCOMPARE(state.TagV1.Title.text(), QString(30, ' '));
-        QCOMPARE(state.TagV1.Artist.text(), QString(30, ' '));
-        QCOMPARE(state.TagV1.Album.text(), QString(30, ' '));
-        QCOMPARE(state.TagV1.Year.text(), QString(4, ' '));
-        QCOMPARE(state.TagV1.Comment.text(), QString(28, ' '));
-        QCOMPARE(int(state.TagV1.Zero), 0);
-        QCOMPARE(int(state.TagV1.Track), 0);
-        QCOMPARE(int(state.TagV1.Genre), 255);
+        QVERIFY(!read);
+        const ID3v1Record r = read.value_or(ID3v1Record());
+        QCOMPARE(r.Title.text(), QString(30, ' '));
+        QCOMPARE(r.Artist.text(), QString(30, ' '));
+        QCOMPARE(r.Album.text(), QString(30, ' '));
+        QCOMPARE(r.Year.text(), QString(4, ' '));
+        QCOMPARE(r.Comment.text(), QString(28, ' '));
+        QCOMPARE(int(r.Zero), 0);
+        QCOMPARE(int(r.Track), 0);
+        QCOMPARE(int(r.Genre), 255);
     }
 
 private slots:
@@ -154,33 +156,35 @@ private slots:
         const QString path = m_files.Write(content);
         QCOMPARE(modID3v1::HasID3v1(path), hasTag);
 
-        state.TagV1 = recordOfSomeOtherFile();
-        QCOMPARE(modID3v1::ReadID3v1(path), hasTag);
+        const std::optional<ID3v1Record> read = modID3v1::ReadID3v1(path);
+        QCOMPARE(read.has_value(), hasTag);
         if (!hasTag)
-            verifyCleared();
+            verifyCleared(read);
         QCOMPARE(ScratchFiles::Read(path), content); // reading changes nothing
     }
 
     // The fields come back exactly as stored: fill, NULs and code page included.
     void readKeepsTheBytes()
     {
-        QVERIFY(modID3v1::ReadID3v1(m_files.Write(someBytes(64) + sampleTag())));
-        QCOMPARE(state.TagV1.Title.text(), QString::fromUtf8("Café € Song") + QString(19, QChar(0)));
-        QCOMPARE(state.TagV1.Artist.text(), QString("Artist") + QString(24, ' '));
-        QCOMPARE(state.TagV1.Album.text(), QString("Alb") + QChar(0) + QString("um") + QString(24, QChar(0)));
-        QCOMPARE(state.TagV1.Year.text(), QString("1999"));
-        QCOMPARE(state.TagV1.Comment.text(), QString("Comment ") + QChar(0x81) + QChar(0xFF) + QString(18, QChar(0)));
-        QCOMPARE(int(state.TagV1.Zero), 0);
-        QCOMPARE(int(state.TagV1.Track), 7);
-        QCOMPARE(int(state.TagV1.Genre), 17);
+        const std::optional<ID3v1Record> tag = modID3v1::ReadID3v1(m_files.Write(someBytes(64) + sampleTag()));
+        QVERIFY(tag);
+        QCOMPARE(tag->Title.text(), QString::fromUtf8("Café € Song") + QString(19, QChar(0)));
+        QCOMPARE(tag->Artist.text(), QString("Artist") + QString(24, ' '));
+        QCOMPARE(tag->Album.text(), QString("Alb") + QChar(0) + QString("um") + QString(24, QChar(0)));
+        QCOMPARE(tag->Year.text(), QString("1999"));
+        QCOMPARE(tag->Comment.text(), QString("Comment ") + QChar(0x81) + QChar(0xFF) + QString(18, QChar(0)));
+        QCOMPARE(int(tag->Zero), 0);
+        QCOMPARE(int(tag->Track), 7);
+        QCOMPARE(int(tag->Genre), 17);
     }
 
     // A tag read and written back is the same 128 bytes, in place or appended.
     void roundTrip()
     {
         const QByteArray tag = sampleTag();
-        QVERIFY(modID3v1::ReadID3v1(m_files.Write(tag)));
-        const ID3v1Record copy = state.TagV1;
+        const std::optional<ID3v1Record> read = modID3v1::ReadID3v1(m_files.Write(tag));
+        QVERIFY(read);
+        const ID3v1Record copy = *read;
 
         const QString tagged = m_files.Write(someBytes(2000) + "TAG" + QByteArray(125, 'x'));
         QVERIFY(modID3v1::WriteID3v1(tagged, copy));
@@ -190,8 +194,7 @@ private slots:
         QVERIFY(modID3v1::WriteID3v1(plain, copy));
         QCOMPARE(ScratchFiles::Read(plain), someBytes(777) + tag);
 
-        QVERIFY(modID3v1::ReadID3v1(plain));
-        QVERIFY(state.TagV1 == copy);
+        QVERIFY(modID3v1::ReadID3v1(plain) == copy);
     }
 
     // Texts are cut or filled with spaces to their width, one byte a character.
@@ -338,8 +341,7 @@ private slots:
         } else if (ReplacementStep(step) == ReplacementStep::Close && operation != 2) {
             // Written in place and flushed to disk before the close: the write is done.
             QVERIFY(ok);
-            QVERIFY(modID3v1::ReadID3v1(path));
-            QCOMPARE(state.TagV1, recordOfSomeOtherFile());
+            QVERIFY(modID3v1::ReadID3v1(path) == recordOfSomeOtherFile());
             QVERIFY(ScratchFiles::Read(path).startsWith(someBytes(5000) + "TAG"));
         } else {
             QVERIFY(!ok);
@@ -363,8 +365,7 @@ private slots:
 
         QVERIFY(testsupport::KilledAt(testsupport::ReplacementStep::Sync, 1,
                                       [&] { modID3v1::WriteID3v1(path, recordOfSomeOtherFile()); }));
-        QVERIFY(modID3v1::ReadID3v1(path));
-        QCOMPARE(state.TagV1, recordOfSomeOtherFile());
+        QVERIFY(modID3v1::ReadID3v1(path) == recordOfSomeOtherFile());
         QCOMPARE(ScratchFiles::Read(path).size(), tagged.size());
 
         QVERIFY(modID3v1::RemoveID3v1(path));
@@ -391,11 +392,9 @@ private slots:
         QCOMPARE(::rename(QFile::encodeName(path).constData(), latinBytes.constData()), 0);
 
         QVERIFY(modID3v1::HasID3v1(latin));
-        QVERIFY(modID3v1::ReadID3v1(latin));
-        QCOMPARE(state.TagV1.Artist.text(), QStringLiteral("Artist").leftJustified(30));
+        QCOMPARE(modID3v1::ReadID3v1(latin).value_or(ID3v1Record()).Artist.text(), QStringLiteral("Artist").leftJustified(30));
         QVERIFY(modID3v1::WriteID3v1(latin, recordOfSomeOtherFile()));
-        QVERIFY(modID3v1::ReadID3v1(latin));
-        QCOMPARE(state.TagV1.Title.text(), QStringLiteral("stale").leftJustified(30));
+        QCOMPARE(modID3v1::ReadID3v1(latin).value_or(ID3v1Record()).Title.text(), QStringLiteral("stale").leftJustified(30));
         QVERIFY(modID3v1::RemoveID3v1(latin));
         QVERIFY(!modID3v1::HasID3v1(latin));
         QFile raw;
@@ -417,11 +416,9 @@ private slots:
     {
         QFETCH(QString, path);
         const QString full = path.isEmpty() ? m_files.Path() : m_files.FilePath(path);
-        state.TagV1 = recordOfSomeOtherFile();
-        QVERIFY(!modID3v1::ReadID3v1(full));
-        verifyCleared();
+        verifyCleared(modID3v1::ReadID3v1(full));
         QVERIFY(!modID3v1::HasID3v1(full));
-        QVERIFY(!modID3v1::WriteID3v1(full, state.TagV1));
+        QVERIFY(!modID3v1::WriteID3v1(full, recordOfSomeOtherFile()));
         modID3v1::RemoveID3v1(full);
         QCOMPARE(QFileInfo(full).isFile(), false);
         QVERIFY(!QFile::exists(full + ".temp"));

@@ -3,8 +3,8 @@
 // tag object of the latest call, and False for every operation while the
 // library is not registered.
 
-#include "shared/AppState.h"
 #include "media/modID3v2.h"
+#include "taglib/Tagloom.h"
 
 #include "MpegFrameWriter.h"
 #include "PeerTags.h"
@@ -178,15 +178,13 @@ private:
 
     void verifyAllFourFail(const QString &file)
     {
-        const ID3v2Record before = state.TagV2;
-        _clsID3v2 *object = state.TagV2Object.Get();
+        _clsID3v2 *object = modID3v2::TagObject();
         const QByteArray content = fileBytes(file);
         QVERIFY(!modID3v2::ReadID3v2(file));
         QVERIFY(!modID3v2::HasID3v2(file));
-        QVERIFY(!modID3v2::WriteID3v2(file));
+        QVERIFY(!modID3v2::WriteID3v2(file, someRecord()));
         QVERIFY(!modID3v2::RemoveID3v2(file));
-        QVERIFY(state.TagV2 == before);
-        QCOMPARE(state.TagV2Object.Get(), object);
+        QCOMPARE(modID3v2::TagObject(), object);
         QCOMPARE(fileBytes(file), content);
     }
 
@@ -220,9 +218,8 @@ private slots:
     // says False and the buffers keep what they held.
     void unregisteredLibrary()
     {
-        state.TagV2 = someRecord();
         verifyAllFourFail(copy("full.mp3"));
-        QVERIFY(!state.TagV2Object);
+        QVERIFY(!modID3v2::TagObject());
 
         QVERIFY(comreg({TAGLOOM_LIBRARY}));
     }
@@ -252,15 +249,13 @@ private slots:
         QFETCH(QStringList, texts);
         const QString target = copy(file);
 
-        state.TagV2 = someRecord();
-        const ID3v2Record before = state.TagV2;
         QCOMPARE(modID3v2::HasID3v2(target), found);
-        QVERIFY(state.TagV2 == before);
 
-        QCOMPARE(modID3v2::ReadID3v2(target), found);
-        const QStringList got = {state.TagV2.Track, state.TagV2.Title, state.TagV2.Artist, state.TagV2.Album,
-                                 state.TagV2.Year, state.TagV2.Genre, state.TagV2.Comment, state.TagV2.Composer,
-                                 state.TagV2.OrigArtist, state.TagV2.Copyright, state.TagV2.URL, state.TagV2.EncodedBy};
+        const std::optional<ID3v2Record> read = modID3v2::ReadID3v2(target);
+        QCOMPARE(read.has_value(), found);
+        const ID3v2Record tag = read.value_or(ID3v2Record());
+        const QStringList got = {tag.Track, tag.Title, tag.Artist, tag.Album, tag.Year, tag.Genre, tag.Comment,
+                                 tag.Composer, tag.OrigArtist, tag.Copyright, tag.URL, tag.EncodedBy};
         QCOMPARE(got, texts);
     }
 
@@ -268,9 +263,7 @@ private slots:
     void writeKeepsOtherFrames()
     {
         const QString target = copy("full.mp3");
-        state.TagV2 = someRecord();
-        QVERIFY(modID3v2::WriteID3v2(target));
-        QVERIFY(state.TagV2 == someRecord());
+        QVERIFY(modID3v2::WriteID3v2(target, someRecord()));
 
         const QStringList dump = mutagenDump(target);
         for (const QString &line : {QString("version=2.3"), QString("TIT2=") + someRecord().Title,
@@ -280,23 +273,18 @@ private slots:
             QVERIFY2(dump.contains(line), qPrintable(line + " not in " + dump.join(" | ")));
         QCOMPARE(afterTag(fileBytes(target)), m_audio);
 
-        state.TagV2 = ID3v2Record();
-        QVERIFY(modID3v2::ReadID3v2(target));
-        QVERIFY(state.TagV2 == someRecord());
+        QVERIFY(modID3v2::ReadID3v2(target) == someRecord());
     }
 
     // A file without a tag gets the new version-3 tag in front of its audio.
     void writeWhereNoTagIsRead()
     {
         const QString target = copy("none.mp3");
-        state.TagV2 = someRecord();
-        QVERIFY(modID3v2::WriteID3v2(target));
+        QVERIFY(modID3v2::WriteID3v2(target, someRecord()));
         QVERIFY(modID3v2::HasID3v2(target));
         QCOMPARE(afterTag(fileBytes(target)), m_audio);
         QVERIFY(mutagenDump(target).contains("version=2.3"));
-        state.TagV2 = ID3v2Record();
-        QVERIFY(modID3v2::ReadID3v2(target));
-        QVERIFY(state.TagV2 == someRecord());
+        QVERIFY(modID3v2::ReadID3v2(target) == someRecord());
     }
 
     // A tag of another version is not replaced by a version-3 tag, which
@@ -321,12 +309,10 @@ private slots:
         QVERIFY2(dump.filter("APIC=").size() == 1, qPrintable(dump.join(" | ")));
         const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
 
-        state.TagV2 = someRecord();
-        QVERIFY(!modID3v2::WriteID3v2(target));
+        QVERIFY(!modID3v2::WriteID3v2(target, someRecord()));
         QCOMPARE(fileBytes(target), before);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
         QCOMPARE(mutagenDump(target), dump);
-        QVERIFY(state.TagV2 == someRecord());
 
         QVERIFY(modID3v2::RemoveID3v2(target));
         QCOMPARE(fileBytes(target), m_audio);
@@ -335,11 +321,8 @@ private slots:
     void writeEmptyTexts()
     {
         const QString target = copy("title.mp3");
-        state.TagV2 = ID3v2Record();
-        QVERIFY(modID3v2::WriteID3v2(target));
-        state.TagV2 = someRecord();
-        QVERIFY(modID3v2::ReadID3v2(target));
-        QVERIFY(state.TagV2 == ID3v2Record());
+        QVERIFY(modID3v2::WriteID3v2(target, ID3v2Record()));
+        QVERIFY(modID3v2::ReadID3v2(target) == ID3v2Record());
     }
 
     // A version-3 tag the library cannot read is not replaced by the twelve
@@ -359,11 +342,9 @@ private slots:
         const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
 
         QVERIFY(!modID3v2::ReadID3v2(target));
-        state.TagV2 = someRecord();
-        QVERIFY(!modID3v2::WriteID3v2(target));
+        QVERIFY(!modID3v2::WriteID3v2(target, someRecord()));
         QCOMPARE(fileBytes(target), before);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
-        QVERIFY(state.TagV2 == someRecord());
     }
 
     // Of several comments the one without a description is the comment: an
@@ -375,17 +356,17 @@ private slots:
         const QByteArray note = commentFrame(fileBytes(target), "iTunNORM");
         const QByteArray second = commentFrame(fileBytes(target), QByteArray("\xff\xfe\x00\x00", 4));
         QVERIFY(!note.isEmpty() && !second.isEmpty());
-        QVERIFY(modID3v2::ReadID3v2(target));
-        QCOMPARE(state.TagV2.Comment, QString("User comment"));
+        ID3v2Record tag = modID3v2::ReadID3v2(target).value_or(someRecord());
+        QCOMPARE(tag.Comment, QString("User comment"));
 
-        state.TagV2.Title = "New";
-        QVERIFY(modID3v2::WriteID3v2(target));
+        tag.Title = "New";
+        QVERIFY(modID3v2::WriteID3v2(target, tag));
         QCOMPARE(commentFrame(fileBytes(target), "iTunNORM"), note);
         QCOMPARE(commentFrame(fileBytes(target), QByteArray("\xff\xfe\x00\x00", 4)), second);
         QVERIFY(!commentFrame(fileBytes(target), "User comment").isEmpty());
 
-        state.TagV2.Comment = "Edited";
-        QVERIFY(modID3v2::WriteID3v2(target));
+        tag.Comment = "Edited";
+        QVERIFY(modID3v2::WriteID3v2(target, tag));
         QCOMPARE(commentFrame(fileBytes(target), "iTunNORM"), note);
         QCOMPARE(commentFrame(fileBytes(target), QByteArray("\xff\xfe\x00\x00", 4)), second);
         const QStringList dump = mutagenDump(target);
@@ -394,23 +375,21 @@ private slots:
             QVERIFY2(dump.contains(line), qPrintable(line + " not in " + dump.join(" | ")));
         QVERIFY2(!dump.contains("COMM=User comment"), qPrintable(dump.join(" | ")));
         QCOMPARE(Kid3Get(target, "comment", 2), QString("Edited"));
-        QVERIFY(modID3v2::ReadID3v2(target));
-        QCOMPARE(state.TagV2.Comment, QString("Edited"));
+        QCOMPARE(modID3v2::ReadID3v2(target).value_or(someRecord()).Comment, QString("Edited"));
     }
 
     // An emptied UTF-16 comment is still a comment other tools read.
     void emptiedComment()
     {
         const QString target = copy("utf16comment.mp3");
-        QVERIFY(modID3v2::ReadID3v2(target));
-        QCOMPARE(state.TagV2.Comment, QString::fromUtf8("\u65e5"));
-        state.TagV2.Comment.clear();
-        QVERIFY(modID3v2::WriteID3v2(target));
+        ID3v2Record tag = modID3v2::ReadID3v2(target).value_or(someRecord());
+        QCOMPARE(tag.Comment, QString::fromUtf8("\u65e5"));
+        tag.Comment.clear();
+        QVERIFY(modID3v2::WriteID3v2(target, tag));
         const QStringList dump = mutagenDump(target);
         QVERIFY2(dump.contains("COMM="), qPrintable(dump.join(" | ")));
         QCOMPARE(Kid3Get(target, "comment", 2), QString());
-        QVERIFY(modID3v2::ReadID3v2(target));
-        QCOMPARE(state.TagV2.Comment, QString());
+        QCOMPARE(modID3v2::ReadID3v2(target).value_or(someRecord()).Comment, QString());
     }
 
     // A comment of 40,000 bytes does not hide the other fields, and as long as
@@ -432,14 +411,15 @@ private slots:
         const QString target = copy(file);
         const QByteArray longFrame = commentFrame(fileBytes(target), QByteArray(40000, 'c'));
         QVERIFY(!longFrame.isEmpty());
-        state.TagV2 = someRecord();
-        QVERIFY(modID3v2::ReadID3v2(target));
-        QCOMPARE(state.TagV2.Title, QString("Long"));
-        QCOMPARE(state.TagV2.Comment, comment);
-        QCOMPARE(state.TagV2.Artist, QString());
+        const std::optional<ID3v2Record> read = modID3v2::ReadID3v2(target);
+        QVERIFY(read);
+        ID3v2Record tag = *read;
+        QCOMPARE(tag.Title, QString("Long"));
+        QCOMPARE(tag.Comment, comment);
+        QCOMPARE(tag.Artist, QString());
 
-        state.TagV2.Title = "Longer";
-        QVERIFY(modID3v2::WriteID3v2(target));
+        tag.Title = "Longer";
+        QVERIFY(modID3v2::WriteID3v2(target, tag));
         QCOMPARE(commentFrame(fileBytes(target), QByteArray(40000, 'c')), longFrame);
         QCOMPARE(afterTag(fileBytes(target)), m_audio);
         const QStringList dump = mutagenDump(target);
@@ -449,8 +429,8 @@ private slots:
         // A new value that long is refused, and the file stays as it was.
         const QByteArray before = fileBytes(target);
         const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
-        state.TagV2.Comment = QString(40000, 'n');
-        QVERIFY(!modID3v2::WriteID3v2(target));
+        tag.Comment = QString(40000, 'n');
+        QVERIFY(!modID3v2::WriteID3v2(target, tag));
         QCOMPARE(fileBytes(target), before);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), entries);
     }
@@ -487,8 +467,7 @@ private slots:
         f.close();
         const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
 
-        state.TagV2 = someRecord();
-        QVERIFY(!modID3v2::WriteID3v2(target));
+        QVERIFY(!modID3v2::WriteID3v2(target, someRecord()));
         QCOMPARE(fileBytes(target), bytes);
         QVERIFY(!modID3v2::RemoveID3v2(target));
         QCOMPARE(fileBytes(target), bytes);
@@ -507,11 +486,9 @@ private slots:
     void missingFile()
     {
         const QString missing = path("missing.mp3");
-        state.TagV2 = someRecord();
         QVERIFY(!modID3v2::ReadID3v2(missing));
-        QVERIFY(state.TagV2 == someRecord());
         QVERIFY(!modID3v2::HasID3v2(missing));
-        QVERIFY(!modID3v2::WriteID3v2(missing));
+        QVERIFY(!modID3v2::WriteID3v2(missing, someRecord()));
         QVERIFY(!modID3v2::RemoveID3v2(missing));
         QVERIFY(!QFile::exists(missing));
     }
@@ -521,26 +498,24 @@ private slots:
     {
         const QString target = copy("title.mp3");
         QVERIFY(modID3v2::HasID3v2(target));
-        _clsID3v2 *first = state.TagV2Object.Get();
+        _clsID3v2 *first = modID3v2::TagObject();
         QVERIFY(first);
         first->AddRef();
         QVERIFY(modID3v2::ReadID3v2(target));
-        QVERIFY(state.TagV2Object.Get() != first);
+        QVERIFY(modID3v2::TagObject() != first);
         QCOMPARE(first->Release(), ULONG(0)); // the module held it no longer
     }
 
-    // After unregistration the operations fail again; state.TagV2 keeps the last read.
+    // After unregistration the operations fail again.
     void unregisteredAgain()
     {
         const QString target = copy("full.mp3");
         QVERIFY(modID3v2::ReadID3v2(target));
-        const ID3v2Record lastRead = state.TagV2;
         QVERIFY(comreg({"-u", TAGLOOM_LIBRARY}));
         verifyAllFourFail(target);
-        QVERIFY(state.TagV2 == lastRead);
     }
 
-    void cleanupTestCase() { state.TagV2Object.Reset(); }
+    void cleanupTestCase() { modID3v2::ReleaseTagObject(); }
 };
 
 QTEST_GUILESS_MAIN(tst_modID3v2)

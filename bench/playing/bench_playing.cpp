@@ -1,19 +1,23 @@
-// CPU share of the player while it plays, against qmmp doing the same in the same run.
+// CPU share and wake-ups of the player while it plays, against qmmp and audacious doing the same
+// in the same run.
 //
 //   bench_playing [ROUNDS] [SECONDS]      (defaults: 5 rounds, 15 s measured per run)
 //
 // A 60 s stereo MP3 (made once with sox and lame) plays with the main window shown on an X server
 // of its own (Xvfb), through the null output, with the scope off and in each of its five modes.
-// qmmp plays the same file beside it, on a second Xvfb, with its skinned interface, its null output
-// and the visualisation that comes nearest: none with the scope off, its scope for modes 1 and 2,
-// its analyzer for modes 3, 4 and 5, at 50 frames a second. Both start together; after a few
-// seconds for start-up the CPU time (user + system, every thread) of each process is read from
-// /proc over the measured span, as a share of one core, and so is that of each X server.
-// Each round runs every mode once, both players side by side; the figures are medians over the
-// rounds, and the ratio is the median of each round's own ratio.
+// The peers play the same file beside it, each on an Xvfb of its own, with their skinned
+// interfaces and the visualisation that comes nearest: none with the scope off, their scope for
+// modes 1 and 2, their analyzer for modes 3, 4 and 5. qmmp uses its null output (which wakes
+// about 105 times a second, as ours did), audacious its classic skinned Qt interface and the SDL
+// output with SDL_AUDIODRIVER=dummy (whose device wakes about 11 times a second; ALSA's null
+// device never plays under audacious). All start together; after a few seconds for start-up the
+// CPU time (user + system, every thread) of each process is read from /proc over the measured
+// span, as a share of one core, and so is that of each X server and the context switches of
+// every thread (its wake-ups). Each round runs every mode once, all players side by side; the
+// figures are medians over the rounds, and each ratio is the median of each round's own ratio.
 //
-// qmmp is the peer, not needed by any test: when it is missing the player is measured alone and
-// the line that installs qmmp is printed.
+// The peers are not needed by any test: a peer that is missing is left out and the line that
+// installs it is printed. TAV_BENCH_PLAYER names another TavPlayer to measure (an older build).
 
 #include <QByteArray>
 #include <QDir>
@@ -49,15 +53,20 @@ struct Mode {
     int spectrum;        // the player's settings value
     const char* name;
     const char* qmmpVis; // qmmp's vis_type
+    int audaciousVis;    // audacious's vis_type in its skinned interface
 };
 const Mode Modes[] = {
-    {6, "scope off", "None"},
-    {1, "1 oscilloscope", "Scope"},
-    {2, "2 sample lines", "Scope"},
-    {3, "3 level bars", "Analyzer"},
-    {4, "4 peak bars", "Analyzer"},
-    {5, "5 level trace", "Analyzer"},
+    {6, "scope off", "None", 3},
+    {1, "1 oscilloscope", "Scope", 1},
+    {2, "2 sample lines", "Scope", 1},
+    {3, "3 level bars", "Analyzer", 0},
+    {4, "4 peak bars", "Analyzer", 0},
+    {5, "5 level trace", "Analyzer", 0},
 };
+
+// The programs measured side by side.
+enum Program { Player, Qmmp, Audacious, ProgramCount };
+const char* const ProgramNames[ProgramCount] = {"player", "qmmp", "audacious"};
 
 double Median(std::vector<double> v)
 {
@@ -153,6 +162,28 @@ double CpuSeconds(pid_t pid)
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+// Context switches (voluntary and not) of each thread of a process, summed by thread name.
+std::map<std::string, double> ThreadSwitches(pid_t pid)
+{
+    std::map<std::string, double> result;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(tid) + "/status");
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        std::string name;
+        double switches = 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Name:"))
+                name = line.mid(5).trimmed().toStdString();
+            else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+        }
+        result[name] += switches;
+    }
+    return result;
+}
+
 double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -244,8 +275,66 @@ QByteArray QmmpSettings(const char* vis)
            "\nvis_rate=50\npl_visible=false\neq_visible=false\n";
 }
 
+QByteArray AudaciousConfig(int vis)
+{
+    return "[audacious]\nresume_playback_on_startup=FALSE\nshow_interface=TRUE\n"
+           "[skins]\nvis_type=" +
+           QByteArray::number(vis) + "\nplaylist_visible=FALSE\nequalizer_visible=FALSE\nplayer_visible=TRUE\n";
+}
+
+// audacious's plug-in registry with the classic skinned Qt interface and the SDL output enabled,
+// every other interface and output off. The registry lists each plug-in as a line naming its
+// kind and file, then its fields, the last of them "enabled".
+QByteArray AudaciousRegistry(const QByteArray& registry)
+{
+    QByteArray result;
+    QByteArray current;
+    for (const QByteArray& line : registry.split('\n')) {
+        if (line.startsWith("output ") || line.startsWith("iface ") || line.startsWith("general ") ||
+            line.startsWith("effect ") || line.startsWith("vis ") || line.startsWith("input ") ||
+            line.startsWith("transport ") || line.startsWith("playlist "))
+            current = line;
+        if (line.startsWith("enabled ") && (current.startsWith("output ") || current.startsWith("iface "))) {
+            const bool on = current.endsWith("/Output/sdlout.so") || current.endsWith("/General/skins-qt.so");
+            result += on ? "enabled 1\n" : "enabled 0\n";
+            continue;
+        }
+        result += line + '\n';
+    }
+    result.chop(1);
+    return result;
+}
+
+// Runs audacious once with its own HOME so that it writes its plug-in registry, then sets it up.
+bool PrepareAudacious(const QString& ahome)
+{
+    const QString registry = ahome + "/.config/audacious/plugin-registry";
+    if (!QFile::exists(registry)) {
+        const XServer x = StartXvfb();
+        if (x.pid < 0)
+            return false;
+        const pid_t pid = Spawn({"audacious"}, {"DISPLAY=" + x.display, "HOME=" + ahome.toStdString(),
+                                                "XDG_CONFIG_HOME=" + ahome.toStdString() + "/.config",
+                                                "SDL_AUDIODRIVER=dummy", "QT_QPA_PLATFORM=xcb"});
+        for (int i = 0; i < 200 && !QFile::exists(registry); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        End(pid);
+        End(x.pid);
+    }
+    QFile file(registry);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = file.readAll();
+    file.close();
+    return WriteFile(registry, AudaciousRegistry(text));
+}
+
 struct Sample {
-    double player = -1, qmmp = -1, playerX = -1, qmmpX = -1; // per cent of one core
+    double cpu[ProgramCount] = {-1, -1, -1};   // per cent of one core
+    double xcpu[ProgramCount] = {-1, -1, -1};  // of its X server
+    double wakeups[ProgramCount] = {-1, -1, -1}; // context switches a second, whole process
+    std::map<std::string, double> playerThreads; // the player's, a second, by thread name
 };
 
 double Share(double cpu0, double cpu1, double span)
@@ -259,7 +348,10 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int seconds = argc > 2 ? std::clamp(atoi(argv[2]), 2, 50) : 15;
-    const bool haveQmmp = !QStandardPaths::findExecutable(QStringLiteral("qmmp")).isEmpty();
+    bool have[ProgramCount] = {true, !QStandardPaths::findExecutable(QStringLiteral("qmmp")).isEmpty(),
+                               !QStandardPaths::findExecutable(QStringLiteral("audacious")).isEmpty()};
+    const std::string playerProgram =
+        qEnvironmentVariableIsSet("TAV_BENCH_PLAYER") ? qEnvironmentVariable("TAV_BENCH_PLAYER").toStdString() : TAVPLAYER;
 
     const QString data = QDir::tempPath() + "/tav-bench-playing";
     QDir().mkpath(data);
@@ -270,14 +362,16 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir scratch;
-    // Kept for a look at the two programs' logs when TAV_BENCH_KEEP is set.
+    // Kept for a look at the programs' logs when TAV_BENCH_KEEP is set.
     if (qEnvironmentVariableIsSet("TAV_BENCH_KEEP")) {
         scratch.setAutoRemove(false);
         std::printf("scratch folder (kept): %s\n", qPrintable(scratch.path()));
     }
-    const QString home = scratch.filePath("player"), qhome = scratch.filePath("qmmp");
+    const QString home = scratch.filePath("player"), qhome = scratch.filePath("qmmp"),
+                  ahome = scratch.filePath("audacious");
     QDir().mkpath(home);
     QDir().mkpath(qhome + "/.qmmp");
+    QDir().mkpath(ahome + "/.config/audacious");
     QDir().mkpath(scratch.filePath("run"));
     QFile::setPermissions(scratch.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const std::string registry = scratch.filePath("registry.txt").toStdString();
@@ -290,13 +384,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot register %s\n", TAGLOOM_LIBRARY);
         return 1;
     }
+    if (have[Audacious] && !PrepareAudacious(ahome)) {
+        std::fprintf(stderr, "cannot set up audacious; it is left out\n");
+        have[Audacious] = false;
+    }
 
     std::printf("CPU while playing a 60 s MP3 under Xvfb, null outputs; %d rounds of %d s measured after %d s of "
-                "start-up; share of one core, medians\n",
-                rounds, seconds, WarmUpSeconds);
-    if (!haveQmmp)
-        std::printf("qmmp is not installed, so the player is measured alone; to compare, install it:\n"
-                    "  apt-get install -y --no-install-recommends qmmp\n");
+                "start-up; share of one core, medians\nplayer: %s\n",
+                rounds, seconds, WarmUpSeconds, playerProgram.c_str());
+    if (!have[Qmmp] || !have[Audacious])
+        std::printf("a peer is not installed, so it is left out; to compare, install it:\n"
+                    "  apt-get install -y --no-install-recommends %s\n",
+                    !have[Qmmp] && !have[Audacious] ? "qmmp audacious" : !have[Qmmp] ? "qmmp" : "audacious");
 
     std::map<int, std::vector<Sample>> samples;
     for (int round = 0; round < rounds; ++round) {
@@ -304,83 +403,158 @@ int main(int argc, char** argv)
             WriteFile(home + "/settings.ini", PlayerSettings(mode.spectrum));
             WriteFile(home + "/current.playlist", OneSongPlaylist(song));
             WriteFile(qhome + "/.qmmp/qmmprc", QmmpSettings(mode.qmmpVis));
+            WriteFile(ahome + "/.config/audacious/config", AudaciousConfig(mode.audaciousVis));
 
-            const XServer x1 = StartXvfb();
-            const XServer x2 = haveQmmp ? StartXvfb() : XServer();
-            if (x1.pid < 0 || (haveQmmp && x2.pid < 0)) {
+            XServer x[ProgramCount];
+            bool started = true;
+            for (int p = 0; p < ProgramCount; ++p)
+                if (have[p]) {
+                    x[p] = StartXvfb();
+                    started = started && x[p].pid > 0;
+                }
+            if (!started) {
                 std::fprintf(stderr, "cannot start Xvfb\n");
-                End(x1.pid);
-                End(x2.pid);
+                for (const XServer& server : x)
+                    End(server.pid);
                 return 1;
             }
             const std::string run = scratch.filePath("run").toStdString();
-            const pid_t player = Spawn({TAVPLAYER},
-                                       {"DISPLAY=" + x1.display, "QT_QPA_PLATFORM=xcb", "TAV_AUDIO_OUTPUT=null",
-                                        "TAVPLAYER_HOME=" + home.toStdString(), "TAV_COM_REGISTRY=" + registry,
-                                        "HOME=" + home.toStdString(), "XDG_RUNTIME_DIR=" + run},
-                                       scratch.filePath("player.log").toStdString());
-            const pid_t qmmp = haveQmmp ? Spawn({"qmmp", song.toStdString()},
-                                                {"DISPLAY=" + x2.display, "QT_QPA_PLATFORM=xcb",
-                                                 "HOME=" + qhome.toStdString(), "XDG_RUNTIME_DIR=" + run,
-                                                 "XDG_CONFIG_HOME=" + qhome.toStdString() + "/.config"},
-                                                scratch.filePath("qmmp.log").toStdString())
-                                        : -1;
+            pid_t pid[ProgramCount] = {-1, -1, -1};
+            pid[Player] = Spawn({playerProgram},
+                                {"DISPLAY=" + x[Player].display, "QT_QPA_PLATFORM=xcb", "TAV_AUDIO_OUTPUT=null",
+                                 "TAVPLAYER_HOME=" + home.toStdString(), "TAV_COM_REGISTRY=" + registry,
+                                 "HOME=" + home.toStdString(), "XDG_RUNTIME_DIR=" + run},
+                                scratch.filePath("player.log").toStdString());
+            if (have[Qmmp])
+                pid[Qmmp] = Spawn({"qmmp", song.toStdString()},
+                                  {"DISPLAY=" + x[Qmmp].display, "QT_QPA_PLATFORM=xcb", "HOME=" + qhome.toStdString(),
+                                   "XDG_RUNTIME_DIR=" + run, "XDG_CONFIG_HOME=" + qhome.toStdString() + "/.config"},
+                                  scratch.filePath("qmmp.log").toStdString());
+            if (have[Audacious])
+                pid[Audacious] = Spawn({"audacious", song.toStdString()},
+                                       {"DISPLAY=" + x[Audacious].display, "QT_QPA_PLATFORM=xcb",
+                                        "HOME=" + ahome.toStdString(), "XDG_RUNTIME_DIR=" + run,
+                                        "XDG_CONFIG_HOME=" + ahome.toStdString() + "/.config", "SDL_AUDIODRIVER=dummy",
+                                        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + run + "/no-bus"},
+                                       scratch.filePath("audacious.log").toStdString());
             std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
             const double t0 = Now();
-            const double p0 = CpuSeconds(player), q0 = CpuSeconds(qmmp), px0 = CpuSeconds(x1.pid),
-                         qx0 = CpuSeconds(x2.pid);
-            std::this_thread::sleep_for(std::chrono::seconds(seconds));
-            const double p1 = CpuSeconds(player), q1 = CpuSeconds(qmmp), px1 = CpuSeconds(x1.pid),
-                         qx1 = CpuSeconds(x2.pid);
-            const double span = Now() - t0;
-            Sample s;
-            s.player = Alive(player) ? Share(p0, p1, span) : -1;
-            s.playerX = Share(px0, px1, span);
-            if (haveQmmp) {
-                s.qmmp = Alive(qmmp) ? Share(q0, q1, span) : -1;
-                s.qmmpX = Share(qx0, qx1, span);
+            double cpu0[ProgramCount], xcpu0[ProgramCount];
+            std::map<std::string, double> switches0[ProgramCount];
+            for (int p = 0; p < ProgramCount; ++p) {
+                cpu0[p] = CpuSeconds(pid[p]);
+                xcpu0[p] = CpuSeconds(x[p].pid);
+                switches0[p] = ThreadSwitches(pid[p]);
             }
-            End(player);
-            End(qmmp);
-            End(x1.pid);
-            End(x2.pid);
-            if (s.player < 0)
-                std::fprintf(stderr, "the player ended early (mode %s); see its log\n", mode.name);
-            if (haveQmmp && s.qmmp < 0)
-                std::fprintf(stderr, "qmmp ended early (mode %s)\n", mode.name);
+            std::this_thread::sleep_for(std::chrono::seconds(seconds));
+            Sample s;
+            const double span = Now() - t0;
+            for (int p = 0; p < ProgramCount; ++p) {
+                if (!have[p])
+                    continue;
+                const double cpu1 = CpuSeconds(pid[p]), xcpu1 = CpuSeconds(x[p].pid);
+                const std::map<std::string, double> switches1 = ThreadSwitches(pid[p]);
+                if (!Alive(pid[p])) {
+                    std::fprintf(stderr, "%s ended early (mode %s); see its log\n", ProgramNames[p], mode.name);
+                    continue;
+                }
+                s.cpu[p] = Share(cpu0[p], cpu1, span);
+                s.xcpu[p] = Share(xcpu0[p], xcpu1, span);
+                double total = 0;
+                for (const auto& [name, count] : switches1) {
+                    const auto was = switches0[p].find(name);
+                    const double rate = (count - (was == switches0[p].end() ? 0 : was->second)) / span;
+                    total += rate;
+                    if (p == Player)
+                        s.playerThreads[name] = rate;
+                }
+                s.wakeups[p] = total;
+            }
+            for (int p = 0; p < ProgramCount; ++p) {
+                End(pid[p]);
+                End(x[p].pid);
+            }
             samples[mode.spectrum].push_back(s);
-            std::fprintf(stderr, "round %d, %-15s player %5.2f %%  qmmp %5.2f %%\n", round + 1, mode.name, s.player,
-                         s.qmmp);
+            std::fprintf(stderr, "round %d, %-15s player %5.2f %% (%4.0f/s)  qmmp %5.2f %% (%4.0f/s)  audacious %5.2f %% (%4.0f/s)\n",
+                         round + 1, mode.name, s.cpu[Player], s.wakeups[Player], s.cpu[Qmmp], s.wakeups[Qmmp],
+                         s.cpu[Audacious], s.wakeups[Audacious]);
         }
     }
 
-    std::printf("\n%-16s %9s %9s %7s   %9s %9s   %s\n", "mode", "player", "qmmp", "ratio", "X(player)", "X(qmmp)", "goal");
+    std::printf("\nCPU, per cent of one core (its X server's in brackets), and context switches a second\n");
+    std::printf("%-16s %18s %18s %18s %9s %9s\n", "mode", "player", "qmmp", "audacious", "/qmmp", "/audacious");
     bool allMet = true;
+    QStringList verdicts;
     for (const Mode& mode : Modes) {
-        std::vector<double> player, qmmp, ratio, px, qx;
+        std::vector<double> cpu[ProgramCount], xcpu[ProgramCount], wake[ProgramCount], ratioQ, ratioA;
         for (const Sample& s : samples[mode.spectrum]) {
-            if (s.player >= 0)
-                player.push_back(s.player);
-            if (s.playerX >= 0)
-                px.push_back(s.playerX);
-            if (s.qmmp > 0)
-                qmmp.push_back(s.qmmp);
-            if (s.qmmpX >= 0)
-                qx.push_back(s.qmmpX);
-            if (s.player >= 0 && s.qmmp > 0)
-                ratio.push_back(s.player / s.qmmp);
+            for (int p = 0; p < ProgramCount; ++p) {
+                if (s.cpu[p] >= 0)
+                    cpu[p].push_back(s.cpu[p]);
+                if (s.xcpu[p] >= 0)
+                    xcpu[p].push_back(s.xcpu[p]);
+                if (s.wakeups[p] >= 0)
+                    wake[p].push_back(s.wakeups[p]);
+            }
+            if (s.cpu[Player] >= 0 && s.cpu[Qmmp] > 0)
+                ratioQ.push_back(s.cpu[Player] / s.cpu[Qmmp]);
+            if (s.cpu[Player] >= 0 && s.cpu[Audacious] > 0)
+                ratioA.push_back(s.cpu[Player] / s.cpu[Audacious]);
         }
-        const double p = Median(player), r = Median(ratio);
-        bool met = !ratio.empty() && r <= 0.8;
-        QString goal = QStringLiteral("ratio <= 0.80");
+        char cells[ProgramCount][64];
+        for (int p = 0; p < ProgramCount; ++p)
+            std::snprintf(cells[p], sizeof cells[p], "%5.2f (%4.2f) %4.0f", Median(cpu[p]), Median(xcpu[p]),
+                          Median(wake[p]));
+        std::printf("%-16s %18s %18s %18s %9.2f %9.2f\n", mode.name, cells[Player], have[Qmmp] ? cells[Qmmp] : "-",
+                    have[Audacious] ? cells[Audacious] : "-", Median(ratioQ), Median(ratioA));
+        QString verdict = QString::fromLatin1(mode.name) + ": ";
+        QStringList parts;
+        bool met = true;
+        if (have[Qmmp]) {
+            const bool ok = !ratioQ.empty() && Median(ratioQ) <= 0.8;
+            parts << QStringLiteral("/qmmp <= 0.80 %1").arg(ok ? "met" : "NOT met");
+            met = met && ok;
+        }
+        if (have[Audacious]) {
+            const bool ok = !ratioA.empty() && Median(ratioA) <= 1.0;
+            parts << QStringLiteral("/audacious <= 1.00 %1").arg(ok ? "met" : "NOT met");
+            met = met && ok;
+        }
         if (mode.spectrum == 6) {
-            met = met && p <= 2.5;
-            goal += QStringLiteral(", player <= 2.5 %");
+            const bool ok = !wake[Player].empty() && Median(wake[Player]) <= 30;
+            parts << QStringLiteral("player wake-ups <= 30/s %1").arg(ok ? "met" : "NOT met");
+            met = met && ok;
         }
         allMet = allMet && met;
-        std::printf("%-16s %7.2f %% %7.2f %% %7.2f   %7.2f %% %7.2f %%   %s: %s\n", mode.name, p, Median(qmmp), r,
-                    Median(px), Median(qx), qPrintable(goal), ratio.empty() ? "not measured" : met ? "met" : "NOT met");
+        verdicts << verdict + parts.join(QStringLiteral(", "));
     }
-    std::printf("\nall goals %s\n", allMet ? "met" : "not met");
+
+    std::printf("\nthe player's context switches a second by thread, medians:\n%-16s", "mode");
+    std::vector<std::string> threadNames;
+    for (const auto& [spectrum, list] : samples)
+        for (const Sample& s : list)
+            for (const auto& [name, rate] : s.playerThreads)
+                if (std::find(threadNames.begin(), threadNames.end(), name) == threadNames.end())
+                    threadNames.push_back(name);
+    for (const std::string& name : threadNames)
+        std::printf(" %15s", name.c_str());
+    std::printf("\n");
+    for (const Mode& mode : Modes) {
+        std::printf("%-16s", mode.name);
+        for (const std::string& name : threadNames) {
+            std::vector<double> rates;
+            for (const Sample& s : samples[mode.spectrum]) {
+                const auto it = s.playerThreads.find(name);
+                rates.push_back(it == s.playerThreads.end() ? 0 : it->second);
+            }
+            std::printf(" %15.1f", Median(rates));
+        }
+        std::printf("\n");
+    }
+
+    std::printf("\ngoals:\n");
+    for (const QString& v : verdicts)
+        std::printf("  %s\n", qPrintable(v));
+    std::printf("all goals %s\n", allMet ? "met" : "not met");
     return 0;
 }

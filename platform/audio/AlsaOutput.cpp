@@ -4,8 +4,13 @@
 #include "platform/audio/NullSink.h"
 
 #include <QString>
+#include <algorithm>
 
 namespace {
+
+// The null output takes back what it has not played, so it holds more than
+// the latency and is filled seldom.
+constexpr double NullOutputSeconds = 0.5;
 
 bool nullOutputAsked()
 {
@@ -35,5 +40,5 @@ std::unique_ptr<AudioSink> AlsaOutput::open(const std::string &name, const MixFo
         if (std::unique_ptr<AudioSink> sink = AlsaSink::open(name, wanted, seconds))
             return sink;
     }
-    return std::make_unique<NullSink>(wanted, seconds, true);
+    return std::make_unique<NullSink>(wanted, std::max(seconds, NullOutputSeconds), true);
 }

@@ -38,9 +38,10 @@ public:
     virtual std::vector<alsa::OutputDeviceInfo> devices() = 0;
     // What device `name` takes.
     virtual DeviceCapabilities capabilities(const std::string &name) = 0;
-    // A sink on device `name` in `wanted` (or a format near it) that holds
-    // `seconds` of sound. Never null: a module that cannot open the device
-    // gives a sink that stands in for it.
+    // A sink on device `name` in `wanted` (or a format near it) whose frames
+    // are heard within `seconds`: it holds that much, or more when it can take
+    // back the frames it has not played (AudioSink::rewinds). Never null: a
+    // module that cannot open the device gives a sink that stands in for it.
     virtual std::unique_ptr<AudioSink> open(const std::string &name, const MixFormat &wanted,
                                             double seconds) = 0;
 

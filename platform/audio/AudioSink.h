@@ -32,4 +32,13 @@ public:
     virtual void finish() = 0;
     // After finish: true once everything written has been heard.
     virtual bool drained() = 0;
+    // Whether rewind can take back written frames that are not heard yet.
+    virtual bool rewinds() const { return false; }
+    // Takes back up to `frames` of the frames written last, unheard; returns
+    // those taken back (0 for a sink that cannot).
+    virtual long rewind(size_t frames)
+    {
+        (void)frames;
+        return 0;
+    }
 };

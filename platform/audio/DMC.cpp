@@ -104,6 +104,7 @@ int32_t DMC::Pan() const
 void DMC::setPan(int32_t pan)
 {
     std::lock_guard lock(m_core.mutex);
+    m_core.takeBackUnheard();
     m_core.pan = std::clamp(pan, -100, 100);
     m_core.mixer.setPan(m_core.pan);
 }
@@ -241,6 +242,7 @@ bool DMC::IsMono() const
 void DMC::setVolume(int32_t volume)
 {
     std::lock_guard lock(m_core.mutex);
+    m_core.takeBackUnheard();
     m_core.volume = std::clamp(volume, 0, 100);
     m_core.mixer.setVolume(m_core.volume);
 }
@@ -301,8 +303,10 @@ void DMC::setFrequency(int32_t hz)
 {
     {
         std::lock_guard lock(m_core.mutex);
-        if (m_core.state != State::Empty)
+        if (m_core.state != State::Empty) {
+            m_core.takeBackUnheard();
             m_core.mixer.setFrequency(hz);
+        }
     }
     // The queue holds seconds at the playback pace.
     m_core.wakeDecoder.notify_all();

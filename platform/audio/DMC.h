@@ -21,10 +21,15 @@
 //
 // One thread decodes ahead into a queue (BufferLength seconds of the song),
 // which carries the sound over slow reads of the file; another takes from the
-// queue, applies frequency, volume and panning and feeds a short device
-// buffer (OutputLatency). So those three changes are heard within the device
-// latency, whatever BufferLength is, and Position, GetWaveData and the levels
-// follow what is heard.
+// queue, applies frequency, volume and panning and feeds the device. A device
+// that can take back frames it has not played yet (the null output) is given
+// a long buffer and filled seldom; on one of those three changes what it
+// holds beyond OutputLatency is taken back and rendered again. Other devices
+// hold only OutputLatency. So the changes are heard within OutputLatency,
+// whatever BufferLength is, and Position, GetWaveData and the levels follow
+// what is heard. Both threads sleep until there is work: the decoding refills
+// the queue when half of it has been played, the output the device when half
+// of it has.
 //
 // The output is a device of the output module (AlsaOutput unless another is
 // given), chosen by OutputDevice (-1 for the module's default device). When
@@ -41,9 +46,9 @@ class DMC : public QObject {
 public:
     // The argument of StatusEvent: the song has played to its end.
     static constexpr int32_t EndOfSong = 1;
-    // Seconds of sound the output device holds: how long a change of volume,
-    // panning or frequency takes to be heard.
-    static constexpr double OutputLatency = 0.06;
+    // How long a change of volume, panning or frequency takes to be heard, in
+    // seconds.
+    static constexpr double OutputLatency = EngineCore::OutputLatency;
 
     explicit DMC(QObject *parent = nullptr);
     ~DMC() override;

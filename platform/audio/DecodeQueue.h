@@ -7,13 +7,20 @@
 // Decoded song frames waiting to be mixed: the audio the engine holds ahead of
 // the output. Interleaved 16-bit frames of the song's own channels and rate,
 // in file order; the frame taken next is file frame headFrame(). The decoding
-// side pushes, the mixing side takes. Not thread-safe: the engine's lock
-// guards it.
+// side pushes, the mixing side takes. It keeps the frames taken last (its
+// history), so that the mixing side can go back over them. Not thread-safe:
+// the engine's lock guards it.
 class DecodeQueue {
 public:
     // Empties the queue for a song of `channels` channels whose next frame is
     // file frame `fileFrame`. With 0 channels (nothing loaded) it has ended.
     void reset(int channels, int64_t fileFrame);
+
+    // Frames taken that stay at hand for rewindTo (default 0).
+    void setHistory(size_t frames) { m_history = frames; }
+    // Goes back to file frame `fileFrame`, between the oldest frame of the
+    // history and headFrame(); false, with nothing changed, outside that.
+    bool rewindTo(int64_t fileFrame);
 
     // Appends `frames` frames.
     void push(const int16_t *samples, size_t frames);
@@ -26,6 +33,8 @@ public:
 
     size_t frames() const;
     int64_t headFrame() const { return m_head; }
+    // The file frame that the history begins with.
+    int64_t oldestFrame() const;
     // Nothing more will be pushed.
     bool ended() const { return m_ended; }
     // Ended, and every frame has been taken.
@@ -34,6 +43,7 @@ public:
 private:
     std::vector<int16_t> m_samples;
     size_t m_read = 0; // samples of m_samples already taken
+    size_t m_history = 0;
     size_t m_channels = 0;
     int64_t m_head = 0;
     bool m_ended = true;

@@ -27,6 +27,9 @@ void EngineCore::setUp(std::unique_ptr<AudioSink> newSink)
 {
     sink = std::move(newSink);
     queue.reset(0, 0);
+    // What a rewind may go back over, in song frames, up to four times the
+    // playback pace of the output.
+    queue.setHistory(sink->rewinds() ? 4 * (sink->bufferFrames() + 2 * MaxBlock) : 0);
     mixer.setFormat(sink->format(), historyFrames());
     mixer.setVolume(volume);
     mixer.setPan(pan);
@@ -63,6 +66,7 @@ void EngineCore::discardOutput()
     carry.clear();
     carryOffset = 0;
     draining = false;
+    outputStarved = false;
 }
 
 void EngineCore::moveTo(int64_t frame)
@@ -86,13 +90,48 @@ void EngineCore::wakeThreads()
     wakeDecoder.notify_all();
 }
 
+size_t EngineCore::queueTarget() const
+{
+    const double ahead = aheadSeconds(bufferLength) * static_cast<double>(mixer.frequency());
+    return std::max(2 * DecodeChunk, static_cast<size_t>(ahead));
+}
+
 bool EngineCore::queueWantsMore() const
 {
-    if (queue.ended())
-        return false;
-    const double ahead = aheadSeconds(bufferLength) * static_cast<double>(mixer.frequency());
-    const size_t target = std::max(2 * DecodeChunk, static_cast<size_t>(ahead));
-    return queue.frames() + DecodeChunk <= target;
+    return !queue.ended() && queue.frames() + DecodeChunk <= queueTarget();
+}
+
+bool EngineCore::queueRunningLow() const
+{
+    return !queue.ended() && queue.frames() < queueTarget() / 2;
+}
+
+void EngineCore::takeBackUnheard()
+{
+    if (!sink || pulled || state != State::Playing || draining || !sink->rewinds())
+        return;
+    OutputTimeline &timeline = mixer.timeline();
+    const int64_t heard = heardFrame();
+    // It keeps as much as a device of OutputLatency holds after a top-up of a quarter of it,
+    // and is topped up again at once.
+    const int64_t keepEnd =
+        heard + static_cast<int64_t>(0.75 * OutputLatency * static_cast<double>(sink->format().rate));
+    if (timeline.end() <= keepEnd)
+        return;
+    // The earliest end the rewind can give; the queue must still hold the song frames from there.
+    const int64_t lowest = std::min(written, keepEnd);
+    const int64_t lowestFile = timeline.fileFrameAt(lowest);
+    if (lowestFile < queue.oldestFrame() || lowestFile > queue.headFrame())
+        return;
+    if (written > lowest)
+        written -= sink->rewind(static_cast<size_t>(written - lowest));
+    const int64_t file = timeline.fileFrameAt(written);
+    timeline.truncate(written);
+    queue.rewindTo(file);
+    mixer.rewound();
+    carry.clear();
+    carryOffset = 0;
+    wakeOutput.notify_all();
 }
 
 bool EngineCore::decodeChunk(std::unique_lock<std::mutex> &lock)
@@ -109,7 +148,8 @@ bool EngineCore::decodeChunk(std::unique_lock<std::mutex> &lock)
     queue.push(decodeBuffer.data(), got);
     if (atEnd)
         queue.markEnd();
-    wakeOutput.notify_all();
+    if (outputStarved)
+        wakeOutput.notify_all();
     return true;
 }
 

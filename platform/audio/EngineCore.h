@@ -35,6 +35,9 @@ public:
     static constexpr size_t MaxBlock = 4096;
     // Song frames decoded at a time. The queue holds at least two chunks.
     static constexpr size_t DecodeChunk = 2048;
+    // Seconds within which a change of volume, panning or frequency is heard:
+    // what a sink holds beyond that is taken back and rendered again.
+    static constexpr double OutputLatency = 0.06;
 
     std::mutex decodeMutex;
     mutable std::mutex mutex;
@@ -63,6 +66,8 @@ public:
     int64_t discarded = 0;
     std::vector<uint8_t> carry; // rendered, not yet taken by the sink
     size_t carryOffset = 0;
+    // The output found the queue empty and waits for the decoding.
+    bool outputStarved = false;
     mutable std::vector<int16_t> scratch;
 
     // Called, with no lock held, when a song has played to its end.
@@ -83,6 +88,14 @@ public:
     void wakeThreads();
     // mutex held: the queue has room for a chunk, and the song has more.
     bool queueWantsMore() const;
+    // mutex held: the queue holds less than half of what it keeps ahead, and
+    // the song has more: time to decode (up to the whole again), so that the
+    // decoding wakes seldom.
+    bool queueRunningLow() const;
+    // mutex held: after a change of volume, panning or frequency, takes back
+    // what a sink that can rewind holds beyond OutputLatency, with what is
+    // rendered in hand, so that it is rendered again with the change.
+    void takeBackUnheard();
     // Both locks held (`lock` is on mutex): decodes one chunk into the queue
     // when it wants more, with mutex released while the decoder reads.
     // False when it did not.
@@ -108,4 +121,5 @@ public:
 
 private:
     size_t historyFrames() const;
+    size_t queueTarget() const;
 };

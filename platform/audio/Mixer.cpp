@@ -126,6 +126,15 @@ void Mixer::restart()
     m_timeline.jump(m_source.headFrame());
 }
 
+void Mixer::rewound()
+{
+    m_fifo.clear();
+    m_fifoRead = 0;
+    if (isLoaded() && resampling())
+        m_converter.reset();
+    m_timeline.jump(m_source.headFrame());
+}
+
 size_t Mixer::fifoFrames() const
 {
     const size_t channels = static_cast<size_t>(std::max(m_channels, 1));

@@ -56,6 +56,10 @@ public:
     // its head frame. Resampled frames in hand and the resampler's history
     // are dropped.
     void restart();
+    // The queue went back over frames already rendered (a rewind): the next
+    // frame rendered is its head frame again. Resampled frames in hand are
+    // dropped; volume and panning go on from where they stand, a glide too.
+    void rewound();
     // The file frame the next rendered frame comes from.
     int64_t position() const;
     // True once every frame of the song has been rendered.

@@ -50,6 +50,15 @@ long NullSink::write(const uint8_t *, size_t frames)
     return taken;
 }
 
+long NullSink::rewind(size_t frames)
+{
+    const long taken = std::min<long>(pending(), static_cast<long>(frames));
+    if (taken <= 0)
+        return 0;
+    m_written -= taken;
+    return taken;
+}
+
 void NullSink::discard()
 {
     m_written = 0;

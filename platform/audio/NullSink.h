@@ -6,8 +6,9 @@
 
 // The output without a device. Paced, it takes frames at the real-time rate
 // of its format through a buffer of the given length, as a sound card would,
-// so songs last as long as they should. Unpaced (driven by hand from tests),
-// every frame written counts as heard at once.
+// so songs last as long as they should, and gives back unheard frames on
+// rewind. Unpaced (driven by hand from tests), every frame written counts as
+// heard at once.
 class NullSink : public AudioSink {
 public:
     NullSink(const MixFormat &format, double bufferSeconds, bool paced);
@@ -22,6 +23,8 @@ public:
     void discard() override;
     void finish() override {}
     bool drained() override { return pending() == 0; }
+    bool rewinds() const override { return m_paced; }
+    long rewind(size_t frames) override;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -71,6 +71,22 @@ void OutputTimeline::discardFrom(int64_t heard)
     }
 }
 
+void OutputTimeline::truncate(int64_t end)
+{
+    end = std::max(end, m_end - static_cast<int64_t>(m_capacity));
+    if (end >= m_end)
+        return;
+    m_headFile = fileFrameAt(end);
+    while (!m_segments.empty() && m_segments.back().outStart >= end)
+        m_segments.pop_back();
+    if (!m_segments.empty() && m_segments.back().outEnd > end) {
+        Segment &s = m_segments.back();
+        s.fileEnd = s.fileStart + (end - s.outStart) * (s.fileEnd - s.fileStart) / (s.outEnd - s.outStart);
+        s.outEnd = end;
+    }
+    m_end = end;
+}
+
 void OutputTimeline::silence()
 {
     std::fill(m_ring.begin(), m_ring.end(), int16_t(0));

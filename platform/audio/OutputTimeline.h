@@ -27,6 +27,10 @@ public:
     // Output frames from `heard` on were thrown away unheard: they count as
     // silence for the scope.
     void discardFrom(int64_t heard);
+    // The frames rendered from output frame `end` on are taken back unheard:
+    // the next frame appended is output frame `end` (a rewind; `end` is not
+    // before the oldest frame kept).
+    void truncate(int64_t end);
     // Every kept frame counts as silence (a new song starts).
     void silence();
 

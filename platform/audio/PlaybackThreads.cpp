@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <pthread.h>
 
 void PlaybackThreads::start()
 {
-    m_output = std::thread([this] { outputLoop(); });
-    m_decode = std::thread([this] { decodeLoop(); });
+    // Named, so that a look at the process (top -H, /proc) tells them apart.
+    m_output = std::thread([this] {
+        pthread_setname_np(pthread_self(), "tav-output");
+        outputLoop();
+    });
+    m_decode = std::thread([this] {
+        pthread_setname_np(pthread_self(), "tav-decode");
+        decodeLoop();
+    });
 }
 
 void PlaybackThreads::stop()
@@ -34,6 +42,7 @@ void PlaybackThreads::decodeLoop()
         lock.lock();
         if (c.quit)
             return;
+        // Once woken, it fills the queue to the whole of what it keeps ahead.
         if (c.state == EngineCore::State::Playing && c.decodeChunk(lock)) {
             lock.unlock();
             decode.unlock();
@@ -51,6 +60,7 @@ void PlaybackThreads::outputLoop()
     EngineCore &c = m_core;
     std::unique_lock lock(c.mutex);
     bool restartedEmpty = false; // a loop restart rendered nothing: stop looping
+    bool filling = false;        // topping the sink up until it is full
     while (!c.quit) {
         if (c.state != EngineCore::State::Playing) {
             c.wakeOutput.wait(lock);
@@ -61,16 +71,23 @@ void PlaybackThreads::outputLoop()
             return microseconds(std::max<int64_t>(
                 1000, static_cast<int64_t>(frames) * 1000000 / std::max<long>(format.rate, 1)));
         };
-        // Wake when a worthwhile block fits: a quarter of the buffer, at most 20 ms.
-        const size_t minBlock = std::clamp<size_t>(
+        // Wake when a worthwhile block fits: half of a sink that takes frames
+        // back (it is filled seldom and a change is rendered again), else a
+        // quarter of the buffer, at most 20 ms.
+        const size_t shortWait = std::clamp<size_t>(
             std::min(c.sink->bufferFrames() / 4, static_cast<size_t>(format.rate / 50)), 1,
             EngineCore::MaxBlock);
+        const size_t minBlock =
+            c.sink->rewinds() ? std::max<size_t>(c.sink->bufferFrames() / 2, 1) : shortWait;
 
         if (c.draining) {
             if (c.sink->drained() || steady_clock::now() > c.drainDeadline)
                 c.endSong(lock);
             else
-                c.wakeOutput.wait_for(lock, milliseconds(10));
+                c.wakeOutput.wait_for(
+                    lock, std::min<steady_clock::duration>(
+                              framesTime(static_cast<size_t>(std::max<long>(c.sink->pending(), 0))),
+                              milliseconds(100)));
             continue;
         }
 
@@ -101,22 +118,25 @@ void PlaybackThreads::outputLoop()
                 c.useNullOutput();
                 continue;
             }
-            if (static_cast<size_t>(room) < minBlock) {
+            if (static_cast<size_t>(room) < minBlock && !(filling && room > 0)) {
+                filling = false;
                 c.wakeOutput.wait_for(lock, framesTime(minBlock - static_cast<size_t>(room)));
                 continue;
             }
+            filling = true;
             const size_t block = std::min(static_cast<size_t>(room), EngineCore::MaxBlock);
             c.carry.resize(block * format.bytesPerFrame());
             c.carryOffset = 0;
             const size_t got = c.mixer.render(block, c.carry.data());
             c.carry.resize(got * format.bytesPerFrame());
-            if (c.queueWantsMore())
+            if (c.queueRunningLow())
                 c.wakeDecoder.notify_one();
+            c.outputStarved = got == 0 && !c.mixer.exhausted();
             if (got > 0)
                 restartedEmpty = false;
-            else if (!c.mixer.exhausted())
+            else if (c.outputStarved)
                 // The decoding is behind: it wakes this thread when it has more.
-                c.wakeOutput.wait_for(lock, framesTime(minBlock));
+                c.wakeOutput.wait_for(lock, framesTime(shortWait));
             continue;
         }
 
@@ -128,7 +148,7 @@ void PlaybackThreads::outputLoop()
             continue;
         }
         if (taken == 0) {
-            c.wakeOutput.wait_for(lock, framesTime(minBlock));
+            c.wakeOutput.wait_for(lock, framesTime(shortWait));
             continue;
         }
         c.written += taken;

@@ -6,8 +6,10 @@
 
 // The engine's two threads over its core: one decodes ahead into the queue
 // (BufferLength seconds of the song), which carries the sound over slow reads
-// of the file; the other renders from the queue into the sink as it takes
-// frames, and ends the song when the sink has played it out.
+// of the file, waking when half of it has been played; the other renders from
+// the queue into the sink as it takes frames (a sink that can take frames back
+// when half of it has been played), and ends the song when the sink has played
+// it out.
 class PlaybackThreads {
 public:
     explicit PlaybackThreads(EngineCore &core) : m_core(core) {}

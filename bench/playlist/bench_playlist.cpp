@@ -201,7 +201,6 @@ int main(int argc, char** argv)
     // The settings of this run become those of the start-ups below.
     main->SaveSettings();
     main.reset();
-    frmMenus::Unload();
 
     // The program's start-up with the long list as "current.playlist" against none, alternated.
     std::printf("(the figures above use the C library's allocator; the start-ups, the player's)\n");

@@ -230,7 +230,7 @@ void frmMain::Form_Unload()
     UnloadFindWindow();
     frmId3::Unload();
     frmInfo::Unload();
-    frmMenus::Unload();
+    PlaylistForm->UnloadMenus();
     PlaylistForm->close();
     settingsDialog_.Unload();
     skinDialog_.Unload();

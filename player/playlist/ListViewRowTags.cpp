@@ -1,14 +1,6 @@
 #include "playlist/ListViewRowTags.h"
 
-#include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
-
-ListViewRowTags::~ListViewRowTags()
-{
-    frmMenus* menus = frmMenus::Loaded();
-    if (menus && menus->Playlist() == &owner_)
-        menus->AttachPlaylist(nullptr);
-}
 
 int32_t ListViewRowTags::RowCount() const
 {

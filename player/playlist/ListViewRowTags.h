@@ -1,7 +1,7 @@
 #pragma once
 // The tags of the playlist window's rows as the record compaction (frmMenus::CleanUpPlaylist)
-// reads and rewrites them. One lives in each playlist window; when the window goes, it takes
-// itself and the window off the menu form so that no command reaches a dead list.
+// reads and rewrites them. One lives in each playlist window, which destroys its menu form before
+// it, so that no command reaches a dead list.
 
 #include "playlist/PlaylistModel.h"
 
@@ -10,7 +10,7 @@ class frmPlaylist;
 class ListViewRowTags : public PlaylistModel::RowTags {
 public:
     explicit ListViewRowTags(frmPlaylist& owner) : owner_(owner) {}
-    ~ListViewRowTags() override;
+    ~ListViewRowTags() override = default;
     ListViewRowTags(const ListViewRowTags&) = delete;
     ListViewRowTags& operator=(const ListViewRowTags&) = delete;
 

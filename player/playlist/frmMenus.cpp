@@ -10,8 +10,6 @@
 
 namespace {
 
-frmMenus* g_form = nullptr;
-
 // The program's playlist model as the list commands see it, with the rows of the window.
 ListCommands::Playlist ModelOf(frmPlaylist& pl, PlaylistModel::RowTags* rowTags)
 {
@@ -37,24 +35,6 @@ frmMenus::frmMenus(QWidget* parent)
 {
     setWindowTitle("Stores menus");
     BuildMenus();
-}
-
-frmMenus& frmMenus::Instance()
-{
-    if (!g_form)
-        g_form = new frmMenus();
-    return *g_form;
-}
-
-frmMenus* frmMenus::Loaded()
-{
-    return g_form;
-}
-
-void frmMenus::Unload()
-{
-    delete g_form;
-    g_form = nullptr;
 }
 
 // ---- Playlist file --------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // The hidden form "Stores menus": it holds the player's pop-up menus and the handlers of their
 // commands. The list commands and the playlist file are code of their own (ListCommands.h,
 // PlaylistFile.h); the form's handlers of the same names hand them the program's playlist and the
-// attached playlist window. It is created hidden at its first use, is never shown, and is closed
-// with the other windows when the main window unloads.
+// attached playlist window. The playlist window makes it hidden at its first use; it is never
+// shown, and is closed with the other windows when the main window unloads.
 
 #include "playlist/PlaylistModel.h"
 
@@ -23,12 +23,9 @@ class frmMenus : public QWidget {
 
 public:
     // ---- The form ---------------------------------------------------------------------------
-    // The one form, created hidden at its first use.
-    static frmMenus& Instance();
-    // The form when it is loaded, else nullptr.
-    static frmMenus* Loaded();
-    // Closes and destroys the form (the main window's unload).
-    static void Unload();
+    // Made hidden, never shown (the playlist window makes its own at its first use and attaches
+    // itself). Without an attached playlist window the list commands do nothing.
+    explicit frmMenus(QWidget* parent = nullptr);
 
     // ---- Playlist file (playlist/PlaylistFile.h) ----------------------------------------------
     // Writes the whole playlist (records in record order, BasePath) to the file; the file is
@@ -164,7 +161,6 @@ public:
     void menPitch_Click();
 
 private:
-    explicit frmMenus(QWidget* parent = nullptr);
     void BuildMenus();
     void PopupMenuAt(QMenu* menu, const QPoint& at);
     // Unloads the main window from the event loop, after the current event.

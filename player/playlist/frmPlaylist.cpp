@@ -1,5 +1,7 @@
 #include "playlist/frmPlaylist.h"
 
+#include "playlist/frmMenus.h"
+
 #include "platform/ui/Handlers.h"
 
 #include <QCloseEvent>
@@ -16,6 +18,8 @@ frmPlaylist::frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWind
 }
 
 frmPlaylist::~frmPlaylist() = default;
+
+void frmPlaylist::UnloadMenus() { menus_.Unload(); }
 
 void frmPlaylist::BuildControls()
 {

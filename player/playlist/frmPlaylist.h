@@ -14,6 +14,7 @@
 // scroll bar Scroll_Change(), and imgDropdown imgDropdown_OLEDragDrop(...).
 
 #include "platform/ui/BorderlessForm.h"
+#include "platform/ui/DialogSlot.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/SkinLabel.h"
@@ -57,8 +58,12 @@ public:
     QString ListSaveLoadFileName;
     // The rows' tags as frmMenus::CleanUpPlaylist sees them.
     ListViewRowTags ListRows{*this};
-    // The menu form, working on this window and its list.
+    // The menu form, owned here: made at its first use, working on this window and its list.
     frmMenus& Menus();
+    // The menu form while it is loaded, else nullptr.
+    frmMenus* MenusIfLoaded() const { return menus_.IfLoaded(); }
+    // Closes and destroys the menu form (the main window's unload).
+    void UnloadMenus();
     // Appends rows built by PlaylistModel::RowOf, in one step; rows passed as an rvalue give
     // their texts to the list instead of sharing them.
     void AppendRows(const std::vector<PlaylistModel::PlaylistRow>& rows);
@@ -143,4 +148,7 @@ private:
     void BuildControls();
     // Connects every control's events, and the window's own, to their handlers.
     void ConnectHandlers();
+
+    // Declared after ListRows: the menu form goes before the rows it works on.
+    ui::DialogSlot<frmMenus> menus_;
 };

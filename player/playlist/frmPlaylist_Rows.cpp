@@ -13,7 +13,7 @@
 
 frmMenus& frmPlaylist::Menus()
 {
-    frmMenus& menus = frmMenus::Instance();
+    frmMenus& menus = menus_.Get([] { return new frmMenus(); });
     if (menus.Playlist() != this)
         menus.AttachPlaylist(this);
     return menus;

@@ -39,7 +39,6 @@ public:
     void Stop()
     {
         main.reset();
-        frmMenus::Unload();
     }
 
     // The picture that a key of the current skin's section "Images" names.

@@ -30,7 +30,8 @@ bool RightPress(QWidget* control, Qt::MouseButtons held, QPointF at)
 {
     PopupDriver escape({PopupDriver::Key(Qt::Key_Escape)});
     SendMouse(control, QEvent::MouseButtonPress, Qt::RightButton, held, at);
-    frmMenus* menus = frmMenus::Loaded();
+    auto* main = qobject_cast<frmMain*>(control->window());
+    frmMenus* menus = main ? main->PlaylistForm->MenusIfLoaded() : nullptr;
     return escape.Finish() && menus && escape.Seen == QList<QMenu*>{menus->menMain};
 }
 

@@ -479,7 +479,7 @@ void TestStartup::defaultSkinFailingEndsStartUp()
     QVERIFY(!form->DMC.IsPlaying());
     // The unload ran: the other windows are gone, and the last run's playlist is kept.
     QVERIFY(!form->DDEForm);
-    QVERIFY(!frmMenus::Loaded());
+    QVERIFY(!form->PlaylistForm->MenusIfLoaded());
     QCOMPARE(home.Read("current.playlist"),
              PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}}));
 }
@@ -505,7 +505,7 @@ void TestStartup::shutDownSavesListAndSettings()
     QCOMPARE(form->DMC.OutputName(), QString()); // shut down
     // Every other window is gone.
     QVERIFY(!form->DDEForm);
-    QVERIFY(!frmMenus::Loaded());
+    QVERIFY(!form->PlaylistForm->MenusIfLoaded());
     QVERIFY(!LoadedFindWindow());
     QVERIFY(!form->PlaylistForm->isVisible());
     QVERIFY(form->PlaylistForm->Unloaded());

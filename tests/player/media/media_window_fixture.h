@@ -78,7 +78,6 @@ public:
         frmId3::Unload();
         frmInfo::Unload();
         main.reset();
-        frmMenus::Unload();
         // Windows closed by the cases go now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -100,7 +100,6 @@ public:
     void Stop()
     {
         main.reset();
-        frmMenus::Unload();
         UnloadFindWindow();
     }
 

@@ -344,10 +344,10 @@ void TestListCommands::commandsWithoutWindowDoNothing()
 {
     f.Add(plwin::Fixture::Numbered(2));
     f.Select({1});
-    frmMenus::Instance().AttachPlaylist(nullptr);
-    frmMenus::Instance().menDeleteFile_Click();
-    frmMenus::Instance().menDeleteAll_Click();
-    frmMenus::Instance().menListSave_Click();
+    frmMenus menus;
+    menus.menDeleteFile_Click();
+    menus.menDeleteAll_Click();
+    menus.menListSave_Click();
     QCOMPARE(f.List().Count(), 2);
     QCOMPARE(f.dialogs.calls.size(), size_t(0));
     // The window attaches itself again when it starts a command.

@@ -184,7 +184,6 @@ void TestMenus::cleanup()
     if (form && !form->Unloaded())
         form->close();
     form.reset();
-    frmMenus::Unload();
     UnloadFindWindow();
 }
 
@@ -594,7 +593,7 @@ void TestMenus::exitFromAMenu()
     int unloads = 0;
     connect(form.get(), &ui::BorderlessForm::Unload, this, [&] {
         ++unloads;
-        popupOpen = QApplication::activePopupWidget() != nullptr || (frmMenus::Loaded() && frmMenus::Loaded()->PopupOpen());
+        popupOpen = QApplication::activePopupWidget() != nullptr || (form->PlaylistForm->MenusIfLoaded() && form->PlaylistForm->MenusIfLoaded()->PopupOpen());
     });
 
     const std::vector<Pick> picks = pick == 0 ? std::vector<Pick>{K(Qt::Key_E)}
@@ -609,7 +608,7 @@ void TestMenus::exitFromAMenu()
     QVERIFY(!popupOpen);
 
     // The shut-down ran in full: list and settings saved, the other windows gone.
-    QVERIFY(!frmMenus::Loaded());
+    QVERIFY(!form->PlaylistForm->MenusIfLoaded());
     QVERIFY(!form->cTray.InSysTray());
     QCOMPARE(PlaylistFileOf(home.File("current.playlist")), QString("SAMPEXT 2"));
     const QString settings = QString::fromUtf8(home.Read("settings.ini"));

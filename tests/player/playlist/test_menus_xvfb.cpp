@@ -126,7 +126,6 @@ void TestMenusXvfb::rowMenuByRightPressAndKeys()
 
     form->close();
     form.reset();
-    frmMenus::Unload();
 }
 
 void TestMenusXvfb::programEndsByExitFromItsMainMenu()
@@ -195,11 +194,10 @@ void TestMenusXvfb::programEndsByExitFromItsMainMenu()
     const QString text = QString::fromUtf8(settings.readAll());
     QVERIFY2(text.contains("TotalStart=5"), qPrintable(text));
     testsupport::ResetProgramState();
-    QVERIFY(frmMenus::Instance().LoadPlaylist(folder + "/current.playlist"));
+    QVERIFY(frmMenus().LoadPlaylist(folder + "/current.playlist"));
     QCOMPARE(state.PlaylistEntries.size(), size_t(3));
     QCOMPARE(state.PlaylistEntries[1].Seconds, 2);
     QCOMPARE(state.PlaylistEntries[2].Seconds, 0);
-    frmMenus::Unload();
 }
 
 QTEST_MAIN(TestMenusXvfb)

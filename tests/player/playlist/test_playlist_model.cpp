@@ -439,7 +439,7 @@ void TestPlaylistModel::cleanUpPlaylistUsesTheListRows()
     state.PlaylistEntries = entriesOf({Record("/a", 1), Record("/b", 2), Record("/c", 3)});
     state.PlaylistEntries[2].Deleted = -1;
     VectorRows rows({3, 1});
-    frmMenus& menus = frmMenus::Instance();
+    frmMenus menus;
     QVERIFY(!menus.isVisible());
     QCOMPARE(menus.windowTitle(), QString("Stores menus"));
     menus.AttachListRows(&rows);
@@ -450,8 +450,6 @@ void TestPlaylistModel::cleanUpPlaylistUsesTheListRows()
     QCOMPARE(PlaylistUpperBound(), 2);
     QCOMPARE(state.PlaylistEntries[2].Path, QString("/c"));
     QCOMPARE(rows.tags, (std::vector<int32_t>{2, 1}));
-    frmMenus::Unload();
-    QVERIFY(frmMenus::Loaded() == nullptr);
     state.PlaylistEntries.assign(1, PlaylistEntry());
 }
 

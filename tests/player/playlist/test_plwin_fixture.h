@@ -65,7 +65,6 @@ public:
     void Stop()
     {
         main.reset();
-        frmMenus::Unload();
     }
 
     // Appends records and their rows as an adder does: the length shown with "00:00" for 0, the

@@ -1,5 +1,7 @@
 #include "platform/com/RegistryStore.h"
 
+#include "platform/fs/FileReplacement.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -84,20 +86,6 @@ bool MakeFolders(const std::string& folder)
     if (parent != folder && !MakeFolders(parent))
         return false;
     return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Holds an exclusive lock on the store's companion lock file while a change is made.
@@ -263,16 +251,12 @@ HRESULT RegistryStore::Change(const std::vector<Value>& values, bool remove)
             contents[Fold(v.key, v.name)] = v;
     }
 
-    std::string temp = m_path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
+    // The whole file replaced, or the old one kept; a link to the store stays a link. Once
+    // renamed, a folder that cannot be flushed does not undo the change.
+    fsio::FileReplacement replacement(m_path);
+    if (!replacement.Open() || !replacement.Write(Format(contents)) ||
+        (!replacement.Commit() && !replacement.Committed()))
         return REGDB_E_WRITEREGDB;
-    bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, Format(contents)) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), m_path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return REGDB_E_WRITEREGDB;
-    }
     m_cached = false;
     return S_OK;
 }

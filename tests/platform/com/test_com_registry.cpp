@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,29 @@ TEST_F(RegistryTest, ValuesSetReadAndDeleted)
     EXPECT_EQ(valueLines, 2);
     // The rewrites left no temporary file behind.
     EXPECT_EQ(FolderEntries(folder + "/store"), (std::set<std::string>{"com-registry.txt", "com-registry.txt.lock"}));
+}
+
+// A rewrite replaces the file a link to the store names and keeps the link, keeps the store's
+// mode, and removes what a rewrite killed before its rename left behind.
+TEST_F(RegistryTest, RewritesKeepTheLinkTheModeAndNoLeftovers)
+{
+    ASSERT_EQ(SetValue("First", "", "1"), S_OK);
+    const std::string real = folder + "/store/real-registry.txt";
+    ASSERT_EQ(rename(store.c_str(), real.c_str()), 0);
+    ASSERT_EQ(symlink("real-registry.txt", store.c_str()), 0);
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    std::ofstream(folder + "/store/.real-registry.txt.tav-Dead01.new") << "left by a killed rewrite";
+
+    ASSERT_EQ(SetValue("Second", "", "2"), S_OK);
+    struct stat st {};
+    ASSERT_EQ(lstat(store.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(GetValue("First", ""), "1");
+    EXPECT_EQ(GetValue("Second", ""), "2");
+    EXPECT_EQ(FolderEntries(folder + "/store"),
+              (std::set<std::string>{"com-registry.txt", "com-registry.txt.lock", "real-registry.txt"}));
 }
 
 TEST_F(RegistryTest, ConcurrentRegistrationsKeepEachOther)

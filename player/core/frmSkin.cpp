@@ -49,6 +49,22 @@ bool ReadReadme(const QString& path, qint64 limit, QString& text)
     return true;
 }
 
+// Wrapping at word boundaries costs the square of a word's length when a word is longer than a
+// line (a readme of one 1 MiB word took minutes). A word this long is broken across lines in any
+// case; a text holding one is wrapped at any character, which costs the text's length.
+constexpr qsizetype LongestWrappedWord = 128;
+
+bool HasOverlongWord(const QString& text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongestWrappedWord)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 frmSkin::frmSkin(frmMain& main)
@@ -172,8 +188,10 @@ void frmSkin::lstSkins_Click()
     if (!modMisc::FileExists(path))
         return;
     QString text;
-    if (ReadReadme(path, MaxReadmeBytes, text))
+    if (ReadReadme(path, MaxReadmeBytes, text)) {
+        txtReadme->setWordWrapMode(HasOverlongWord(text) ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
         txtReadme->setPlainText(text);
+    }
 }
 
 void frmSkin::cmdLoad_Click()

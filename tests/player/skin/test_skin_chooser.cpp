@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -61,6 +63,8 @@ private slots:
     void loadWithNothingSelectedDoesNothing();
     void readmes_data();
     void readmes();
+    void longReadmeLineShowsAtOnce_data();
+    void longReadmeLineShowsAtOnce();
     void ownListSurvivesAFolderSearch();
     void activationRefillsTheList();
     void okEnterAndEsc();
@@ -259,6 +263,44 @@ void TestSkinChooser::readmes()
     d.lstSkins->setCurrentRow(0);
     QCOMPARE(d.lblAuthor->text(), author);
     QCOMPARE(d.txtReadme->toPlainText(), readme);
+}
+
+void TestSkinChooser::longReadmeLineShowsAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("1 MiB of letters") << QByteArray(1024 * 1024, 'y');
+    QByteArray words;
+    while (words.size() < 1024 * 1024 - 6)
+        words += "words ";
+    QTest::newRow("1 MiB of words") << words;
+    QTest::newRow("1 MiB of letters and a line end") << QByteArray(1024 * 1024 - 1, 'y') + '\n';
+}
+
+// A readme of one long line, up to the chooser's cap, is in the box, drawn, scrolled through to
+// its end and the dialog answers a key, all within a second.
+void TestSkinChooser::longReadmeLineShowsAtOnce()
+{
+    QFETCH(QByteArray, line);
+    QVERIFY(home->Write("skins/long.txt", line));
+    QVERIFY(home->Write("skins/Aaa.ini", "[Info]\r\nName=Long\r\nAuthor=L\r\nReadme=long.txt\r\n"));
+    Activate();
+    frmSkin& d = Dialog();
+    QCOMPARE(d.lstSkins->item(0)->text(), QStringLiteral("Long"));
+
+    QElapsedTimer answered;
+    answered.start();
+    d.lstSkins->setCurrentRow(0);
+    d.repaint();
+    QScrollBar* bar = d.txtReadme->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    d.txtReadme->viewport()->repaint();
+    QTest::keyClick(d.lstSkins, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    const qint64 ms = answered.elapsed();
+
+    QVERIFY2(ms < 1000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    QCOMPARE(d.lblAuthor->text(), QStringLiteral("L"));
+    QCOMPARE(d.txtReadme->toPlainText(), QString::fromLatin1(line));
 }
 
 void TestSkinChooser::ownListSurvivesAFolderSearch()

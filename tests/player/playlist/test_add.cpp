@@ -136,6 +136,10 @@ private slots:
         for (const char* folder : {"Music", "Music/Rock", "Music/Rap", "music", "Other"})
             f.Song(QString::fromLatin1(folder) + "/song.mp3", Base::One);
         QVERIFY(QDir().mkpath(f.Path("Empty")));
+        // Two folders whose names differ only in a character outside the Basic Multilingual
+        // Plane: U+1F600 and U+1F601 share their first UTF-16 unit.
+        for (const char* folder : {"Emoji/a\U0001F600", "Emoji/a\U0001F601"})
+            f.Song(QString::fromUtf8(folder) + "/song.mp3", Base::One);
 
         // Names of an old Latin-1 archive, whose bytes are no UTF-8: tagged, then renamed to
         // the raw bytes of "café.mp3", "naïve.mp3" and "Été.mp3".
@@ -284,6 +288,32 @@ private slots:
         QCOMPARE(state.BasePath, base);
         for (size_t i = 1; i < state.PlaylistEntries.size(); ++i)
             QVERIFY(state.PlaylistEntries[i].Path.startsWith(state.BasePath));
+    }
+
+    // Two folders that differ only in an emoji: the base path ends before that character, not
+    // in the middle of it, and a playlist saved and loaded again names both files.
+    void emojiFoldersSavedAndReloaded()
+    {
+        const QString first = f.Path(QString::fromUtf8("Emoji/a\U0001F600/song.mp3"));
+        const QString second = f.Path(QString::fromUtf8("Emoji/a\U0001F601/song.mp3"));
+        for (const QString& song : {first, second}) {
+            ChooseFolder(QFileInfo(song).path());
+            AddDir();
+        }
+        QCOMPARE(state.BasePath, f.Path("Emoji/a"));
+        QCOMPARE(state.PlaylistEntries.size(), size_t(3));
+
+        const QString list = f.Path("emoji.playlist");
+        QVERIFY(f.Pl().Menus().SavePlaylist(list));
+        state.PlaylistEntries.assign(1, PlaylistEntry());
+        state.BasePath.clear();
+        QVERIFY(f.Pl().Menus().LoadPlaylist(list));
+        QCOMPARE(state.BasePath, f.Path("Emoji/a"));
+        QCOMPARE(state.PlaylistEntries.size(), size_t(3));
+        QCOMPARE(state.PlaylistEntries[1].Path, first);
+        QCOMPARE(state.PlaylistEntries[2].Path, second);
+        for (const QString& path : {first, second})
+            QVERIFY(modMisc::FileExists(path));
     }
 
     // A folder without songs: nothing added, but BasePath narrowed and the totals refreshed filled.

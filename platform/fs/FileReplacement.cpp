@@ -302,14 +302,14 @@ bool FileReplacement::open(bool exactMode, mode_t mode)
 
     const std::string start = folderOf(m_resolved) + '/' + newNamePrefix(m_resolved);
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
-        const std::string path = start + randomPart() + Suffix;
+        std::string path = start + randomPart() + Suffix;
         const int fd = g_calls->CreateExclusive(path, exactMode ? mode : 0666);
         if (fd == -EEXIST)
             continue;
         if (fd < 0)
             return fail(fd);
         m_fd = fd;
-        m_newPath = path; // ours from here on: removed unless committed
+        m_newPath = std::move(path); // ours from here on: removed unless committed (a move cannot fail)
         // Locked at once. Another writer's clean-up that took the lock first removes the file (no
         // links are left then): it is not ours any more. Where the file system has no locks, the
         // file goes unlocked, and no clean-up takes it for stale.

@@ -117,7 +117,8 @@ public:
     // Applies the skin file AppPath()/skins/<skin>.ini to both windows. On failure it reports the
     // skin and the section in a "Skin Error" message and loads "Platinum" instead (skin becomes
     // "Platinum"); when "Platinum" itself fails it closes this window (Form_Unload runs, Unloaded()
-    // turns true) and the caller must stop at once.
+    // turns true) and the caller must stop at once. A failure that is no value of the skin (no
+    // memory left) is thrown on to the caller, without a message.
     void LoadSkin(QString& skin);
 
     // --- Settings (settings.ini in the program folder) -----------------------------------------

@@ -281,8 +281,9 @@ void frmMain::LoadSkin(QString& skin)
         pl.lblTotalNum->SetForeColor(values.Color(Key("PlaylistTotalNum", totals)));
         pl.lvwList->SetForeColor(values.Color("PlaylistText"));
         return;
-    } catch (...) {
-        // Whatever refused the value, the report names the section.
+    } catch (const SkinValueRefused&) {
+        // A value of the skin that cannot be applied: the report names its section. Any other
+        // failure (no memory left, say) is no mistake in the skin file and goes on to the caller.
     }
 
     QString message = "There was an error when loading the skin '" + skin + "', at sector " + CurrentSection + ". " +

@@ -3,16 +3,21 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <new>
 #include <utility>
 
 ConcurrentStep::ConcurrentStep(QThreadPool& pool, std::function<void()> step)
     : done_(QtConcurrent::run(&pool, [step = std::move(step)] {
+          Outcome outcome;
           try {
               step();
-              return true;
+              outcome.Done = true;
+          } catch (const std::bad_alloc&) {
+              // Told by Join's answer.
           } catch (...) {
-              return false;
+              outcome.Failure = std::current_exception();
           }
+          return outcome;
       }))
 {
 }
@@ -24,5 +29,8 @@ ConcurrentStep::~ConcurrentStep()
 
 bool ConcurrentStep::Join()
 {
-    return done_.result();
+    const Outcome outcome = done_.result();
+    if (outcome.Failure)
+        std::rethrow_exception(outcome.Failure);
+    return outcome.Done;
 }

@@ -4,6 +4,7 @@
 
 #include <QFuture>
 
+#include <exception>
 #include <functional>
 
 class QThreadPool;
@@ -15,9 +16,14 @@ public:
     ConcurrentStep(const ConcurrentStep&) = delete;
     ConcurrentStep& operator=(const ConcurrentStep&) = delete;
 
-    // Waits for the step; false when it threw (what it threw is dropped).
+    // Waits for the step; false when it ran out of memory. Any other failure of the step is
+    // thrown again here, as it was thrown.
     bool Join();
 
 private:
-    QFuture<bool> done_;
+    struct Outcome {
+        bool Done = false;
+        std::exception_ptr Failure;
+    };
+    QFuture<Outcome> done_;
 };

@@ -96,6 +96,8 @@ bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const 
         return true;
     } catch (const DatafileError&) {
         return false; // the replacement is removed with the clsDatafile
+    } catch (const std::bad_alloc&) {
+        return false; // as a save that could not be written: the earlier file stays
     }
 }
 

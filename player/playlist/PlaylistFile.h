@@ -35,7 +35,8 @@ inline constexpr char Magic[] = "SAMPEXT";
 // The file is replaced only when the new one is complete. No text fails the save: a tag text over
 // 255 bytes is cut, a record whose stored path does not fit is left out, a base path that does not
 // fit gives way to its longest folder prefix that does, and lengths are stored as at most 2^28 - 1
-// (PlaylistSaveRules). True when the file was written.
+// (PlaylistSaveRules). True when the file was written; false when it could not be, or when the
+// memory ran out on the way, and then the earlier file is left as it was.
 bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const QString& basePath);
 
 // Reads the file `name` into `entries` (element 0 empty, then records 1..N) and `basePath`. A file

@@ -13,12 +13,47 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <sys/stat.h>
 
 using testsupport::Record;
+
+namespace {
+
+// The allocations of operator new in this program, counted while a FailingAllocation is armed:
+// the nth one throws std::bad_alloc, as when the memory runs out there.
+std::atomic<int> allocationsToFail{0};
+
+class FailingAllocation {
+public:
+    explicit FailingAllocation(int nth) { allocationsToFail = nth; }
+    ~FailingAllocation() { allocationsToFail = 0; }
+    FailingAllocation(const FailingAllocation&) = delete;
+    FailingAllocation& operator=(const FailingAllocation&) = delete;
+    bool Fired() const { return allocationsToFail < 0; }
+};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (allocationsToFail > 0 && --allocationsToFail == 0) {
+        allocationsToFail = -1;
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -133,6 +168,7 @@ private slots:
     void textLimitOnSave_data();
     void textLimitOnSave();
     void failedSaveKeepsTheOldFile();
+    void saveOutOfMemoryKeepsTheOldFile();
     void saveReplacesByRename();
     void datafilePositions();
     void datafileReadsAheadAndSeesItsWrites();
@@ -206,6 +242,39 @@ void TestPlaylistFile::killBeforeTheRenameKeepsTheOldFile()
     QVERIFY(load(name));
     QCOMPARE(upperBound(), 3000);
     QCOMPARE(filesInDir(), QStringList{"current.playlist"});
+}
+
+// A save that runs out of memory on the way, at each allocation it makes in turn: it answers
+// false as any failed save does (instead of throwing out of the program's shut-down), the file
+// is whole and nothing is left beside it.
+void TestPlaylistFile::saveOutOfMemoryKeepsTheOldFile()
+{
+    const QString name = path("current.playlist");
+    setLongModel();
+    QVERIFY(save(path("reference.playlist")));
+    const QByteArray complete = readAll(path("reference.playlist"));
+    QVERIFY(QFile::remove(path("reference.playlist")));
+    int failed = 0;
+    for (int nth = 1;; ++nth) {
+        writeFile(name, OldList);
+        bool saved = false;
+        {
+            const FailingAllocation failing(nth);
+            saved = save(name);
+            if (!failing.Fired())
+                break;
+        }
+        ++failed;
+        QVERIFY(!saved);
+        // Whole: the earlier file, or the new one where only the steps after its rename failed.
+        const QByteArray now = readAll(name);
+        QVERIFY2(now == OldList || now == complete, qPrintable(QString("allocation %1").arg(nth)));
+        QVERIFY2(filesInDir() == QStringList{"current.playlist"},
+                 qPrintable(QString("allocation %1: ").arg(nth) + filesInDir().join(", ")));
+    }
+    QVERIFY(failed > 0);
+    QVERIFY(load(name)); // the save that had its memory
+    QCOMPARE(upperBound(), 3000);
 }
 
 // ENOSPC and EIO at each write (also cut short first), the flush and the rename of a save: the

@@ -148,6 +148,9 @@ void TestPlaylistThreads::stepBesideTheCaller()
     QVERIFY(fine.Join());
     ConcurrentStep failing(*QThreadPool::globalInstance(), [] { throw std::bad_alloc(); });
     QVERIFY(!failing.Join());
+    // Only running out of memory is an answer; another failure comes back as it was thrown.
+    ConcurrentStep broken(*QThreadPool::globalInstance(), [] { throw std::invalid_argument("step"); });
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, broken.Join());
 }
 
 void TestPlaylistThreads::prefetchGivesTheRecordsAndTheirRows()

@@ -18,6 +18,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 const QString Opening = "There was an error when loading the skin '";
@@ -604,6 +607,44 @@ private slots:
         QCOMPARE(messages[1].text, Report("Platinum", "[Colors]"));
         QVERIFY(main_->Unloaded());
         QCOMPARE(state.CurrentSkin, QString("Platinum"));
+    }
+
+    void failuresOfNoSkinValueAreNoSkinError_data()
+    {
+        QTest::addColumn<bool>("memory");
+        QTest::newRow("no memory left") << true;
+        QTest::newRow("another failure") << false;
+    }
+
+    // A failure while the skin is applied that is no value of the skin file: no "Skin Error"
+    // telling of spelling mistakes, no fall-back to the default skin; the failure goes on to the
+    // caller as it was thrown.
+    void failuresOfNoSkinValueAreNoSkinError()
+    {
+        QFETCH(bool, memory);
+        struct FailingEngine : EngineStatus {
+            bool memory = false;
+            bool IsPlaying() const override { return false; }
+            bool IsPaused() const override
+            {
+                if (memory)
+                    throw std::bad_alloc();
+                throw std::logic_error("engine asked too early");
+            }
+            bool IsMono() const override { return false; }
+        };
+        static FailingEngine failing; // outlives the window, also when a check fails
+        failing.memory = memory;
+        main_ = std::make_unique<frmMain>(&failing);
+        TestSkin blue("Blue");
+        blue.Write(Home());
+        if (memory)
+            QVERIFY_THROWS_EXCEPTION(std::bad_alloc, Load("Blue"));
+        else
+            QVERIFY_THROWS_EXCEPTION(std::logic_error, Load("Blue"));
+        QCOMPARE(Messages().size(), size_t(0));
+        QCOMPARE(state.CurrentSkin, QString("Blue"));
+        QVERIFY(!main_->Unloaded());
     }
 
     void statePicturesAtLoad_data()

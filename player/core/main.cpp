@@ -1,12 +1,12 @@
 // The player program: the main window loads, and the program runs until the main window unloads.
 
+#include "core/PlayerApplication.h"
 #include "core/frmMain.h"
 #include "shared/AppState.h"
 
 #include "platform/ui/DisplayCheck.h"
 #include "platform/ui/SessionEnd.h"
 
-#include <QApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -28,7 +28,8 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 
-    QApplication app(argc, argv);
+    // A failure that nothing handles ends the program here, with a message that names it.
+    PlayerApplication app(argc, argv);
     // The hidden windows (DDE, menus) and the playlist window do not keep the program alive, and
     // a main window hidden in the tray still does: the program ends when the main window unloads.
     app.setQuitOnLastWindowClosed(false);
@@ -46,7 +47,11 @@ int main(int argc, char* argv[])
             form.close();
     });
 
-    form.Form_Load();
+    try {
+        form.Form_Load();
+    } catch (...) {
+        PlayerApplication::EndOnFailure(std::current_exception());
+    }
     starting = false;
     if (form.Unloaded())
         return 1; // not even the default skin could be applied; the skin loader has said so

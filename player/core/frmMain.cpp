@@ -5,19 +5,12 @@
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
 #include "core/frmSkin.h"
-#include "media/PlaylistLink.h"
 #include "playlist/frmPlaylist.h"
 
 #include "platform/audio/DMC.h"
 #include "platform/ui/Handlers.h"
 
 #include <QMimeData> // the drop events carry it
-
-namespace {
-frmMain* loadedMainWindow = nullptr;
-} // namespace
-
-frmMain* frmMain::Loaded() { return loadedMainWindow; }
 
 bool frmMain::EngineAnswers::IsPlaying() const { return engine.IsPlaying(); }
 bool frmMain::EngineAnswers::IsPaused() const { return engine.IsPaused(); }
@@ -34,7 +27,6 @@ frmMain::frmMain(const EngineStatus* engineStatus, QWidget* parent)
     : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this, *this)),
       engineStandIn_(engineStatus)
 {
-    loadedMainWindow = this;
     setObjectName("frmMain");
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
     SetLeftTwips(DesignLeftTwips);
@@ -55,19 +47,11 @@ frmMain::frmMain(const EngineStatus* engineStatus, QWidget* parent)
     tmrMain->start();
     tmrCounter->start();
 
-    // The tag editor and the file information window work on the playlist window's rows.
-    PlaylistLink::Attach({PlaylistForm, PlaylistForm->lvwList, [this] { return DMC.Length() != -1; },
-                          [this](uint8_t genre) { return DMC.GenreName(genre); },
-                          [this](int32_t row) { PlaylistForm->ShowRecordTexts(row); }});
-
     ConnectHandlers();
 }
 
 frmMain::~frmMain()
 {
-    if (loadedMainWindow == this)
-        loadedMainWindow = nullptr;
-    PlaylistLink::Detach(PlaylistForm);
     delete PlaylistForm;
 }
 

@@ -68,10 +68,6 @@ public:
     explicit frmMain(const EngineStatus* engineStatus = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The main window while one exists (the program has one; its dialogs reach it here), else
-    // nullptr.
-    static frmMain* Loaded();
-
     // --- Controls, bottom to top -------------------------------------------------------------
     ui::ImageControl* imgDropdown2;   // covers the whole window: drag handle, drop target
     ui::ImageControl* imgDropdown;    // over the song-text area: drag handle, drop target

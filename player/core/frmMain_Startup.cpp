@@ -12,8 +12,6 @@
 #include "core/frmPitch.h"
 #include "core/frmSettings.h"
 #include "core/frmSkin.h"
-#include "media/frmId3.h"
-#include "media/frmInfo.h"
 #include "playlist/frmFind.h"
 #include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
@@ -228,8 +226,8 @@ void frmMain::Form_Unload()
     delete DDEForm;
     DDEForm = nullptr;
     UnloadFindWindow();
-    frmId3::Unload();
-    frmInfo::Unload();
+    PlaylistForm->UnloadId3Dialog();
+    PlaylistForm->UnloadInfoDialog();
     PlaylistForm->UnloadMenus();
     PlaylistForm->close();
     settingsDialog_.Unload();

@@ -1,45 +1,31 @@
 #pragma once
-// Where the playlist window and the two windows of the tag editing (the tag editor and the file
-// information window) meet, so that neither includes the other's header. The main window links
-// its playlist window and audio engine here when it builds them; the playlist window's row click
-// tells the file information window through here.
+// What the two windows of the tag editing (the tag editor and the file information window) use
+// of the playlist window and the engine, so that neither includes the playlist window's header.
+// The playlist window implements it and hands it to both windows when it makes them.
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
-#include <functional>
+
+class QWidget;
 
 namespace ui {
 class ListView;
 }
 
-namespace PlaylistLink {
-
-// What the two windows use of the playlist window and the engine.
-struct Playlist {
+class PlaylistLink {
+public:
     // The playlist window: the owner of both windows, held disabled while the editor is open.
-    QPointer<QWidget> Window;
+    virtual QWidget& Window() const = 0;
     // Its list: the rows, their selection and the record index each row's tag holds.
-    QPointer<ui::ListView> List;
+    virtual const ui::ListView& List() const = 0;
     // True while the engine has a song loaded (its length in position units is not -1).
-    std::function<bool()> SongLoaded;
+    virtual bool SongLoaded() const = 0;
     // The engine's name of an ID3v1 genre number; "" for a number it does not name.
-    std::function<QString(uint8_t)> GenreName;
+    virtual QString GenreName(uint8_t genre) const = 0;
     // Row `row` (1-based) shows its record's title, artist, album and genre again.
-    std::function<void(int32_t row)> ShowRecordTexts;
+    virtual void ShowRecordTexts(int32_t row) const = 0;
+
+protected:
+    ~PlaylistLink() = default;
 };
-
-void Attach(Playlist playlist);
-// Forgets the link when it is to `window` (which is going away).
-void Detach(const QWidget* window);
-// The playlist window linked last; empty members when none is.
-const Playlist& Current();
-
-// The playlist's row click: the file information window refreshes itself when it is shown.
-void RowClicked();
-// Who hears RowClicked (the file information window while it exists); an empty function for none.
-void OnRowClicked(std::function<void()> listener);
-
-} // namespace PlaylistLink

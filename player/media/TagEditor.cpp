@@ -238,7 +238,7 @@ struct RecordTexts {
 };
 
 // The record's texts as the file now holds them and the row shows them again.
-void Refresh(const TagEditor::Target& target, const RecordTexts& texts, const PlaylistLink::Playlist& playlist)
+void Refresh(const TagEditor::Target& target, const RecordTexts& texts, const PlaylistLink& playlist)
 {
     if (target.Record < 1 || target.Record > PlaylistUpperBound())
         return;
@@ -249,8 +249,8 @@ void Refresh(const TagEditor::Target& target, const RecordTexts& texts, const Pl
     record.Artist = texts.Artist;
     record.Album = texts.Album;
     record.Genre = texts.Genre;
-    const int32_t row = RowOfTarget(target, playlist.List);
-    if (row > 0 && playlist.ShowRecordTexts)
+    const int32_t row = RowOfTarget(target, &playlist.List());
+    if (row > 0)
         playlist.ShowRecordTexts(row);
 }
 
@@ -401,13 +401,13 @@ ID3v1Record TagEditor::RecordFromFields(Fields& f)
     return r;
 }
 
-TagEditor::SaveResult TagEditor::Save(Fields& f, const PlaylistLink::Playlist& playlist, QWidget* owner) const
+TagEditor::SaveResult TagEditor::Save(Fields& f, const PlaylistLink& playlist, QWidget* owner) const
 {
     if (targets_.empty())
         return SaveResult::Stopped;
     const bool multi = MultiFile();
     auto loadedNow = [&playlist](const Target& t) {
-        return t.Row == state.CurrentIndex && playlist.SongLoaded && playlist.SongLoaded();
+        return t.Row == state.CurrentIndex && playlist.SongLoaded();
     };
 
     // The warnings and prompts come first, for every file in row order.
@@ -454,7 +454,7 @@ TagEditor::SaveResult TagEditor::Save(Fields& f, const PlaylistLink::Playlist& p
     return SaveResult::Completed;
 }
 
-void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const PlaylistLink::Playlist& playlist,
+void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const PlaylistLink& playlist,
                          QWidget* owner) const
 {
     const bool multi = MultiFile();
@@ -541,7 +541,7 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
         texts = {vb::Trim(f.Title), vb::Trim(f.Artist), vb::Trim(f.Album), vb::Trim(f.Genre)};
     } else if (f.ID3v1) {
         texts = {V1Text(v1.Title), V1Text(v1.Artist), V1Text(v1.Album),
-                 playlist.GenreName ? playlist.GenreName(v1.Genre) : QString()};
+                 playlist.GenreName(v1.Genre)};
     }
     Refresh(t, texts, playlist);
 }

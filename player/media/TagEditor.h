@@ -103,7 +103,7 @@ public:
     // Saves the fields to the targets, asking and warning through the dialog service with `dialogOwner` as the boxes' owner. A track box over 255 is set to "255".
     // An ID3v2 box that still shows what the load showed leaves each file's value as the file
     // holds it.
-    SaveResult Save(Fields& fields, const PlaylistLink::Playlist& playlist, QWidget* dialogOwner) const;
+    SaveResult Save(Fields& fields, const PlaylistLink& playlist, QWidget* dialogOwner) const;
 
     // The ID3v1 record the fields give, as a single file's save writes it (the genre byte searched
     // in Genres). A track box over 255 is set to "255".
@@ -112,7 +112,7 @@ public:
 private:
     // The ID3v1 step, the ID3v2 step and the refresh of one file; `number` is its place among the
     // targets (1 for the first).
-    void SaveFile(const Target& target, int32_t number, Fields& fields, const PlaylistLink::Playlist& playlist,
+    void SaveFile(const Target& target, int32_t number, Fields& fields, const PlaylistLink& playlist,
                   QWidget* dialogOwner) const;
 
     std::vector<Target> targets_;

@@ -118,7 +118,8 @@ QStringList SortedGenres()
 
 // ---- The window -----------------------------------------------------------------------------
 
-frmId3::frmId3() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmId3::frmId3(const PlaylistLink& playlist)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), playlist_(playlist)
 {
     setObjectName(QStringLiteral("frmId3"));
     setWindowTitle(QStringLiteral("Edit ID3"));
@@ -306,8 +307,7 @@ bool frmId3::Form_Load()
     cmbGenre2->setCurrentIndex(-1);
 
     // 3. The selected rows, captured with their records and paths: the save keeps to them.
-    if (const ui::ListView* list = PlaylistLink::Current().List)
-        editor_.CaptureTargets(*list);
+    editor_.CaptureTargets(playlist_.List());
 
     // 4. Their tags.
     if (!LoadTags())
@@ -396,7 +396,7 @@ void frmId3::cmdSave_Click()
 {
     setCursor(Qt::WaitCursor);
     TagEditor::Fields fields = ReadFields();
-    const TagEditor::SaveResult result = editor_.Save(fields, PlaylistLink::Current(), this);
+    const TagEditor::SaveResult result = editor_.Save(fields, playlist_, this);
     txtTrack->setText(fields.Track); // a track number over 255 shows as 255
     unsetCursor();
     if (result == TagEditor::SaveResult::Completed)
@@ -418,12 +418,11 @@ void frmId3::closeEvent(QCloseEvent* event)
     // Every way out gives the playlist window back, a close from the window system too; the
     // editor then goes (deleted later, so that the click that closed it can finish).
     ReleasePlaylist();
-    Forget();
     QWidget::closeEvent(event);
+    emit Unloaded();
 }
 
 void frmId3::ReleasePlaylist()
 {
-    if (QWidget* playlist = PlaylistLink::Current().Window)
-        ui::ReleaseDisabled(playlist, this);
+    ui::ReleaseDisabled(&playlist_.Window(), this);
 }

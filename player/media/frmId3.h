@@ -11,7 +11,6 @@
 
 #include "media/TagEditor.h"
 
-#include "platform/ui/SingleWindow.h"
 
 #include <QDialog>
 
@@ -28,16 +27,19 @@ namespace ui {
 class WrappingCheckBox;
 }
 
-class frmId3 : public QDialog, public ui::SingleWindow<frmId3> {
+class PlaylistLink;
+
+class frmId3 : public QDialog {
     Q_OBJECT
 public:
     // Size in twips (the inside of the window).
     static constexpr int WidthTwips = 5055;
     static constexpr int HeightTwips = 6330;
 
-    // The one editor (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use;
-    // Unload destroys it at once (the program's shut-down), and its hold on the playlist window
-    // with it.
+    // Made hidden by the playlist window at its first use, on what `playlist` gives (which
+    // outlives the editor). Closing it destroys it once the close is done (Unloaded tells its
+    // owner); the owner's unload destroys it at once, and its hold on the playlist window with it.
+    explicit frmId3(const PlaylistLink& playlist);
 
     // --- Controls ---------------------------------------------------------------------------------
     QTabBar* tabTags;             // "ID3v&1", "ID3v&2", with "*" while that tag is to be written
@@ -99,13 +101,16 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    // The editor closed; it is deleted once the close is done.
+    void Unloaded();
+
 protected:
     void reject() override; // Escape
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class ui::SingleWindow<frmId3>; // makes and deletes the one editor
-    frmId3();
+    const PlaylistLink& playlist_;
     void BuildControls();
     // Loads the tags of the targets; with none, the message and the Close. False when closed.
     bool LoadTags();

@@ -74,7 +74,8 @@ QString GeneralDate(const QDateTime& when)
 
 // ---- The window -----------------------------------------------------------------------------
 
-frmInfo::frmInfo() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmInfo::frmInfo(const PlaylistLink& playlist)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), playlist_(playlist)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("File Info"));
@@ -89,11 +90,6 @@ frmInfo::frmInfo() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::W
     connect(chkReadonly, &QCheckBox::clicked, this, &frmInfo::chkReadonly_Click);
     connect(Command1, &QPushButton::clicked, this, &frmInfo::Command1_Click);
     connect(new ui::ActivationWatch(this), &ui::ActivationWatch::Activated, this, &frmInfo::Form_Activate);
-    // A row click in the playlist shows that row's file while the window is shown.
-    PlaylistLink::OnRowClicked([] {
-        if (frmInfo* info = frmInfo::Loaded(); info && info->isVisible())
-            info->UpdateInfo();
-    });
 }
 
 void frmInfo::BuildControls()
@@ -164,12 +160,11 @@ void frmInfo::showEvent(QShowEvent* event)
 void frmInfo::UpdateInfo()
 {
     // 1. The first selected row names the entry; with none selected the entry stays.
-    if (const ui::ListView* list = PlaylistLink::Current().List) {
-        for (int32_t row = 1; row <= list->Count(); ++row) {
-            if (list->Row(row).Selected) {
-                state.FileInfoShownIndex = list->Row(row).Tag.toInt();
-                break;
-            }
+    const ui::ListView& list = playlist_.List();
+    for (int32_t row = 1; row <= list.Count(); ++row) {
+        if (list.Row(row).Selected) {
+            state.FileInfoShownIndex = list.Row(row).Tag.toInt();
+            break;
         }
     }
 
@@ -244,8 +239,8 @@ void frmInfo::Command1_Click()
 void frmInfo::closeEvent(QCloseEvent* event)
 {
     // Unloaded (deleted later, so that the click that closed it can finish).
-    Forget();
     QWidget::closeEvent(event);
+    emit Unloaded();
 }
 
 void frmInfo::reject()

@@ -9,7 +9,6 @@
 
 #include "shared/clsFile.h"
 
-#include "platform/ui/SingleWindow.h"
 
 #include <QDialog>
 
@@ -19,15 +18,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmInfo : public QDialog, public ui::SingleWindow<frmInfo> {
+class PlaylistLink;
+
+class frmInfo : public QDialog {
     Q_OBJECT
 public:
     // Size in twips (the inside of the window).
     static constexpr int WidthTwips = 6090;
     static constexpr int HeightTwips = 2970;
 
-    // The one window (ui::SingleWindow: Instance, Loaded, Unload), created hidden at its first use;
-    // Unload destroys it at once (the program's shut-down).
+    // Made hidden by the playlist window at its first use, on what `playlist` gives (which
+    // outlives the window). Closing it destroys it once the close is done (Unloaded tells its
+    // owner); the owner's unload destroys it at once. The owner calls UpdateInfo on a row click
+    // while the window is shown.
+    explicit frmInfo(const PlaylistLink& playlist);
 
     // --- Controls ---------------------------------------------------------------------------------
     QLineEdit* txtLocation;       // the path, disabled, its end in view
@@ -66,9 +70,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+signals:
+    // The window closed; it is deleted once the close is done.
+    void Unloaded();
+
 private:
-    friend class ui::SingleWindow<frmInfo>; // makes and deletes the one window
-    frmInfo();
+    const PlaylistLink& playlist_;
     void BuildControls();
 
     bool centred_ = false;

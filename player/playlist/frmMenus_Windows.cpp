@@ -17,7 +17,7 @@ void frmMenus::menID3_Click()
 {
     if (!m_playlist)
         return;
-    frmId3& editor = frmId3::Instance();
+    frmId3& editor = m_playlist->Id3Dialog();
     // Held for the editor, which lets go when it closes; the file information window closing
     // meanwhile does not give the playlist window back.
     ui::HoldDisabled(m_playlist, &editor);
@@ -27,5 +27,5 @@ void frmMenus::menID3_Click()
 void frmMenus::menFileInfo_Click()
 {
     if (m_playlist)
-        ui::ShowOwned(&frmInfo::Instance(), m_playlist);
+        ui::ShowOwned(&m_playlist->InfoDialog(), m_playlist);
 }

@@ -1,7 +1,11 @@
 #include "playlist/frmPlaylist.h"
 
+#include "media/frmId3.h"
+#include "media/frmInfo.h"
+#include "playlist/PlaybackControl.h"
 #include "playlist/frmMenus.h"
 
+#include "platform/audio/DMC.h"
 #include "platform/ui/Handlers.h"
 
 #include <QCloseEvent>
@@ -20,6 +24,34 @@ frmPlaylist::frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWind
 frmPlaylist::~frmPlaylist() = default;
 
 void frmPlaylist::UnloadMenus() { menus_.Unload(); }
+
+frmId3& frmPlaylist::Id3Dialog()
+{
+    if (frmId3* loaded = id3Dialog_.IfLoaded())
+        return *loaded;
+    frmId3& editor = id3Dialog_.Get([this] { return new frmId3(tagWindowsLink_); });
+    // It deletes itself once its close is done.
+    connect(&editor, &frmId3::Unloaded, this, [this] { id3Dialog_.Take(); });
+    return editor;
+}
+
+frmInfo& frmPlaylist::InfoDialog()
+{
+    if (frmInfo* loaded = infoDialog_.IfLoaded())
+        return *loaded;
+    frmInfo& info = infoDialog_.Get([this] { return new frmInfo(tagWindowsLink_); });
+    connect(&info, &frmInfo::Unloaded, this, [this] { infoDialog_.Take(); });
+    return info;
+}
+
+void frmPlaylist::UnloadId3Dialog() { id3Dialog_.Unload(); }
+void frmPlaylist::UnloadInfoDialog() { infoDialog_.Unload(); }
+
+QWidget& frmPlaylist::TagWindows::Window() const { return window; }
+const ui::ListView& frmPlaylist::TagWindows::List() const { return *window.lvwList; }
+bool frmPlaylist::TagWindows::SongLoaded() const { return window.Playback.Engine().Length() != -1; }
+QString frmPlaylist::TagWindows::GenreName(uint8_t genre) const { return window.Playback.Engine().GenreName(genre); }
+void frmPlaylist::TagWindows::ShowRecordTexts(int32_t row) const { window.ShowRecordTexts(row); }
 
 void frmPlaylist::BuildControls()
 {

@@ -19,6 +19,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/SkinLabel.h"
 #include "skin/PicVScroll.h"
+#include "media/PlaylistLink.h"
 #include "playlist/ListViewRowTags.h"
 #include "playlist/PlaylistModel.h"
 
@@ -26,6 +27,8 @@
 
 class MainWindowCommands;
 class PlaybackControl;
+class frmId3;
+class frmInfo;
 class frmMenus;
 
 class frmPlaylist : public ui::BorderlessForm {
@@ -64,6 +67,17 @@ public:
     frmMenus* MenusIfLoaded() const { return menus_.IfLoaded(); }
     // Closes and destroys the menu form (the main window's unload).
     void UnloadMenus();
+    // The tag editor and the file information window, owned here, each made hidden at its first
+    // use on what TagWindowsLink gives; each goes when it closes (the next use makes it anew).
+    frmId3& Id3Dialog();
+    frmInfo& InfoDialog();
+    frmId3* Id3DialogIfLoaded() const { return id3Dialog_.IfLoaded(); }
+    frmInfo* InfoDialogIfLoaded() const { return infoDialog_.IfLoaded(); }
+    // Destroys the window at once (the main window's unload).
+    void UnloadId3Dialog();
+    void UnloadInfoDialog();
+    // What the two windows use of this window and the engine.
+    const PlaylistLink& TagWindowsLink() const { return tagWindowsLink_; }
     // Appends rows built by PlaylistModel::RowOf, in one step; rows passed as an rvalue give
     // their texts to the list instead of sharing them.
     void AppendRows(const std::vector<PlaylistModel::PlaylistRow>& rows);
@@ -149,6 +163,19 @@ private:
     // Connects every control's events, and the window's own, to their handlers.
     void ConnectHandlers();
 
-    // Declared after ListRows: the menu form goes before the rows it works on.
+    // This window and its engine as the tag windows see them.
+    struct TagWindows : PlaylistLink {
+        frmPlaylist& window;
+        explicit TagWindows(frmPlaylist& w) : window(w) {}
+        QWidget& Window() const override;
+        const ui::ListView& List() const override;
+        bool SongLoaded() const override;
+        QString GenreName(uint8_t genre) const override;
+        void ShowRecordTexts(int32_t row) const override;
+    };
+    const TagWindows tagWindowsLink_{*this};
+    // Declared after ListRows and the link: the windows go before what they work on.
+    ui::DialogSlot<frmId3> id3Dialog_;
+    ui::DialogSlot<frmInfo> infoDialog_;
     ui::DialogSlot<frmMenus> menus_;
 };

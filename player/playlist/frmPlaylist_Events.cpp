@@ -4,7 +4,7 @@
 
 #include "playlist/frmPlaylist.h"
 
-#include "media/PlaylistLink.h"
+#include "media/frmInfo.h"
 #include "playlist/PlaybackControl.h"
 #include "playlist/frmMenus.h"
 #include "shared/AppState.h"
@@ -147,7 +147,8 @@ void frmPlaylist::lvwList_DblClick()
 void frmPlaylist::lvwList_ItemClick(int Index)
 {
     Scroll->SetValue(Index);
-    PlaylistLink::RowClicked();
+    if (frmInfo* info = InfoDialogIfLoaded(); info && info->isVisible())
+        info->UpdateInfo();
 }
 
 // The modifier state counts as a whole: Ctrl+Shift+A is not Ctrl+A. The key is not taken away

@@ -75,8 +75,6 @@ public:
 
     void Stop()
     {
-        frmId3::Unload();
-        frmInfo::Unload();
         main.reset();
         // Windows closed by the cases go now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -136,14 +134,14 @@ public:
     frmId3* OpenEditor()
     {
         Pl().Menus().menID3_Click();
-        return frmId3::Loaded();
+        return Pl().Id3DialogIfLoaded();
     }
 
     // The row menu's "File Info...": the window shown owned by the playlist window.
     frmInfo& OpenInfo()
     {
         Pl().Menus().menFileInfo_Click();
-        return frmInfo::Instance();
+        return Pl().InfoDialog();
     }
 
     // As a user does it: a right press on the first selected row pops up the row menu, the

@@ -107,12 +107,17 @@ class tst_TagEditor : public QObject {
     QString AddFile(const QString& name, const FileSpec& spec = {}) { return fx.AddFile(name, spec); }
 
     // The playlist as the editor sees it, with the engine's loaded flag under the test's control.
-    PlaylistLink::Playlist Link()
-    {
-        PlaylistLink::Playlist link = PlaylistLink::Current();
-        link.SongLoaded = [this] { return songLoaded; };
-        return link;
-    }
+    struct EditorLink : PlaylistLink {
+        const PlaylistLink& playlist;
+        const bool& songLoaded;
+        EditorLink(const PlaylistLink& p, const bool& loaded) : playlist(p), songLoaded(loaded) {}
+        QWidget& Window() const override { return playlist.Window(); }
+        const ui::ListView& List() const override { return playlist.List(); }
+        bool SongLoaded() const override { return songLoaded; }
+        QString GenreName(uint8_t genre) const override { return playlist.GenreName(genre); }
+        void ShowRecordTexts(int32_t row) const override { playlist.ShowRecordTexts(row); }
+    };
+    EditorLink Link() { return EditorLink(fx.Pl().TagWindowsLink(), songLoaded); }
 
     void Select(const QList<int>& rows) { fx.Select(rows); }
 

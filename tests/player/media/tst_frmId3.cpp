@@ -232,7 +232,7 @@ private slots:
             QTest::keyClick(editor->txtTitle, Qt::Key_Escape);
         else
             QTest::mouseClick(editor->cmdOk, Qt::LeftButton);
-        QCOMPARE(frmId3::Loaded(), nullptr);
+        QCOMPARE(fx.Pl().Id3DialogIfLoaded(), nullptr);
         QVERIFY(fx.Pl().isEnabled());
         QCOMPARE(ui::DisabledHolds(&fx.Pl()), 0);
     }
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowActive(editor));
         QTest::keyClick(editor->txtTitle2, Qt::Key_Return);
-        QCOMPARE(frmId3::Loaded(), editor);
+        QCOMPARE(fx.Pl().Id3DialogIfLoaded(), editor);
         QCOMPARE(testsupport::ScratchFiles::Read(path), fx.mp3);
     }
 
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(editor);
         QVERIFY(!fx.Pl().isEnabled());
         QTest::mouseClick(info.Command1, Qt::LeftButton);
-        QCOMPARE(frmInfo::Loaded(), nullptr);
+        QCOMPARE(fx.Pl().InfoDialogIfLoaded(), nullptr);
         QVERIFY(!fx.Pl().isEnabled()); // the editor still holds it
         QTest::mouseClick(editor->cmdOk, Qt::LeftButton);
         QVERIFY(fx.Pl().isEnabled());
@@ -335,7 +335,7 @@ private slots:
         QTest::mouseClick(editor->cmdSave, Qt::LeftButton);
         QCOMPARE(fx.Messages().size(), size_t(1));
         QCOMPARE(fx.Messages()[0].title, QString("Warning"));
-        QCOMPARE(frmId3::Loaded(), editor);
+        QCOMPARE(fx.Pl().Id3DialogIfLoaded(), editor);
         QVERIFY(editor->isVisible());
         QVERIFY(!fx.Pl().isEnabled());
         QCOMPARE(testsupport::ScratchFiles::Read(path), fx.mp3);
@@ -383,7 +383,7 @@ private slots:
         fx.ClickRow(3, Qt::ShiftModifier);
         QCOMPARE(fx.List().Row(2).Selected, true);
         QVERIFY(fx.ChooseFromRowMenu(Qt::Key_E)); // "&Edit ID3..."
-        frmId3* editor = frmId3::Loaded();
+        frmId3* editor = fx.Pl().Id3DialogIfLoaded();
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowActive(editor));
         QCOMPARE(editor->SelectedCount(), 3);
@@ -408,7 +408,7 @@ private slots:
         QTest::mouseClick(editor->cmdSave, Qt::LeftButton);
 
         QVERIFY(fx.Messages().empty());
-        QCOMPARE(frmId3::Loaded(), nullptr);
+        QCOMPARE(fx.Pl().Id3DialogIfLoaded(), nullptr);
         QVERIFY(fx.Pl().isEnabled());
         for (int i = 1; i <= 3; ++i) {
             const QString path = paths[i - 1];

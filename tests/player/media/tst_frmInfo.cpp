@@ -69,8 +69,8 @@ private slots:
 
         fx.ClickRow(1);
         QVERIFY(fx.ChooseFromRowMenu(Qt::Key_F)); // "&File Info..."
-        QVERIFY(frmInfo::Loaded());
-        frmInfo& info = *frmInfo::Loaded();
+        QVERIFY(fx.Pl().InfoDialogIfLoaded());
+        frmInfo& info = *fx.Pl().InfoDialogIfLoaded();
         QVERIFY(QTest::qWaitForWindowActive(&info));
         QCOMPARE(info.txtLocation->text(), a);
         // The times are read before the file is: set now, they show as set.
@@ -123,7 +123,7 @@ private slots:
         fx.Select({1});
         info.UpdateInfo();
         QTest::mouseClick(info.Command1, Qt::LeftButton);
-        QCOMPARE(frmInfo::Loaded(), nullptr);
+        QCOMPARE(fx.Pl().InfoDialogIfLoaded(), nullptr);
 
         // Opened again with no row selected: the same entry, read anew.
         QVERIFY(testsupport::Append(a, Id3v1Tag("now", "", "", "", "", 0, 0, 255)));
@@ -235,7 +235,7 @@ private slots:
         frmInfo& info = fx.OpenInfo();
         QVERIFY(QTest::qWaitForWindowActive(&info));
         QTest::keyClick(info.chkHidden, Qt::Key(key));
-        QCOMPARE(frmInfo::Loaded(), nullptr);
+        QCOMPARE(fx.Pl().InfoDialogIfLoaded(), nullptr);
         QVERIFY(!info.isVisible());
         QVERIFY(fx.Pl().isEnabled());
     }
@@ -243,7 +243,7 @@ private slots:
     void hiddenWindowIgnoresRowClicks()
     {
         fx.AddFile("a.mp3");
-        frmInfo& info = frmInfo::Instance(); // loaded, never shown
+        frmInfo& info = fx.Pl().InfoDialog(); // loaded, never shown
         fx.ClickRow(1);
         QCOMPARE(info.txtLocation->text(), QString());
         QCOMPARE(info.lblSize->text(), QString("-"));
@@ -279,8 +279,8 @@ private slots:
         fx.OpenInfo();
         QVERIFY(fx.OpenEditor());
         fx.main->Form_Unload();
-        QCOMPARE(frmId3::Loaded(), nullptr);
-        QCOMPARE(frmInfo::Loaded(), nullptr);
+        QCOMPARE(fx.Pl().Id3DialogIfLoaded(), nullptr);
+        QCOMPARE(fx.Pl().InfoDialogIfLoaded(), nullptr);
     }
 };
 

@@ -384,14 +384,14 @@ QString PlayingOf(TestMenus& t) { return t.Playing(); }
 QString PlaylistState(TestMenus& t) { return t.Pl().isEnabled() ? "playlist enabled" : "playlist disabled"; }
 QString EditorOf(TestMenus& t)
 {
-    const frmId3* editor = frmId3::Loaded();
+    const frmId3* editor = t.Pl().Id3DialogIfLoaded();
     if (!editor || !editor->isVisible())
         return "no editor, " + PlaylistState(t);
     return QString("editor on %1 rows, ").arg(editor->SelectedCount()) + PlaylistState(t);
 }
 QString InfoOf(TestMenus& t)
 {
-    const frmInfo* info = frmInfo::Loaded();
+    const frmInfo* info = t.Pl().InfoDialogIfLoaded();
     if (!info || !info->isVisible())
         return "no info, " + PlaylistState(t);
     return "info on " + info->txtLocation->text().section('/', -1) + ", " + PlaylistState(t);

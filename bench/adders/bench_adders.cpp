@@ -382,12 +382,12 @@ int main(int argc, char** argv)
                 static_cast<long long>(seconds), total);
 
     // ---- The rest of the command ---------------------------------------------------------------
-    frmFind& find = FindWindow();
+    frmFind& find = pl.FindDialog();
     find.hide();
-    const double searchHidden = MedianOf([&] { Files().LoadFiles(tree + "/*.mp3", true, nullptr); });
+    const double searchHidden = MedianOf([&] { Files().LoadFiles(tree + "/*.mp3", true, nullptr, &find); });
     find.ShowOwned(&pl);
     // As the command searches: the window shown, its bar given.
-    const Pair search = Paired([&] { Files().LoadFiles(tree + "/*.mp3", true, find.prbProgress); },
+    const Pair search = Paired([&] { Files().LoadFiles(tree + "/*.mp3", true, find.prbProgress, &find); },
                                [&] { RunFind(tree); });
     const double searchShown = search.a;
     auto redrawPasses = [&] {

@@ -225,7 +225,7 @@ void frmMain::Form_Unload()
     aboutDialog_.Unload();
     delete DDEForm;
     DDEForm = nullptr;
-    UnloadFindWindow();
+    PlaylistForm->UnloadFindDialog();
     PlaylistForm->UnloadId3Dialog();
     PlaylistForm->UnloadInfoDialog();
     PlaylistForm->UnloadMenus();

@@ -25,10 +25,10 @@ QString FoundText(int32_t count)
 
 } // namespace
 
-int32_t colFiles::LoadFiles(const QString& pattern, bool subdirs, QProgressBar* progress)
+int32_t colFiles::LoadFiles(const QString& pattern, bool subdirs, QProgressBar* progress, frmFind* report)
 {
-    frmFind& find = FindWindow();
-    find.Redraw();
+    if (report)
+        report->Redraw();
 
     DepthGuard guard(depth_);
     if (depth_ == 1)
@@ -62,7 +62,7 @@ int32_t colFiles::LoadFiles(const QString& pattern, bool subdirs, QProgressBar* 
             // Symbolic links to folders are not followed, so a looping tree ends.
             if ((e.Kind & winfs::AttrDirectory) && !(e.Kind & winfs::AttrReparsePoint) && name != u"." &&
                 name != u"..")
-                LoadFiles(base + name + u'/' + filePattern, subdirs, progress);
+                LoadFiles(base + name + u'/' + filePattern, subdirs, progress, report);
         }
     }
 
@@ -75,8 +75,10 @@ int32_t colFiles::LoadFiles(const QString& pattern, bool subdirs, QProgressBar* 
         }
         if (progress)
             progress->setValue(progress->value() + 1); // beyond the maximum the bar refuses it
-        find.lblSearch->setText(FoundText(Count()));
-        find.Redraw();
+        if (report) {
+            report->lblSearch->setText(FoundText(Count()));
+            report->Redraw();
+        }
     }
     return Count();
 }

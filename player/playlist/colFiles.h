@@ -11,6 +11,8 @@
 
 class QProgressBar;
 
+class frmFind;
+
 class colFiles {
 public:
     using Entries = std::vector<std::shared_ptr<clsFile>>;
@@ -18,9 +20,9 @@ public:
     // Searches the pattern (a folder ending in "/" and a name pattern, such as "/music/*.mp3").
     // With subfolders, the matches of every subfolder (depth first, symbolic links to folders not
     // followed) come before those of the folder itself. Only the outermost call empties the
-    // collection. Reports progress on the bar (when given) and on the progress window's search
-    // label. Returns the number of files in the collection.
-    int32_t LoadFiles(const QString& pattern, bool subdirs, QProgressBar* progress = nullptr);
+    // collection. Reports progress on the bar and on the progress window's search label (each
+    // when given). Returns the number of files in the collection.
+    int32_t LoadFiles(const QString& pattern, bool subdirs, QProgressBar* progress = nullptr, frmFind* report = nullptr);
 
     void Clear();
 

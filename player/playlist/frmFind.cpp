@@ -5,14 +5,11 @@
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QWindow>
 
 namespace {
-
-QPointer<frmFind> g_findWindow;
 
 // The progress bar shows no text, so it makes none: QProgressBar asks for its text (a percentage
 // formatted through the locale) at every value, to see whether the bar must repaint, and the
@@ -116,21 +113,4 @@ void frmFind::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         Form_Activate();
     QWidget::showEvent(event);
-}
-
-frmFind& FindWindow()
-{
-    if (!g_findWindow)
-        g_findWindow = new frmFind();
-    return *g_findWindow;
-}
-
-frmFind* LoadedFindWindow()
-{
-    return g_findWindow.data();
-}
-
-void UnloadFindWindow()
-{
-    delete g_findWindow.data();
 }

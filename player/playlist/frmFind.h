@@ -45,10 +45,3 @@ private:
     QElapsedTimer lastDraw_; // invalid until the first draw of a showing
     bool drawPending_ = false;
 };
-
-// The one progress window, created (hidden) on first use.
-frmFind& FindWindow();
-// The window when it has been created, else nullptr.
-frmFind* LoadedFindWindow();
-// Closes and deletes the window if it exists (shut-down).
-void UnloadFindWindow();

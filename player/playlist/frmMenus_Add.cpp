@@ -74,13 +74,13 @@ void frmMenus::menAddDir_Click()
     state.BasePath = PlaylistModel::NarrowBasePath(state.BasePath, folder, hadRows);
 
     pl.setCursor(Qt::WaitCursor);
-    frmFind& find = FindWindow();
+    frmFind& find = pl.FindDialog();
     modMisc::SetTopMost(&find, state.OnTop);
     find.ShowOwned(&pl);
     find.lblSearch->setText(QStringLiteral("Searching for files..."));
 
     colFiles& files = Files();
-    files.LoadFiles(folder + QStringLiteral("*.mp3"), state.SubdirsEnabled, find.prbProgress);
+    files.LoadFiles(folder + QStringLiteral("*.mp3"), state.SubdirsEnabled, find.prbProgress, &find);
     const int32_t n = files.Count();
     find.lblSearch->setText(QStringLiteral("Found ") + QString::number(n) + QStringLiteral(" files."));
 

@@ -2,6 +2,7 @@
 
 #include "media/frmId3.h"
 #include "media/frmInfo.h"
+#include "playlist/frmFind.h"
 #include "playlist/PlaybackControl.h"
 #include "playlist/frmMenus.h"
 
@@ -43,6 +44,13 @@ frmInfo& frmPlaylist::InfoDialog()
     connect(&info, &frmInfo::Unloaded, this, [this] { infoDialog_.Take(); });
     return info;
 }
+
+frmFind& frmPlaylist::FindDialog()
+{
+    return findDialog_.Get([] { return new frmFind(); });
+}
+
+void frmPlaylist::UnloadFindDialog() { findDialog_.Unload(); }
 
 void frmPlaylist::UnloadId3Dialog() { id3Dialog_.Unload(); }
 void frmPlaylist::UnloadInfoDialog() { infoDialog_.Unload(); }

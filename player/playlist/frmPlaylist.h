@@ -27,6 +27,7 @@
 
 class MainWindowCommands;
 class PlaybackControl;
+class frmFind;
 class frmId3;
 class frmInfo;
 class frmMenus;
@@ -76,6 +77,11 @@ public:
     // Destroys the window at once (the main window's unload).
     void UnloadId3Dialog();
     void UnloadInfoDialog();
+    // The progress window of folder adding, owned here, made hidden at its first use.
+    frmFind& FindDialog();
+    frmFind* FindDialogIfLoaded() const { return findDialog_.IfLoaded(); }
+    // Destroys it (the main window's unload).
+    void UnloadFindDialog();
     // What the two windows use of this window and the engine.
     const PlaylistLink& TagWindowsLink() const { return tagWindowsLink_; }
     // Appends rows built by PlaylistModel::RowOf, in one step; rows passed as an rvalue give
@@ -177,5 +183,6 @@ private:
     // Declared after ListRows and the link: the windows go before what they work on.
     ui::DialogSlot<frmId3> id3Dialog_;
     ui::DialogSlot<frmInfo> infoDialog_;
+    ui::DialogSlot<frmFind> findDialog_;
     ui::DialogSlot<frmMenus> menus_;
 };

@@ -497,8 +497,8 @@ void TestStartup::shutDownSavesListAndSettings()
     QVERIFY(form->DMC.IsPlaying());
     form->show();
     QVERIFY(form->PlaylistForm->isVisible());
-    FindWindow().ShowOwned(form.get());
-    QVERIFY(LoadedFindWindow() && LoadedFindWindow()->isVisible());
+    form->PlaylistForm->FindDialog().ShowOwned(form.get());
+    QVERIFY(form->PlaylistForm->FindDialogIfLoaded() && form->PlaylistForm->FindDialogIfLoaded()->isVisible());
     form->close();
 
     QVERIFY(!form->DMC.IsPlaying());
@@ -506,7 +506,7 @@ void TestStartup::shutDownSavesListAndSettings()
     // Every other window is gone.
     QVERIFY(!form->DDEForm);
     QVERIFY(!form->PlaylistForm->MenusIfLoaded());
-    QVERIFY(!LoadedFindWindow());
+    QVERIFY(!form->PlaylistForm->FindDialogIfLoaded());
     QVERIFY(!form->PlaylistForm->isVisible());
     QVERIFY(form->PlaylistForm->Unloaded());
     const QString ini = home.File("settings.ini");

@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(state.CurrentIndex, 1);
         QCOMPARE(f.BoldRows(), QList<int>{1});
 
-        QVERIFY(!FindWindow().isVisible());
+        QVERIFY(!f.Pl().FindDialog().isVisible());
         QCOMPARE(f.Pl().cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -226,7 +226,7 @@ private slots:
     {
         bool otherEventRan = false;
         QTimer::singleShot(0, [&otherEventRan] { otherEventRan = true; });
-        frmFind& find = FindWindow();
+        frmFind& find = f.Pl().FindDialog();
         find.setWindowTitle("left over");
         find.lblInfo->setText("left over");
         find.prbProgress->setRange(0, 9);
@@ -326,9 +326,9 @@ private slots:
         AddDir();
         QCOMPARE(f.List().Count(), 0);
         QCOMPARE(PlaylistUpperBound(), 0);
-        QCOMPARE(FindWindow().lblSearch->text(), QStringLiteral("Found 0 files."));
-        QCOMPARE(FindWindow().windowTitle(), QStringLiteral("Adding Files..."));
-        QVERIFY(!FindWindow().isVisible());
+        QCOMPARE(f.Pl().FindDialog().lblSearch->text(), QStringLiteral("Found 0 files."));
+        QCOMPARE(f.Pl().FindDialog().windowTitle(), QStringLiteral("Adding Files..."));
+        QVERIFY(!f.Pl().FindDialog().isVisible());
         QCOMPARE(state.BasePath, f.Home() + "/");
         QCOMPARE(f.Pl().lblTotalTime->Caption(), QStringLiteral("00:00"));
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QStringLiteral("0 files."));
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(f.List().Count(), 2);
         QCOMPARE(state.BasePath, base);
         QCOMPARE(state.CurrentIndex, 2);
-        QVERIFY(!LoadedFindWindow() || !LoadedFindWindow()->isVisible());
+        QVERIFY(!f.Pl().FindDialogIfLoaded() || !f.Pl().FindDialogIfLoaded()->isVisible());
         QCOMPARE(f.Pl().cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(f.Pl().lblTotalNum->Caption(), QStringLiteral("1 files."));
         QCOMPARE(state.CurrentIndex, 1);
         QCOMPARE(f.BoldRows(), QList<int>{1});
-        QVERIFY(!LoadedFindWindow() || !LoadedFindWindow()->isVisible());
+        QVERIFY(!f.Pl().FindDialogIfLoaded() || !f.Pl().FindDialogIfLoaded()->isVisible());
     }
 
     // A cancelled dialog, and a name of no existing file, change nothing.
@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(f.Rows(), QStringList({Row(QString::fromUtf8("café.mp3"), "", "", "00:01", t + QString::fromUtf8("café.mp3"), 1),
                                         Row("V1 band - V1 song", "", "Pop", "00:05", t + QString::fromUtf8("naïve.mp3"), 2),
                                         Row("Band - Song", "", "", "00:03", t + QString::fromUtf8("Été.mp3"), 3)}));
-        QCOMPARE(FindWindow().lblInfo->text(), QString::fromUtf8("Adding Été.mp3 to list..."));
+        QCOMPARE(f.Pl().FindDialog().lblInfo->text(), QString::fromUtf8("Adding Été.mp3 to list..."));
         // The first one plays.
         QCOMPARE(state.CurrentIndex, 1);
         QVERIFY(f.main->DMC.IsPlaying());

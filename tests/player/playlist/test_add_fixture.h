@@ -100,7 +100,6 @@ public:
     void Stop()
     {
         main.reset();
-        UnloadFindWindow();
     }
 
     // A copy of a base song at `relative` (folders made as needed); its absolute path.

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QtTest>
+#include <memory>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -135,38 +136,40 @@ void TestFiles::progressBarAndLabel()
     Touch(P("A/a2.mp3"));
     Touch(P("A/B/b1.mp3"));
     QDir().mkpath(P("A/x.mp3"));
-    FindWindow().Form_Activate();
+    frmFind find;
+    find.Form_Activate();
     QProgressBar bar;
 
     colFiles files;
-    QCOMPARE(files.LoadFiles(P("A/*.mp3"), false, &bar), 2);
+    QCOMPARE(files.LoadFiles(P("A/*.mp3"), false, &bar, &find), 2);
     // Two more than the matching entries (the folder x.mp3 counts); every entry steps the bar.
     QCOMPARE(bar.minimum(), 0);
     QCOMPARE(bar.maximum(), 3 + 2);
     QCOMPARE(bar.value(), 3);
-    QCOMPARE(FindWindow().lblSearch->text(), QStringLiteral("Found 2 files..."));
+    QCOMPARE(find.lblSearch->text(), QStringLiteral("Found 2 files..."));
 
     // With subfolders the bar keeps the range of the last folder entered (the empty x.mp3: 0 + 2);
     // the parent's three entries push it to its end, where the third step is refused.
-    QCOMPARE(files.LoadFiles(P("A/*.mp3"), true, &bar), 3);
+    QCOMPARE(files.LoadFiles(P("A/*.mp3"), true, &bar, &find), 3);
     QCOMPARE(bar.maximum(), 2);
     QCOMPARE(bar.value(), 2);
-    QCOMPARE(FindWindow().lblSearch->text(), QStringLiteral("Found 3 files..."));
-    QVERIFY(!FindWindow().isVisible()); // a search loads the window but does not show it
+    QCOMPARE(find.lblSearch->text(), QStringLiteral("Found 3 files..."));
+    QVERIFY(!find.isVisible()); // a search reports on the window but does not show it
 }
 
 void TestFiles::missingFolderGivesNothing()
 {
-    FindWindow().Form_Activate();
-    FindWindow().lblSearch->setText(QStringLiteral("left as it was"));
+    frmFind find;
+    find.Form_Activate();
+    find.lblSearch->setText(QStringLiteral("left as it was"));
     QProgressBar bar;
     colFiles files;
     files.Add(P("old.mp3"));
-    QCOMPARE(files.LoadFiles(P("none/*.mp3"), true, &bar), 0);
+    QCOMPARE(files.LoadFiles(P("none/*.mp3"), true, &bar, &find), 0);
     QCOMPARE(files.Count(), 0);
     QCOMPARE(bar.value(), 0);
     QCOMPARE(bar.maximum(), 2);
-    QCOMPARE(FindWindow().lblSearch->text(), QStringLiteral("left as it was"));
+    QCOMPARE(find.lblSearch->text(), QStringLiteral("left as it was"));
     QCOMPARE(files.LoadFiles(QString(), true), 0);
     QCOMPARE(files.LoadFiles(P("none/") + QString(3000, u'x'), false), 0);
 }
@@ -188,15 +191,16 @@ void TestFiles::searchRunsNoOtherEvents()
 {
     for (int i = 0; i < 5; ++i)
         Touch(P(QStringLiteral("A/%1.mp3").arg(i)));
-    FindWindow().show();
+    frmFind find;
+    find.show();
     bool timerRan = false;
     QTimer::singleShot(0, this, [&] { timerRan = true; });
     colFiles files;
-    QCOMPARE(files.LoadFiles(P("A/*.mp3"), true, FindWindow().prbProgress), 5);
+    QCOMPARE(files.LoadFiles(P("A/*.mp3"), true, find.prbProgress, &find), 5);
     QVERIFY(!timerRan); // the window was redrawn, but no event loop ran
-    QCOMPARE(FindWindow().prbProgress->value(), 5);
+    QCOMPARE(find.prbProgress->value(), 5);
     QTRY_VERIFY(timerRan);
-    FindWindow().hide();
+    find.hide();
 }
 
 void TestFiles::collectionKeysAndPositions()
@@ -382,8 +386,8 @@ void TestFiles::missingFileProperties()
 
 void TestFiles::findWindowLayoutAndReset()
 {
-    frmFind& find = FindWindow();
-    QCOMPARE(&find, LoadedFindWindow());
+    auto window = std::make_unique<frmFind>();
+    frmFind& find = *window;
     QCOMPARE(find.size(), QSize(312, 118));
     QCOMPARE(find.lblStat->geometry(), QRect(8, 8, 73, 17));
     QCOMPARE(find.lblSearch->geometry(), QRect(8, 24, 297, 17));
@@ -417,10 +421,10 @@ void TestFiles::findWindowLayoutAndReset()
     QVERIFY2(offCentre.manhattanLength() <= 12, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     find.hide();
 
-    UnloadFindWindow();
-    QVERIFY(!LoadedFindWindow());
-    QVERIFY(!FindWindow().isVisible()); // made again, hidden, on the next use
-    QCOMPARE(FindWindow().lblSearch->text(), QStringLiteral("Not Started."));
+    window.reset();
+    frmFind again; // made again, hidden, on the next use
+    QVERIFY(!again.isVisible());
+    QCOMPARE(again.lblSearch->text(), QStringLiteral("Not Started."));
 }
 
 void TestFiles::browseForFolder_data()

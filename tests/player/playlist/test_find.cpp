@@ -119,7 +119,7 @@ private slots:
     {
         bool otherEventRan = false;
         QTimer::singleShot(0, [&otherEventRan] { otherEventRan = true; });
-        frmFind& find = FindWindow();
+        frmFind& find = f.Pl().FindDialog();
         PaintRecorder recorder(find, otherEventRan, frmFind::RedrawIntervalMs + 2);
 
         AddFolder("Three");
@@ -139,7 +139,7 @@ private slots:
     void fastStepsPaintedAtIntervals()
     {
         state.NoID3 = true;
-        frmFind& find = FindWindow();
+        frmFind& find = f.Pl().FindDialog();
         const QString last = QStringLiteral("Working... [100%] / Found %1 files. / Adding s%1.mp3 to list... / %1 of %1")
                                  .arg(ManyFiles);
         for (int run = 1; run <= 2; ++run) {

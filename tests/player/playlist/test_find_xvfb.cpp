@@ -164,7 +164,7 @@ private slots:
         QObject::connect(&repeating, &QTimer::timeout, &receiver, [&ran] { ran << "tick"; });
         repeating.start(1);
 
-        frmFind& find = FindWindow();
+        frmFind& find = f.Pl().FindDialog();
         // Step 1 shows the search's last drawn state; steps 3 and 6 the first pass's second step
         // (50%) and the second pass's first step (25%).
         StepShots shots(find, ran, folder, {1, 3, 6});

@@ -184,7 +184,6 @@ void TestMenus::cleanup()
     if (form && !form->Unloaded())
         form->close();
     form.reset();
-    UnloadFindWindow();
 }
 
 QMenu* TestMenus::Choose(Opener opener, const std::vector<Pick>& picks)

@@ -27,19 +27,23 @@ public:
             dialog_ = std::forward<Make>(make)();
         return *dialog_;
     }
+    // The same for a dialog that deletes itself once it has closed (Qt::WA_DeleteOnClose) and
+    // then sends `closed`: from that signal on the slot is empty.
+    template <class Make, class Signal>
+    Dialog& Get(Make&& make, Signal closed)
+    {
+        if (!dialog_) {
+            dialog_ = std::forward<Make>(make)();
+            QObject::connect(dialog_, closed, dialog_, [this] { dialog_ = nullptr; });
+        }
+        return *dialog_;
+    }
     // The dialog while one is loaded, else nullptr.
     Dialog* IfLoaded() const { return dialog_; }
     // Hands the dialog over (the slot is empty afterwards): nullptr when none is loaded.
     Dialog* Take() { return std::exchange(dialog_, nullptr); }
     // Destroys the dialog at once.
     void Unload() { delete Take(); }
-    // Empties the slot and destroys the dialog once the event that runs now is done (for a dialog
-    // that goes from one of its own handlers).
-    void Release()
-    {
-        if (Dialog* dialog = Take())
-            dialog->deleteLater();
-    }
 
 private:
     Dialog* dialog_ = nullptr;

@@ -32,12 +32,11 @@ frmSkin& frmMain::SkinDialog()
 
 frmPitch& frmMain::PitchDialog()
 {
-    if (frmPitch* loaded = pitchDialog_.IfLoaded())
-        return *loaded;
-    frmPitch& pitch = pitchDialog_.Get([this] { return new frmPitch(DMC); });
+    const bool made = !pitchDialog_.IfLoaded();
     // Closing unloads it; it goes once its close is done.
-    connect(&pitch, &frmPitch::Unloaded, this, [this] { pitchDialog_.Release(); });
-    pitch.Form_Load();
+    frmPitch& pitch = pitchDialog_.Get([this] { return new frmPitch(DMC); }, &frmPitch::Unloaded);
+    if (made)
+        pitch.Form_Load();
     return pitch;
 }
 

@@ -28,6 +28,8 @@ frmPitch::frmPitch(::DMC& engine)
       engine_(engine)
 {
     setObjectName(QStringLiteral("frmPitch"));
+    // Closing unloads it: it goes once the close is done.
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Pitch Control"));
 
     sdrFreq = new QSlider(Qt::Horizontal, this);

@@ -26,23 +26,15 @@ frmPlaylist::~frmPlaylist() = default;
 
 void frmPlaylist::UnloadMenus() { menus_.Unload(); }
 
+// Both delete themselves once their close is done.
 frmId3& frmPlaylist::Id3Dialog()
 {
-    if (frmId3* loaded = id3Dialog_.IfLoaded())
-        return *loaded;
-    frmId3& editor = id3Dialog_.Get([this] { return new frmId3(tagWindowsLink_); });
-    // It deletes itself once its close is done.
-    connect(&editor, &frmId3::Unloaded, this, [this] { id3Dialog_.Take(); });
-    return editor;
+    return id3Dialog_.Get([this] { return new frmId3(tagWindowsLink_); }, &frmId3::Unloaded);
 }
 
 frmInfo& frmPlaylist::InfoDialog()
 {
-    if (frmInfo* loaded = infoDialog_.IfLoaded())
-        return *loaded;
-    frmInfo& info = infoDialog_.Get([this] { return new frmInfo(tagWindowsLink_); });
-    connect(&info, &frmInfo::Unloaded, this, [this] { infoDialog_.Take(); });
-    return info;
+    return infoDialog_.Get([this] { return new frmInfo(tagWindowsLink_); }, &frmInfo::Unloaded);
 }
 
 frmFind& frmPlaylist::FindDialog()

@@ -137,11 +137,17 @@ QString DMC::OutputName() const
 
 void DMC::OpenFile(const QString &path)
 {
+    if (openLocked(path))
+        emit PlaybackChanged();
+}
+
+bool DMC::openLocked(const QString &path)
+{
     std::lock_guard decode(m_core.decodeMutex);
     std::lock_guard lock(m_core.mutex);
     EngineCore &c = m_core;
     if (!c.initialised)
-        return;
+        return false;
     c.discardOutput();
     c.mixer.unload();
     c.decoder.close();
@@ -154,10 +160,11 @@ void DMC::OpenFile(const QString &path)
         // a player moves on from it as from any song that has ended.
         c.decoder.close();
         if (!c.mixer.load(c.sink->format().rate, 2, 0))
-            return;
+            return true;
     }
     c.moveTo(0);
     c.state = State::Stopped;
+    return true;
 }
 
 void DMC::Play(bool loop)
@@ -187,17 +194,21 @@ void DMC::Play(bool loop)
         postEndOfSong();
     else
         m_core.wakeThreads();
+    emit PlaybackChanged();
 }
 
 void DMC::Pause()
 {
-    std::lock_guard decode(m_core.decodeMutex);
-    std::lock_guard lock(m_core.mutex);
-    if (m_core.state != State::Playing)
-        return;
-    // What the device held and the queue are gone: go on from the frame heard last.
-    m_core.restartAt(m_core.position());
-    m_core.state = State::Paused;
+    {
+        std::lock_guard decode(m_core.decodeMutex);
+        std::lock_guard lock(m_core.mutex);
+        if (m_core.state != State::Playing)
+            return;
+        // What the device held and the queue are gone: go on from the frame heard last.
+        m_core.restartAt(m_core.position());
+        m_core.state = State::Paused;
+    }
+    emit PlaybackChanged();
 }
 
 void DMC::Resume()
@@ -209,16 +220,20 @@ void DMC::Resume()
         m_core.state = State::Playing;
     }
     m_core.wakeThreads();
+    emit PlaybackChanged();
 }
 
 void DMC::Stop()
 {
-    std::lock_guard decode(m_core.decodeMutex);
-    std::lock_guard lock(m_core.mutex);
-    if (m_core.state == State::Empty)
-        return;
-    m_core.restartAt(0);
-    m_core.state = State::Stopped;
+    {
+        std::lock_guard decode(m_core.decodeMutex);
+        std::lock_guard lock(m_core.mutex);
+        if (m_core.state == State::Empty)
+            return;
+        m_core.restartAt(0);
+        m_core.state = State::Stopped;
+    }
+    emit PlaybackChanged();
 }
 
 bool DMC::IsPlaying() const
@@ -273,6 +288,7 @@ void DMC::setPosition(int64_t frame)
             c.state = State::Stopped;
     }
     m_core.wakeThreads();
+    emit PlaybackChanged();
 }
 
 int32_t DMC::LengthSeconds() const
@@ -303,13 +319,20 @@ void DMC::setFrequency(int32_t hz)
 {
     {
         std::lock_guard lock(m_core.mutex);
-        if (m_core.state != State::Empty) {
-            m_core.takeBackUnheard();
-            m_core.mixer.setFrequency(hz);
-        }
+        if (m_core.state == State::Empty)
+            return;
+        m_core.takeBackUnheard();
+        m_core.mixer.setFrequency(hz);
     }
     // The queue holds seconds at the playback pace.
     m_core.wakeDecoder.notify_all();
+    emit PlaybackChanged();
+}
+
+int32_t DMC::SongRate() const
+{
+    std::lock_guard lock(m_core.mutex);
+    return m_core.state == State::Empty ? 0 : static_cast<int32_t>(m_core.mixer.fileRate());
 }
 
 void DMC::GetWaveData(int16_t *buffer, int32_t count) const

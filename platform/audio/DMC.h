@@ -160,14 +160,25 @@ public:
     void setOutput(std::shared_ptr<AudioOutput> output);
     std::shared_ptr<AudioOutput> output() const { return m_devices.output(); }
 
+    // The loaded song's own sampling rate in frames a second (the frames of
+    // one ElapsedSeconds); 0 with nothing loaded.
+    int32_t SongRate() const;
+
 signals:
     // Posted when a song has played to its end (argument EndOfSong).
     void StatusEvent(int32_t status);
+    // Emitted on the caller's thread, before the call returns, by each call
+    // that changes what plays, whether it plays, where or how fast: OpenFile,
+    // Play, Pause, Resume, Stop, setPosition, setFrequency. A display that
+    // sleeps until its next change is due wakes on it.
+    void PlaybackChanged();
 
 private:
     using State = EngineCore::State;
 
     void postEndOfSong();
+    // OpenFile under the locks; false when the engine is not set up.
+    bool openLocked(const QString &path);
     DeviceCapabilities capabilities() { return m_devices.capabilities(); }
 
     EngineCore m_core;

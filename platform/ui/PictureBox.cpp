@@ -77,14 +77,30 @@ void PictureBox::Cls()
 
 void PictureBox::Refresh() { ScheduleRepaint(); }
 
-void PictureBox::ScheduleRepaint()
+qint64 PictureBox::RefreshNanoseconds() const
 {
     const QScreen* shown = screen();
     const double rate = shown ? shown->refreshRate() : 0;
-    const qint64 refresh = qint64(1e9 / (rate >= 10 && rate <= 1000 ? rate : 60));
+    return qint64(1e9 / (rate >= 10 && rate <= 1000 ? rate : 60));
+}
+
+std::chrono::nanoseconds PictureBox::UntilShown() const
+{
+    const qint64 refresh = RefreshNanoseconds();
+    // A painting asked for is done at the next turn of the event loop: the refresh counts from it.
+    if (paintAsked_)
+        return std::chrono::nanoseconds(refresh);
+    const qint64 since = lastPaint_.isValid() ? lastPaint_.nsecsElapsed() : refresh;
+    return std::chrono::nanoseconds(std::max<qint64>(0, refresh - since));
+}
+
+void PictureBox::ScheduleRepaint()
+{
+    const qint64 refresh = RefreshNanoseconds();
     const qint64 since = lastPaint_.isValid() ? lastPaint_.nsecsElapsed() : refresh;
     if (since >= refresh) {
         repaintDue_->stop();
+        paintAsked_ = isVisible();
         update();
         return;
     }
@@ -97,6 +113,7 @@ void PictureBox::ScheduleRepaint()
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     lastPaint_.start();
+    paintAsked_ = false;
     QPainter painter(this);
     const QImage& image = Image();
     // The image covers the box; only a box of no size shows its back colour.

@@ -10,6 +10,8 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+
+#include <chrono>
 #include <QImage>
 #include <QTimer>
 
@@ -45,6 +47,10 @@ public:
     // Shows what was drawn, at the next turn of the event loop; no more often than the screen
     // shows pictures (see ScheduleRepaint).
     void Refresh();
+    // How long from now a drawing would have to wait for the screen: zero when Refresh would
+    // paint it at once, else until one refresh after the last painting (or the one asked for).
+    // A drawing made before then is painted only if no later one comes first.
+    std::chrono::nanoseconds UntilShown() const;
 
 signals:
     void KeyDown(int KeyCode, int Shift);
@@ -62,6 +68,8 @@ private:
     // comes, a timer one refresh later. A box drawn every 10 ms (the scope) shows every second
     // drawing on a 60 Hz screen, which could not show them all, and the others cost no paint.
     void ScheduleRepaint();
+    // One refresh of the box's screen (60 Hz when the screen does not say).
+    qint64 RefreshNanoseconds() const;
 
     QImage picture_;
     mutable QImage image_;
@@ -69,6 +77,7 @@ private:
     QColor backColor_;
     bool autoSize_ = false;
     QElapsedTimer lastPaint_;
+    bool paintAsked_ = false; // update() called, the painting not yet done
     QTimer* repaintDue_;
 };
 

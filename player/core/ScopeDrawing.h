@@ -55,6 +55,12 @@ struct EngineData {
     std::function<int32_t()> LevelB;
 };
 
+// Whether DrawFrame draws in `mode`: 1 to 5.
+inline bool DrawsFrames(int mode) { return mode >= Oscilloscope && mode <= LevelTrace; }
+// Whether a frame of `mode` builds on the frame before: the peak bars sink from their last
+// heights, the level trace moves its past one pixel on.
+inline bool BuildsOnLastFrame(int mode) { return mode == PeakBars || mode == LevelTrace; }
+
 // Draws one frame of `mode` (1 to 5) into `scope` and shows it; any other mode does nothing.
 // `loader` is the scratch box of mode 5, `bar` the bar picture of mode 3, `peaks` the heights of
 // mode 4.

@@ -10,6 +10,7 @@
 #include "platform/audio/DMC.h"
 #include "platform/ui/Handlers.h"
 
+#include <QEvent>
 #include <QMimeData> // the drop events carry it
 
 bool frmMain::EngineAnswers::IsPlaying() const { return engine.IsPlaying(); }
@@ -40,8 +41,7 @@ frmMain::frmMain(const EngineStatus* engineStatus, QWidget* parent)
     for (int n = 1; n <= TrayIconCount; ++n)
         imlIcons.append(TrayIcon(n));
 
-    tmrMain = new QTimer(this);
-    tmrMain->setInterval(10);
+    tmrMain = new ui::TickTimer(std::chrono::milliseconds(10), this);
     tmrCounter = new QTimer(this);
     tmrCounter->setInterval(1000);
     tmrMain->start();
@@ -132,7 +132,9 @@ void frmMain::ConnectHandlers()
     ConnectHandler(&DMC, &::DMC::StatusEvent, this, &frmMain::DMC_StatusEvent);
     ConnectHandler(&cTray, &clsSysTray::LButtonDblClk, this, &frmMain::cTray_LButtonDblClk);
     ConnectHandler(&cTray, &clsSysTray::RButtonUp, this, &frmMain::cTray_RButtonUp);
-    ConnectHandler(tmrMain, &QTimer::timeout, this, &frmMain::tmrMain_Timer);
+    ConnectHandler(tmrMain, &ui::TickTimer::timeout, this, &frmMain::tmrMain_Timer);
+    // The display tick sleeps until its next change is due; what the engine is told wakes it.
+    connect(&DMC, &::DMC::PlaybackChanged, tmrMain, &ui::TickTimer::WakeSoon);
     ConnectHandler(tmrCounter, &QTimer::timeout, this, &frmMain::tmrCounter_Timer);
 
     // The two drag surfaces over the window, which also take drops.
@@ -195,4 +197,11 @@ QIcon frmMain::TrayIconPicture(int index) const
     if (index < 1 || index > imlIcons.size())
         index = 1;
     return imlIcons.value(index - 1);
+}
+
+bool frmMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)
+        tmrMain->WakeSoon();
+    return ui::BorderlessForm::event(event);
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/SkinLabel.h"
+#include "platform/ui/TickTimer.h"
 #include "skin/PicScroll.h"
 
 #include <QIcon>
@@ -98,7 +99,7 @@ public:
     ui::PictureBox* Keys;             // holds the keyboard focus (beyond the design's right edge)
 
     // --- Timers (running from construction) ----------------------------------------------------
-    QTimer* tmrMain;                  // 10 ms
+    ui::TickTimer* tmrMain;           // 10 ms; sleeps over the ticks that would show nothing new
     QTimer* tmrCounter;               // 1000 ms
 
     // --- Tray icon pictures: imlIcons[0] is TrayIcon(1), picture 1 of 18 ----------------------
@@ -287,6 +288,10 @@ public:
     // True while a minimize to the taskbar waits for the restore that brings the marked playlist
     // window back with the main window (core/frmMain_Buttons.cpp).
     bool AwaitingTaskbarRestore = false;
+
+protected:
+    // Showing the window or changing its state wakes the display tick.
+    bool event(QEvent* event) override;
 
 private:
     // The engine's answers as EngineStatus.

@@ -135,6 +135,8 @@ const char* HintOf(const QString& section)
 
 void frmMain::LoadSkin(QString& skin)
 {
+    // The skin sizes the position slider anew: the knob's next pixel is due at another place.
+    tmrMain->WakeSoon();
     frmPlaylist& pl = *PlaylistForm;
     const SkinValues values(skin);
     QString CurrentSection;

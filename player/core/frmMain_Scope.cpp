@@ -46,6 +46,8 @@ void frmMain::PicSpectrum1_MouseDown(int Button, int, float, float)
     if (mode < std::numeric_limits<int32_t>::min() || mode > std::numeric_limits<int32_t>::max())
         return;
     state.SpectrumMode = static_cast<int32_t>(mode);
+    // A mode that draws has its first frame at the next tick.
+    tmrMain->WakeSoon();
 
     static const char* const backgrounds[] = {"Spectrum1Background", "Spectrum2Background", "Spectrum3Background",
                                               "Spectrum4Background", "Spectrum5Background", "SpectrumBackgroundOff"};

@@ -3,6 +3,8 @@
 
 #include "core/frmMain.h"
 
+#include "core/DisplaySchedule.h"
+#include "core/ScopeDrawing.h"
 #include "playlist/frmPlaylist.h"
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
@@ -93,18 +95,42 @@ void frmMain::imgPrev_Click()
 
 void frmMain::tmrMain_Timer()
 {
-    // Only a window that is seen in its normal state, and only while a song plays.
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+    // Only a window that is seen in its normal state, and only while a song plays. Until one of
+    // those changes (which wakes the timer) the ticks have nothing to do; a second's sleep at a
+    // time all the same.
+    constexpr std::chrono::milliseconds Idle(1000);
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        tmrMain->SleepFor(Idle);
         return;
-    if (!isVisible() || !DMC.IsPlaying())
+    }
+    if (!isVisible() || !DMC.IsPlaying()) {
+        tmrMain->SleepFor(Idle);
         return;
+    }
     // The slider keeps its own rules: a Max below the Value, or a Value beyond Max, is refused.
-    Position->SetMax(SliderUnits(DMC.Length()));
-    Position->SetValue(SliderUnits(DMC.Position()));
+    const int64_t length = DMC.Length();
+    const int64_t position = DMC.Position();
+    Position->SetMax(SliderUnits(length));
+    Position->SetValue(SliderUnits(position));
     static TickTimeText elapsed, total;
     lblTime->SetCaption(elapsed.Of(DMC.ElapsedSeconds()));
     lblTotalTime->SetCaption(total.Of(DMC.LengthSeconds()));
     DrawScope(state.SpectrumMode);
+
+    // Nothing shown changes before the next frame of a drawing scope, the next second of the
+    // time label or the knob's next pixel: the timer sleeps until then.
+    DisplaySchedule::Facts facts;
+    if (ScopeDrawing::BuildsOnLastFrame(state.SpectrumMode))
+        facts.scopeDue = std::chrono::nanoseconds(0);
+    else if (ScopeDrawing::DrawsFrames(state.SpectrumMode))
+        facts.scopeDue = PicSpectrum1->UntilShown();
+    facts.sliderSettled = Position->Max() == SliderUnits(length) && Position->Value() == SliderUnits(position);
+    facts.position = position;
+    facts.length = length;
+    facts.songRate = DMC.SongRate();
+    facts.frequency = DMC.Frequency();
+    facts.nextKnobValue = Position->NextValueThatMovesKnob();
+    tmrMain->SleepFor(DisplaySchedule::NextChange(facts));
 }
 
 void frmMain::tmrCounter_Timer()

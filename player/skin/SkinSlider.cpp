@@ -343,3 +343,8 @@ void SkinSlider::picBack_MouseUp(int Button, int Shift, float X, float Y)
     dragging_ = false;
     emit MouseUp(Button, Shift, X, Y);
 }
+
+int64_t SkinSlider::NextValueThatMovesKnob() const
+{
+    return slider::NextValueThatMoves(value_, min_, max_, TrackLength() - KnobLength());
+}

@@ -69,6 +69,9 @@ public:
     void PaintPicture3(const QImage& Picture, double X1, double Y1, std::optional<double> Width1,
                        std::optional<double> Height1, double X2, double Y2, double Width2, double Height2);
 
+    // The first value above Value at which the knob stands on another pixel; Max + 1 when it
+    // moves no further.
+    int64_t NextValueThatMovesKnob() const;
     // The knob's place in pixels from the track's start, and the drag state.
     int32_t BarPos() const { return barPos_; }
     bool Dragging() const { return dragging_; }

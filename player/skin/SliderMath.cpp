@@ -21,6 +21,23 @@ int32_t PositionFromValue(int32_t value, int32_t min, int32_t max, int32_t trave
     return std::clamp(Nearest(pos), 0, travel);
 }
 
+int64_t NextValueThatMoves(int32_t value, int32_t min, int32_t max, int32_t travel)
+{
+    const int32_t place = PositionFromValue(value, min, max, travel);
+    if (value >= max || PositionFromValue(max, min, max, travel) == place)
+        return int64_t(max) + 1;
+    // The place grows with the value: the first value past `value` with another place.
+    int32_t low = value, high = max; // place(low) == place, place(high) != place
+    while (high - low > 1) {
+        const int32_t middle = low + (high - low) / 2;
+        if (PositionFromValue(middle, min, max, travel) == place)
+            low = middle;
+        else
+            high = middle;
+    }
+    return high;
+}
+
 int32_t ValueFromPosition(int32_t barPos, int32_t min, int32_t max, int32_t travel)
 {
     if (travel <= 0)

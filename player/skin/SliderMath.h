@@ -20,6 +20,10 @@ int32_t ToPixels(double twips, double twipsPerPixel);
 // 0 when max = min or travel <= 0.
 int32_t PositionFromValue(int32_t value, int32_t min, int32_t max, int32_t travel);
 
+// The first value above `value` whose knob place differs from that of `value`; max + 1 when the
+// knob does not move again up to max.
+int64_t NextValueThatMoves(int32_t value, int32_t min, int32_t max, int32_t travel);
+
 // The value for a knob place: nearest(barPos / travel * (max - min) + min), held to min..max;
 // min when travel <= 0.
 int32_t ValueFromPosition(int32_t barPos, int32_t min, int32_t max, int32_t travel);

@@ -151,9 +151,10 @@ bool Generate(const QString& root)
 // The files in the order the folder search gives them.
 QStringList SearchOrder(const QString& tree)
 {
-    Files().LoadFiles(tree + "/*.mp3", true, nullptr);
+    colFiles files;
+    files.LoadFiles(tree + "/*.mp3", true, nullptr);
     QStringList paths;
-    for (const auto& file : Files())
+    for (const auto& file : files)
         paths << file->sFilename();
     return paths;
 }
@@ -384,10 +385,10 @@ int main(int argc, char** argv)
     // ---- The rest of the command ---------------------------------------------------------------
     frmFind& find = pl.FindDialog();
     find.hide();
-    const double searchHidden = MedianOf([&] { Files().LoadFiles(tree + "/*.mp3", true, nullptr, &find); });
+    const double searchHidden = MedianOf([&] { pl.Menus().AddedFiles.LoadFiles(tree + "/*.mp3", true, nullptr, &find); });
     find.ShowOwned(&pl);
     // As the command searches: the window shown, its bar given.
-    const Pair search = Paired([&] { Files().LoadFiles(tree + "/*.mp3", true, find.prbProgress, &find); },
+    const Pair search = Paired([&] { pl.Menus().AddedFiles.LoadFiles(tree + "/*.mp3", true, find.prbProgress, &find); },
                                [&] { RunFind(tree); });
     const double searchShown = search.a;
     auto redrawPasses = [&] {

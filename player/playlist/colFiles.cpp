@@ -145,8 +145,3 @@ void colFiles::Remove(const QString& key)
     keys_.erase(keys_.begin() + i);
 }
 
-colFiles& Files()
-{
-    static colFiles files;
-    return files;
-}

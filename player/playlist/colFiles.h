@@ -53,6 +53,3 @@ private:
     std::vector<QString> keys_; // parallel to items_; "" for an entry stored without a key
     int32_t depth_ = 0;
 };
-
-// The shared file list, created on first use.
-colFiles& Files();

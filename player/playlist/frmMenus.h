@@ -6,6 +6,7 @@
 // shown, and is closed with the other windows when the main window unloads.
 
 #include "playlist/PlaylistModel.h"
+#include "playlist/colFiles.h"
 
 #include <QString>
 #include <QWidget>
@@ -71,6 +72,8 @@ public:
 
     // ---- Adding a folder and a file (frmMenus_Add.cpp) -----------------------------------------
     void menAddDir_Click();
+    // The files the last folder search of menAddDir found.
+    colFiles AddedFiles;
     void menAddFile_Click();
 
     // ---- The pop-up menus (frmMenus_Menus.cpp) -------------------------------------------------

@@ -79,7 +79,7 @@ void frmMenus::menAddDir_Click()
     find.ShowOwned(&pl);
     find.lblSearch->setText(QStringLiteral("Searching for files..."));
 
-    colFiles& files = Files();
+    colFiles& files = AddedFiles;
     files.LoadFiles(folder + QStringLiteral("*.mp3"), state.SubdirsEnabled, find.prbProgress, &find);
     const int32_t n = files.Count();
     find.lblSearch->setText(QStringLiteral("Found ") + QString::number(n) + QStringLiteral(" files."));

@@ -179,8 +179,7 @@ void TestFiles::searchesReplaceEachOther()
     Touch(P("songs/s.mp3"));
     Touch(P("skins/Platinum.ini"));
     Touch(P("skins/Dark.INI"));
-    colFiles& shared = Files();
-    QCOMPARE(&shared, &Files());
+    colFiles shared;
     QCOMPARE(shared.LoadFiles(P("songs/*.mp3"), true), 1);
     QCOMPARE(shared.LoadFiles(P("skins/*.ini"), false), 2);
     QCOMPARE(Paths(shared, P("skins")), (QStringList{"Dark.INI", "Platinum.ini"}));

@@ -8,6 +8,7 @@
 #include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/colFiles.h"
+#include "playlist/frmMenus.h"
 #include "playlist/frmPlaylist.h"
 #include "core/frmSkin.h"
 
@@ -310,7 +311,7 @@ void TestSkinChooser::ownListSurvivesAFolderSearch()
     d.lstSkins->setCurrentRow(1);
     // The playlist's folder search refills the shared file list meanwhile.
     QVERIFY(home->Write("song.mp3", "x"));
-    QCOMPARE(Files().LoadFiles(home->Path() + "/*.mp3", false), 1);
+    QCOMPARE(main->PlaylistForm->Menus().AddedFiles.LoadFiles(home->Path() + "/*.mp3", false), 1);
     d.cmdLoad->click();
     QCOMPARE(state.CurrentSkin, QStringLiteral("Midnight"));
     QCOMPARE(home->Messages().size(), size_t(0));

@@ -1,5 +1,6 @@
 #include "platform/ui/WorkBatches.h"
 
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -36,11 +37,14 @@ void RunBatches(QThreadPool& pool, int64_t count, int64_t size,
     };
 
     // Helpers only on threads that are free now: the caller takes every batch that no helper
-    // took, so nothing waits for a thread the pool may never give.
+    // took, so nothing waits for a thread the pool may never give. With the caller they leave
+    // one core of the machine to the rest of the program (the window's thread, while start-up
+    // reads a long list beside it).
+    const int64_t helpers = std::min<int64_t>(batches - 1, std::max(1, QThread::idealThreadCount() - 2));
     std::mutex lock;
     std::condition_variable ended;
     int64_t helping = 0;
-    for (int64_t helper = 1; helper < batches; ++helper) {
+    for (int64_t helper = 1; helper <= helpers; ++helper) {
         {
             const std::lock_guard<std::mutex> guard(lock);
             ++helping;

@@ -2,7 +2,8 @@
 // Work on numbered items 1..N in batches of consecutive items that run at the same time on a
 // thread pool the caller hands in; the calling thread takes batches too, so a pool whose threads
 // are all busy (or a pool of one thread that the caller itself runs on) still gets the work done.
-// Work of one batch runs in one thread alone.
+// With the caller, at most one thread fewer than the machine has cores work on the batches. Work
+// of one batch runs in one thread alone.
 
 #include <cstdint>
 #include <functional>

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -85,14 +86,16 @@ void removeStaleNewFiles(const std::string& target)
 {
     const std::string folder = folderOf(target);
     const std::string prefix = newNamePrefix(target);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
     std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir))
-        if (isNewFileName(prefix, entry->d_name))
-            names.emplace_back(entry->d_name);
-    closedir(dir);
+    {
+        // Closed also when a name cannot be kept for want of memory.
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), &closedir);
+        if (!dir)
+            return;
+        while (const dirent* entry = readdir(dir.get()))
+            if (isNewFileName(prefix, entry->d_name))
+                names.emplace_back(entry->d_name);
+    }
 
     for (const std::string& name : names) {
         // Ours: a regular file of our user, not a link, under our name; stale: no writer holds

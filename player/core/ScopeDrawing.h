@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ui {
 class PictureBox;
@@ -47,12 +46,17 @@ struct Colors {
     uint32_t Trace5 = 0;
 };
 
-// What a frame asks of the audio engine, in the order each display asks.
-struct EngineData {
-    std::function<bool()> IsMono;
-    std::function<void(int16_t* buffer, int32_t count)> GetWaveData;
-    std::function<int32_t()> LevelA;
-    std::function<int32_t()> LevelB;
+// What a frame asks of the audio engine, in the order each display asks: the main window hands
+// its engine over this narrow interface.
+class EngineData {
+public:
+    virtual bool IsMono() const = 0;
+    virtual void GetWaveData(int16_t* buffer, int32_t count) const = 0;
+    virtual int32_t LevelA() const = 0;
+    virtual int32_t LevelB() const = 0;
+
+protected:
+    ~EngineData() = default;
 };
 
 // Whether DrawFrame draws in `mode`: 1 to 5.

@@ -13,13 +13,23 @@
 #include <cstdint>
 #include <limits>
 
+namespace {
+
+// The engine as a scope frame asks it.
+struct ScopeEngine : ScopeDrawing::EngineData {
+    ::DMC& engine;
+    explicit ScopeEngine(::DMC& e) : engine(e) {}
+    bool IsMono() const override { return engine.IsMono(); }
+    void GetWaveData(int16_t* buffer, int32_t count) const override { engine.GetWaveData(buffer, count); }
+    int32_t LevelA() const override { return engine.LevelA(); }
+    int32_t LevelB() const override { return engine.LevelB(); }
+};
+
+} // namespace
+
 void frmMain::DrawScope(int32_t Mode)
 {
-    ScopeDrawing::EngineData engine;
-    engine.IsMono = [this] { return DMC.IsMono(); };
-    engine.GetWaveData = [this](int16_t* buffer, int32_t count) { DMC.GetWaveData(buffer, count); };
-    engine.LevelA = [this] { return DMC.LevelA(); };
-    engine.LevelB = [this] { return DMC.LevelB(); };
+    const ScopeEngine engine(DMC);
     // The colours are the skin's, read at every frame.
     const ScopeDrawing::Colors colors{state.SpectrumColor1Left, state.SpectrumColor1Right, state.SpectrumColor2, state.SpectrumColor4,
                                       state.SpectrumColor5};

@@ -27,27 +27,24 @@ const QRgb Bars = qRgb(0xFF, 0xFF, 0);
 const QRgb TraceColor = qRgb(0xFF, 0, 0xFF);
 
 // An engine that hands out a fixed buffer and fixed levels and records what it was asked.
-struct FakeEngine {
+struct FakeEngine : EngineData {
     bool mono = true;
     std::vector<int16_t> samples = std::vector<int16_t>(WaveBufferLength, 0);
     int32_t levelA = 0, levelB = 0;
-    std::vector<int32_t> counts; // the count of every GetWaveData
-    int calls = 0;
+    mutable std::vector<int32_t> counts; // the count of every GetWaveData
+    mutable int calls = 0;
 
-    EngineData Data()
+    bool IsMono() const override { ++calls; return mono; }
+    void GetWaveData(int16_t* buffer, int32_t count) const override
     {
-        EngineData d;
-        d.IsMono = [this] { ++calls; return mono; };
-        d.GetWaveData = [this](int16_t* buffer, int32_t count) {
-            ++calls;
-            counts.push_back(count);
-            for (int i = 0; i < count; ++i)
-                buffer[i] = samples[i];
-        };
-        d.LevelA = [this] { ++calls; return levelA; };
-        d.LevelB = [this] { ++calls; return levelB; };
-        return d;
+        ++calls;
+        counts.push_back(count);
+        for (int i = 0; i < count; ++i)
+            buffer[i] = samples[i];
     }
+    int32_t LevelA() const override { ++calls; return levelA; }
+    int32_t LevelB() const override { ++calls; return levelB; }
+    const EngineData& Data() const { return *this; }
 };
 
 QImage SolidPicture(int w, int h, QRgb color)

@@ -1,8 +1,8 @@
 # What the tests and the benchmarks run besides our own code: encoders and decoders that make and
-# check songs, the tag reader that checks the tags we write, an X server with a screenshot tool and
-# an input tool, and the libraries they link. Each is required: a missing one stops the configure
-# step with its name and the Debian package that has it (all of them are in tools/packages.txt,
-# which tools/setup.sh installs). A path given on the command line (-DLAME_PROGRAM=...) is checked
+# check songs, the tag reader that checks the tags we write, an X server with a screenshot tool,
+# an input tool and a tray, and the libraries they link. Each is required: a missing one stops the
+# configure step with its name and the Debian package that has it (all of them are in
+# tools/packages.txt, which tools/setup.sh installs). A path given on the command line (-DLAME_PROGRAM=...) is checked
 # the same way.
 
 # Stops the configure step unless the cache variable `var` names an existing file (a program, a
@@ -43,6 +43,7 @@ tav_require_program(XAUTH_PROGRAM xauth "the X authority tool that xvfb-run need
 tav_require_program(IMPORT_PROGRAM import "ImageMagick's screenshot tool" imagemagick)
 tav_require_program(KID3_CLI_PROGRAM kid3-cli "the second tag reader that checks the texts we write" kid3-cli)
 tav_require_program(XDOTOOL_PROGRAM xdotool "the X input tool of the on-screen menu test" xdotool)
+tav_require_program(TRAYER_PROGRAM trayer "the tray that the on-screen tray test puts the icon into" trayer)
 
 # Debian's python3-mutagen is seen only by the system's own Python.
 set(PYTHON3_PROGRAM /usr/bin/python3 CACHE FILEPATH "Python 3 that imports mutagen")
@@ -87,5 +88,6 @@ function(tav_use_test_tools target)
     PYTHON3_PROGRAM="${PYTHON3_PROGRAM}"
     IMPORT_PROGRAM="${IMPORT_PROGRAM}"
     XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
+    TRAYER_PROGRAM="${TRAYER_PROGRAM}"
     KID3_CLI_PROGRAM="${KID3_CLI_PROGRAM}")
 endfunction()

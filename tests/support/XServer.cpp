@@ -1,0 +1,66 @@
+#include "XServer.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace testsupport {
+
+bool Xdotool(const QStringList& arguments, QString* out, int timeoutMs)
+{
+    QProcess p;
+    p.start(QStringLiteral(XDOTOOL_PROGRAM), arguments);
+    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+void SyncWithServer()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        qFatal("not on X11");
+    xcb_connection_t* c = x11->connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+QImage Screenshot(const QString& path)
+{
+    SyncWithServer();
+    const QString command = QStringLiteral("%1 -silent -window root '%2'").arg(QStringLiteral(IMPORT_PROGRAM), path);
+    if (std::system(command.toLocal8Bit().constData()) != 0)
+        return QImage();
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+int DarkPixels(const QImage& image, const QRect& r)
+{
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    return dark;
+}
+
+bool ShowsText(const QImage& screen, const QRect& r)
+{
+    const QRect inside = r.intersected(screen.rect());
+    if (inside.isEmpty())
+        return false;
+    int light = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            light += qGray(screen.pixel(x, y)) > 180;
+    const int area = inside.width() * inside.height();
+    return DarkPixels(screen, inside) >= 30 && light >= area / 4;
+}
+
+} // namespace testsupport

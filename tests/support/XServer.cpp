@@ -1,5 +1,8 @@
 #include "XServer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 
@@ -61,6 +64,38 @@ bool ShowsText(const QImage& screen, const QRect& r)
             light += qGray(screen.pixel(x, y)) > 180;
     const int area = inside.width() * inside.height();
     return DarkPixels(screen, inside) >= 30 && light >= area / 4;
+}
+
+PlayerProgram::PlayerProgram(const QStringList& songs)
+{
+    const QString folder = dir_.path();
+    prepared_ = dir_.isValid() && QFile::link(QStringLiteral(TAV_BIN_DIR "/skins"), folder + "/skins") &&
+                QDir().mkpath(folder + "/runtime") &&
+                QFile::setPermissions(folder + "/runtime",
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString& song : songs)
+        prepared_ = prepared_ && QFile::copy(song, folder + "/" + QFileInfo(song).fileName());
+}
+
+bool PlayerProgram::Write(const QString& name, const QByteArray& bytes)
+{
+    QFile file(dir_.path() + "/" + name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool PlayerProgram::Start()
+{
+    const QString folder = dir_.path();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVPLAYER_HOME", folder);
+    env.insert("TAV_COM_REGISTRY", folder + "/registry.txt");
+    env.insert("TAV_AUDIO_OUTPUT", "null");
+    env.insert("XDG_RUNTIME_DIR", folder + "/runtime");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    process_.start(QStringLiteral(TAV_BIN_DIR "/TavPlayer"), {});
+    return process_.waitForStarted();
 }
 
 } // namespace testsupport

@@ -3,9 +3,11 @@
 // and the screen as another X client reads it.
 
 #include <QImage>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace testsupport {
 
@@ -26,5 +28,27 @@ int DarkPixels(const QImage& image, const QRect& r);
 // Whether a rectangle of the screen shows dark text on a light ground: some dark pixels, and
 // light ones over a good part of it (a window that was never drawn shows one colour).
 bool ShowsText(const QImage& screen, const QRect& r);
+
+// The player program run as a user runs it, on this X server, from a program folder of its own:
+// a scratch folder with the skins, the songs given and a private runtime folder; the null audio
+// output.
+class PlayerProgram {
+public:
+    // `songs`: files copied into the folder under their own names. False from Prepared() when
+    // anything of it could not be made.
+    explicit PlayerProgram(const QStringList& songs);
+    bool Prepared() const { return prepared_; }
+    QString Folder() const { return dir_.path(); }
+    // A file of the program folder, such as "settings.ini"; true when it was written whole.
+    bool Write(const QString& name, const QByteArray& bytes);
+    // Starts the program; true when it runs.
+    bool Start();
+    QProcess& Process() { return process_; }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    bool prepared_ = false;
+};
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 // Run under xvfb-run with QT_QPA_PLATFORM=xcb. TAV_DIALOG_SHOTS=<folder> keeps the screenshots.
 
 #include "test_playback_fixture.h"
+#include "XServer.h"
 
 #include "shared/AppState.h"
 #include "core/frmAbout.h"
@@ -34,48 +35,17 @@ using playertest::LoadPlayer;
 using playertest::PlayerTestHome;
 using playertest::SettingsText;
 
+using testsupport::DarkPixels;
+using testsupport::Screenshot;
+using testsupport::SyncWithServer;
+
 namespace {
-
-xcb_connection_t* OurConnection()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        qFatal("not on X11");
-    return x11->connection();
-}
-
-// Waits until the X server has handled every request this program sent.
-void SyncWithServer()
-{
-    xcb_connection_t* c = OurConnection();
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
-
-// The whole screen as another X client (ImageMagick's import) reads it.
-QImage Screenshot(const QString& path)
-{
-    SyncWithServer();
-    const QString command = QStringLiteral("%1 -silent -window root '%2'").arg(QStringLiteral(IMPORT_PROGRAM), path);
-    if (std::system(command.toLocal8Bit().constData()) != 0)
-        return QImage();
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
 
 // Two pixels of the same drawing, up to the blending of translucent strokes.
 bool Alike(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) <= 32 && std::abs(qGreen(a) - qGreen(b)) <= 32 &&
            std::abs(qBlue(a) - qBlue(b)) <= 32;
-}
-
-// The number of pixels in a rectangle darker than mid grey (text on a light background).
-int DarkPixels(const QImage& image, const QRect& r)
-{
-    int dark = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 100;
-    return dark;
 }
 
 // Another program: a window of its own X connection, which takes the input focus.

@@ -390,34 +390,15 @@ void TestPopupsXvfb::programComesBackFromTheTray()
     frmMenus::Unload();
 
     // A program folder of its own with a list of the last run.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.path();
-    QVERIFY(QFile::link(QStringLiteral(TAV_BIN_DIR "/skins"), folder + "/skins"));
-    for (const QString name : {"a.mp3", "b.mp3"})
-        QVERIFY(QFile::copy(home.File(name), folder + "/" + name));
-    const auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile file(folder + "/" + name);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
-    QVERIFY(write("settings.ini", SettingsText({"Playing=1", "PlaylistOn=True", "MinimizeTray=True", "AlwaysTray=False",
-                                                "TotalStart=4"})));
-    QVERIFY(write("current.playlist",
-                  PlaylistBytes(folder + "/", {{"a.mp3", 2, "", "", "", ""}, {"b.mp3", 2, "", "", "", ""}})));
-    QVERIFY(QDir().mkpath(folder + "/runtime"));
-    QFile::setPermissions(folder + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    QProcess player;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TAVPLAYER_HOME", folder);
-    env.insert("TAV_COM_REGISTRY", folder + "/registry.txt");
-    env.insert("TAV_AUDIO_OUTPUT", "null");
-    env.insert("XDG_RUNTIME_DIR", folder + "/runtime");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    player.setProcessEnvironment(env);
-    player.setProcessChannelMode(QProcess::ForwardedChannels);
-    player.start(QStringLiteral(TAV_BIN_DIR "/TavPlayer"), {});
-    QVERIFY(player.waitForStarted());
+    testsupport::PlayerProgram program({home.File("a.mp3"), home.File("b.mp3")});
+    QVERIFY(program.Prepared());
+    const QString folder = program.Folder();
+    QVERIFY(program.Write("settings.ini", SettingsText({"Playing=1", "PlaylistOn=True", "MinimizeTray=True",
+                                                        "AlwaysTray=False", "TotalStart=4"})));
+    QVERIFY(program.Write("current.playlist", PlaylistBytes(folder + "/", {{"a.mp3", 2, "", "", "", ""},
+                                                                          {"b.mp3", 2, "", "", "", ""}})));
+    QProcess& player = program.Process();
+    QVERIFY(program.Start());
     const qint64 pid = player.processId();
     const auto shownWindow = [&](QString* window) {
         return Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid", Num(int(pid)), "--name",

@@ -6,6 +6,7 @@
 // Run under xvfb-run with QT_QPA_PLATFORM=xcb. TAV_FIND_SHOTS=<folder> keeps the screenshots.
 
 #include "test_add_fixture.h"
+#include "XServer.h"
 #include "TestSkips.h"
 
 #include "playlist/frmFind.h"
@@ -16,7 +17,6 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <chrono>
@@ -24,28 +24,11 @@
 
 using adders::Base;
 
+using testsupport::DarkPixels;
+using testsupport::Screenshot;
+using testsupport::SyncWithServer;
+
 namespace {
-
-// Waits until the X server has handled every request this program sent, so that another client
-// sees what was drawn.
-void SyncWithServer()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        qFatal("not on X11");
-    xcb_connection_t* c = x11->connection();
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
-
-// The whole screen as another X client (ImageMagick's import) reads it.
-QImage Screenshot(const QString& path)
-{
-    SyncWithServer();
-    const QString command = QStringLiteral("%1 -silent -window root '%2'").arg(QStringLiteral(IMPORT_PROGRAM), path);
-    if (std::system(command.toLocal8Bit().constData()) != 0)
-        return QImage();
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
 
 // Of an image, the share of pixels that differ from the other image's, in a rectangle.
 double Differing(const QImage& a, const QImage& b, const QRect& r)
@@ -65,16 +48,6 @@ double MeanGrey(const QImage& image, const QRect& r)
         for (int x = r.left(); x <= r.right(); ++x)
             sum += qGray(image.pixel(x, y));
     return sum / (r.width() * r.height());
-}
-
-// The number of pixels in a rectangle darker than mid grey (text on a light background).
-int DarkPixels(const QImage& image, const QRect& r)
-{
-    int dark = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 100;
-    return dark;
 }
 
 // At each step of the two passes (a new caption): notes what ran meanwhile, renders the window's

@@ -7,6 +7,8 @@
 
 #include "../core/test_playback_fixture.h"
 
+#include "XServer.h"
+
 #include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmMenus.h"
@@ -23,23 +25,9 @@
 using playertest::ListEntry;
 using playertest::PlaylistBytes;
 using playertest::SettingsText;
+using testsupport::Xdotool;
 
 namespace {
-
-// Runs xdotool with the arguments; true when it succeeded. Its output goes to `out`.
-bool Xdotool(const QStringList& arguments, QString* out = nullptr, int timeoutMs = 10000)
-{
-    QProcess p;
-    p.start(QStringLiteral(XDOTOOL_PROGRAM), arguments);
-    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        p.kill();
-        p.waitForFinished();
-        return false;
-    }
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return true;
-}
 
 // The visible windows of a process.
 int WindowsOf(const QString& pid)
@@ -132,34 +120,15 @@ void TestMenusXvfb::programEndsByExitFromItsMainMenu()
 {
     // A program folder of its own, with the list of the last run: two songs whose lengths are not
     // known yet; the one that plays at start-up learns its length.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.path();
-    QVERIFY(QFile::link(QStringLiteral(TAV_BIN_DIR "/skins"), folder + "/skins"));
-    for (const QString name : {"a.mp3", "b.mp3"})
-        QVERIFY(QFile::copy(home.File(name), folder + "/" + name));
-    const auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile file(folder + "/" + name);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
+    testsupport::PlayerProgram program({home.File("a.mp3"), home.File("b.mp3")});
+    QVERIFY(program.Prepared());
+    const QString folder = program.Folder();
     // "Windowx" holds the top, "WindowY" the left: the window stands at 100, 100.
-    QVERIFY(write("settings.ini", SettingsText({"Playing=1", "Windowx=1500", "WindowY=1500", "TotalStart=4"})));
-    QVERIFY(write("current.playlist",
-                  PlaylistBytes(folder + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 0, "", "", "", ""}})));
-    QVERIFY(QDir().mkpath(folder + "/runtime"));
-    QFile::setPermissions(folder + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    QProcess player;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TAVPLAYER_HOME", folder);
-    env.insert("TAV_COM_REGISTRY", folder + "/registry.txt");
-    env.insert("TAV_AUDIO_OUTPUT", "null");
-    env.insert("XDG_RUNTIME_DIR", folder + "/runtime");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    player.setProcessEnvironment(env);
-    player.setProcessChannelMode(QProcess::ForwardedChannels);
-    player.start(QStringLiteral(TAV_BIN_DIR "/TavPlayer"), {});
-    QVERIFY(player.waitForStarted());
+    QVERIFY(program.Write("settings.ini", SettingsText({"Playing=1", "Windowx=1500", "WindowY=1500", "TotalStart=4"})));
+    QVERIFY(program.Write("current.playlist",
+                          PlaylistBytes(folder + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 0, "", "", "", ""}})));
+    QProcess& player = program.Process();
+    QVERIFY(program.Start());
     const QString pid = QString::number(player.processId());
 
     // Its main window, by caption.

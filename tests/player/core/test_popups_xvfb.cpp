@@ -202,7 +202,6 @@ void TestPopupsXvfb::cleanup()
     if (form && !form->Unloaded())
         form->close();
     form.reset();
-    frmMenus::Unload();
 }
 
 void TestPopupsXvfb::popupMenusAreDrawn_data()
@@ -387,7 +386,6 @@ void TestPopupsXvfb::programComesBackFromTheTray()
     const QPoint background(3, form->imgDropdown2->height() - 3);
     form->close();
     form.reset();
-    frmMenus::Unload();
 
     // A program folder of its own with a list of the last run.
     testsupport::PlayerProgram program({home.File("a.mp3"), home.File("b.mp3")});

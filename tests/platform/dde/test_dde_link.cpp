@@ -4,12 +4,12 @@
 
 #include "platform/dde/DdeAddress.h"
 #include "platform/dde/DdeServer.h"
+#include "DdeClients.h"
 #include "TestSkips.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -19,7 +19,6 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,6 +26,11 @@
 #include <sys/wait.h>
 #include <poll.h>
 #include <unistd.h>
+
+using ddeclients::ClosedByServer;
+using ddeclients::Connect;
+using ddeclients::CpuMs;
+using ddeclients::SendAndAck;
 
 namespace {
 
@@ -73,82 +77,6 @@ bool MakeStaleSocket(const QString& path)
     const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 1) == 0;
     close(fd);
     return bound && S_ISSOCK(ModeOf(path));
-}
-
-sockaddr_un AddressOf(const QString& path)
-{
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path);
-    return addr;
-}
-
-// A client's end of a conversation, connected while this thread keeps serving its events (a
-// server here may need to accept first when its backlog is full); -1 when no connection was had.
-int Connect(const QString& path, int timeoutMs = 5000)
-{
-    const sockaddr_un addr = AddressOf(path);
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0)
-            return -1;
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
-            return fd;
-        const int error = errno;
-        close(fd);
-        if (error != EAGAIN)
-            return -1;
-        QTest::qWait(2);
-    }
-    return -1;
-}
-
-// Whether the server has ended the conversation (the client reads the end of the stream after
-// whatever the server sent).
-bool ClosedByServer(int fd)
-{
-    char bytes[16];
-    for (;;) {
-        const ssize_t got = recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
-        if (got == 0 || (got < 0 && errno == ECONNRESET))
-            return true;
-        if (got < 0)
-            return false; // EAGAIN: open, nothing to read
-    }
-}
-
-// Sends one execute text and waits for its acknowledgement, serving this thread's events.
-bool SendAndAck(int fd, const QString& text)
-{
-    const QByteArray message = dde::EncodeExecute(text);
-    if (send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL) != message.size())
-        return false;
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        char answer = 0;
-        const ssize_t got = recv(fd, &answer, 1, MSG_DONTWAIT);
-        if (got == 1)
-            return answer == dde::AckByte;
-        if (got == 0 || errno != EAGAIN)
-            return false;
-        QTest::qWait(2);
-    }
-    return false;
-}
-
-// Processor time (user and system) a process has used so far, in milliseconds.
-qint64 CpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // The fields after the command name, which ends at the last ')': state is field 3, utime 14, stime 15.
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 // A server in a process of its own (dde_test_server) under a low limit of open files.

@@ -335,7 +335,7 @@ int32_t DMC::SongRate() const
     return m_core.state == State::Empty ? 0 : static_cast<int32_t>(m_core.mixer.fileRate());
 }
 
-void DMC::GetWaveData(int16_t *buffer, int32_t count) const
+void DMC::GetWaveData(int16_t *buffer, int32_t count, int32_t msAgo) const
 {
     if (!buffer || count <= 0)
         return;
@@ -347,7 +347,7 @@ void DMC::GetWaveData(int16_t *buffer, int32_t count) const
     }
     const bool stereo = m_core.mixer.fileChannels() == 2;
     const size_t frames = stereo ? (n + 1) / 2 : n;
-    m_core.recentHeard(frames);
+    m_core.recentHeard(frames, msAgo);
     const std::vector<int16_t> &heard = m_core.scratch;
     if (stereo) {
         std::copy_n(heard.begin(), n, buffer);
@@ -357,16 +357,16 @@ void DMC::GetWaveData(int16_t *buffer, int32_t count) const
     }
 }
 
-int32_t DMC::LevelA() const
+int32_t DMC::LevelA(int32_t msAgo) const
 {
     std::lock_guard lock(m_core.mutex);
-    return m_core.peakLevel(0);
+    return m_core.peakLevel(0, msAgo);
 }
 
-int32_t DMC::LevelB() const
+int32_t DMC::LevelB(int32_t msAgo) const
 {
     std::lock_guard lock(m_core.mutex);
-    return m_core.peakLevel(1);
+    return m_core.peakLevel(1, msAgo);
 }
 
 QString DMC::GenreName(uint8_t genre) const

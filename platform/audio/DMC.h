@@ -144,11 +144,15 @@ public:
     // The samples now being heard: for a stereo song `count` samples of
     // count / 2 frames, left at even indices; for a mono song `count` frames of
     // one sample. The most recent ones end the buffer. Silence when nothing plays.
-    void GetWaveData(int16_t *buffer, int32_t count) const;
+    // With `msAgo`, the samples heard that many milliseconds before now (a
+    // display that drew no frame then draws it late), as long as the engine
+    // still holds them.
+    void GetWaveData(int16_t *buffer, int32_t count, int32_t msAgo = 0) const;
     // Peak levels 0 to 128 of the samples now heard: left and right (both the
     // one channel for a mono song).
-    int32_t LevelA() const;
-    int32_t LevelB() const;
+    // With `msAgo`, those heard that many milliseconds before now.
+    int32_t LevelA(int32_t msAgo = 0) const;
+    int32_t LevelB(int32_t msAgo = 0) const;
 
     // The name of ID3v1 genre `genre`; "" for a number without one.
     QString GenreName(uint8_t genre) const;

@@ -178,17 +178,18 @@ int64_t EngineCore::position() const
     return mixer.position();
 }
 
-void EngineCore::recentHeard(size_t frames) const
+void EngineCore::recentHeard(size_t frames, int32_t msAgo) const
 {
     scratch.resize(frames * 2);
-    mixer.timeline().recent(heardFrame(), frames, scratch.data());
+    const int64_t ago = sink ? int64_t(std::max(msAgo, 0)) * sink->format().rate / 1000 : 0;
+    mixer.timeline().recent(heardFrame() - ago, frames, scratch.data());
 }
 
-int32_t EngineCore::peakLevel(int channel) const
+int32_t EngineCore::peakLevel(int channel, int32_t msAgo) const
 {
     if (state != State::Playing)
         return 0;
-    recentHeard(WaveFrames);
+    recentHeard(WaveFrames, msAgo);
     const bool stereo = mixer.fileChannels() == 2;
     int32_t peak = 0;
     for (size_t i = 0; i < WaveFrames; ++i) {

@@ -106,9 +106,10 @@ public:
     int64_t position() const;
     // mutex held: LevelA (channel 0) or LevelB (channel 1); a mono song's two
     // channels are averaged.
-    int32_t peakLevel(int channel) const;
-    // mutex held: the `frames` stereo frames heard last, into scratch.
-    void recentHeard(size_t frames) const;
+    int32_t peakLevel(int channel, int32_t msAgo = 0) const;
+    // mutex held: the `frames` stereo frames heard last (up to `msAgo`
+    // milliseconds before now), into scratch.
+    void recentHeard(size_t frames, int32_t msAgo = 0) const;
     // mutex held (`lock`): the song has ended; songEnded runs with the lock released.
     void endSong(std::unique_lock<std::mutex> &lock);
     // mutex held: the device has gone away; the song goes on without sound.

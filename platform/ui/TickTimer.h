@@ -5,6 +5,7 @@
 // changes what the ticks show (a seek, a pause, the window coming back) calls WakeSoon, and the
 // next tick comes one period later, as it would from a plain timer.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -31,6 +32,10 @@ public:
     void SleepFor(std::chrono::milliseconds wait);
     // The next tick comes within a period.
     void WakeSoon();
+    // In a tick: the ticks of the period that passed since the last one because it slept over
+    // them (not more than it meant to sleep over, so a tick late from a busy program counts
+    // none).
+    int TicksSkipped() const { return skipped_; }
 
 signals:
     void timeout();
@@ -41,6 +46,9 @@ private:
     std::chrono::milliseconds period_;
     bool running_ = false;
     QTimer timer_;
+    QElapsedTimer lastTick_;
+    long long plannedTicks_ = 1; // periods from the last tick to the next one asked for
+    int skipped_ = 0;
 };
 
 } // namespace ui

@@ -11,9 +11,8 @@ namespace DisplaySchedule {
 
 struct Facts {
     // How long until the screen would show a new frame of the scope; negative when its mode draws
-    // none. A mode whose frames build on the frames before (peak bars, the level trace) has one
-    // due at every tick; the others only when the screen can show it, since a frame drawn
-    // before then is drawn over before it is shown.
+    // none. A frame drawn before then is drawn over before it is shown; where frames build on the
+    // ones before (peak bars, the level trace), the next tick draws the ones it slept over.
     std::chrono::nanoseconds scopeDue{-1};
     bool sliderSettled = false; // the position slider holds the Max and Value the tick gave it
     int64_t position = 0;       // the engine's position, in song frames

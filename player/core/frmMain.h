@@ -204,7 +204,9 @@ public:
     // stopped one ("...DisabledText").
     void ColorSongLabels(bool playing);
     // One frame of the scope in `Mode` (core/frmMain_Scope.cpp); the display tick calls it.
-    void DrawScope(int32_t Mode);
+    // With `msAgo`, the frame of a tick that many milliseconds ago, drawn late from what was heard
+    // then.
+    void DrawScope(int32_t Mode, int32_t msAgo = 0);
 
     // --- Event handlers (declared by their owners; see the top of this file) --------------------
     // Start-up, shut-down, playback and transport (core/frmMain_Startup.cpp,

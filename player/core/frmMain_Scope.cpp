@@ -15,21 +15,22 @@
 
 namespace {
 
-// The engine as a scope frame asks it.
+// The engine as a scope frame asks it, as heard `msAgo` milliseconds before now.
 struct ScopeEngine : ScopeDrawing::EngineData {
     ::DMC& engine;
-    explicit ScopeEngine(::DMC& e) : engine(e) {}
+    int32_t msAgo;
+    ScopeEngine(::DMC& e, int32_t ago) : engine(e), msAgo(ago) {}
     bool IsMono() const override { return engine.IsMono(); }
-    void GetWaveData(int16_t* buffer, int32_t count) const override { engine.GetWaveData(buffer, count); }
-    int32_t LevelA() const override { return engine.LevelA(); }
-    int32_t LevelB() const override { return engine.LevelB(); }
+    void GetWaveData(int16_t* buffer, int32_t count) const override { engine.GetWaveData(buffer, count, msAgo); }
+    int32_t LevelA() const override { return engine.LevelA(msAgo); }
+    int32_t LevelB() const override { return engine.LevelB(msAgo); }
 };
 
 } // namespace
 
-void frmMain::DrawScope(int32_t Mode)
+void frmMain::DrawScope(int32_t Mode, int32_t msAgo)
 {
-    const ScopeEngine engine(DMC);
+    const ScopeEngine engine(DMC, msAgo);
     // The colours are the skin's, read at every frame.
     const ScopeDrawing::Colors colors{state.SpectrumColor1Left, state.SpectrumColor1Right, state.SpectrumColor2, state.SpectrumColor4,
                                       state.SpectrumColor5};

@@ -115,14 +115,17 @@ void frmMain::tmrMain_Timer()
     static TickTimeText elapsed, total;
     lblTime->SetCaption(elapsed.Of(DMC.ElapsedSeconds()));
     lblTotalTime->SetCaption(total.Of(DMC.LengthSeconds()));
+    // The frames of the ticks slept over, where a frame builds on the one before, from what was
+    // heard at their ticks; then this tick's.
+    if (ScopeDrawing::BuildsOnLastFrame(state.SpectrumMode))
+        for (int k = tmrMain->TicksSkipped(); k >= 1; --k)
+            DrawScope(state.SpectrumMode, k * tmrMain->interval());
     DrawScope(state.SpectrumMode);
 
     // Nothing shown changes before the next frame of a drawing scope, the next second of the
     // time label or the knob's next pixel: the timer sleeps until then.
     DisplaySchedule::Facts facts;
-    if (ScopeDrawing::BuildsOnLastFrame(state.SpectrumMode))
-        facts.scopeDue = std::chrono::nanoseconds(0);
-    else if (ScopeDrawing::DrawsFrames(state.SpectrumMode))
+    if (ScopeDrawing::DrawsFrames(state.SpectrumMode))
         facts.scopeDue = PicSpectrum1->UntilShown();
     facts.sliderSettled = Position->Max() == SliderUnits(length) && Position->Value() == SliderUnits(position);
     facts.position = position;

@@ -84,6 +84,7 @@ private slots:
     void undecodableFileEndsAtOnce();
     void harmlessWithoutInit();
     void waveDataAndLevels();
+    void waveDataAndLevelsOfAnEarlierTick();
     void genreNames();
     void pacedNullOutputTakesRealTime();
     void changesAreHeardPromptly();
@@ -756,6 +757,35 @@ void TestDmc::waveDataAndLevels()
     dmc->GetWaveData(wave, 1000);
     QVERIFY(std::all_of(wave, wave + 800, [](int16_t v) { return v == 0; }));
     QCOMPARE(maxDifference(std::vector<int16_t>(wave + 800, wave + 1000), start, 200), 0);
+}
+
+// A display that slept over a tick draws its frame late from what was heard then.
+void TestDmc::waveDataAndLevelsOfAnEarlierTick()
+{
+    auto dmc = engine(44100);
+    dmc->OpenFile(m_twoTones);
+    dmc->Play();
+    // Loud, then silent (after a glide of 441 frames) for the last 2000 frames.
+    std::vector<int16_t> played = samples(testsupport::PumpOutput(*dmc, 3000));
+    dmc->setVolume(0);
+    const std::vector<int16_t> quiet = samples(testsupport::PumpOutput(*dmc, 2000));
+    played.insert(played.end(), quiet.begin(), quiet.end());
+    QCOMPARE(dmc->LevelA(), 0);
+
+    int16_t wave[1000];
+    dmc->GetWaveData(wave, 1000, 50);
+    // The 500 frames that end 2205 frames (50 ms at 44.1 kHz) before the last one heard.
+    const size_t end = played.size() - 2 * 2205;
+    QCOMPARE(maxDifference(std::vector<int16_t>(wave, wave + 1000), played, 1000, 0, end - 1000), 0);
+    int peak = 0;
+    for (size_t i = end - 1000; i < end; i += 2)
+        peak = std::max(peak, std::abs(played[i]));
+    QVERIFY(peak > 16000);
+    QCOMPARE(dmc->LevelA(50), peak >> 8);
+    QVERIFY(dmc->LevelB(50) > 0);
+    // Further back than the song has sounded: silence.
+    dmc->GetWaveData(wave, 1000, 1000);
+    QVERIFY(std::all_of(std::begin(wave), std::end(wave), [](int16_t v) { return v == 0; }));
 }
 
 void TestDmc::genreNames()

@@ -12,6 +12,7 @@
 
 #include "platform/audio/DMC.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <functional>
@@ -31,6 +32,7 @@ private slots:
     void nextKnobValue();
     void wakesForWhatChangesTheDisplay_data();
     void wakesForWhatChangesTheDisplay();
+    void peakBarsSinkAtEveryTick();
 };
 
 namespace {
@@ -185,6 +187,40 @@ void TestDisplayTicks::wakesForWhatChangesTheDisplay()
     QTRY_VERIFY(form->tmrMain->remainingTime() > 3 * period);
     form->showNormal();
     QVERIFY(form->tmrMain->remainingTime() <= period);
+    form->close();
+}
+
+// The peak bars sink by 750 a frame, one frame a tick: the ticks that wait for the screen draw
+// the frames they slept over, so the bars sink as fast as when every tick drew.
+void TestDisplayTicks::peakBarsSinkAtEveryTick()
+{
+    PlayerTestHome home;
+    QVERIFY(MakeMp3(home.File("tone.mp3"), 44100, false, 128, 4.0));
+    home.Write("settings.ini", SettingsText({"Playing=1", "Spectrum=4"}));
+    home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"tone.mp3", 0, "", "", "", ""}}));
+    auto form = LoadPlayer();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->tmrMain->start();
+    // Loud, then two seconds of silence: from then on every frame lowers every bar by 750.
+    Pump(*form, 44100);
+    form->DMC.setVolume(0);
+    Pump(*form, 2 * 44100);
+    // Where the knob has just moved: its next pixel, and the time label's next second, are
+    // further away than the screen's next refresh (the hand-driven engine stands still).
+    QTRY_VERIFY(form->Position->Value() == form->DMC.Position());
+    Pump(*form, int32_t(form->Position->NextValueThatMovesKnob() - form->DMC.Position()));
+    QTRY_VERIFY(form->Position->Value() == form->DMC.Position());
+    form->Peaks.fill(32000 * 4);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(300);
+    const int32_t sunk = 32000 * 4 - form->Peaks[0];
+    const qint64 ticks = clock.elapsed() / 10;
+    // As many frames as ticks; a busy machine delivers some ticks late, which costs frames with
+    // any timer, but not half of them.
+    QVERIFY2(sunk % 750 == 0 && sunk / 750 >= ticks * 3 / 4 && sunk / 750 <= ticks + 1,
+             qPrintable(QString("%1 frames in %2 ticks").arg(sunk / 750).arg(ticks)));
     form->close();
 }
 

@@ -68,6 +68,16 @@ bool SelectItem(QComboBox* list, int item)
     return exists;
 }
 
+// A list of two items (0 the lower, 1 the higher) that the device fixes unless it takes both: to
+// the one it takes, or to the higher when it says it takes neither.
+void LockToDevice(QComboBox* list, bool takesLower, bool takesHigher)
+{
+    if (takesLower && takesHigher)
+        return;
+    SelectItem(list, takesLower && !takesHigher ? 0 : 1);
+    list->setEnabled(false);
+}
+
 void SetSlider(QSlider* slider, int value)
 {
     const QSignalBlocker quiet(slider);
@@ -317,18 +327,7 @@ void frmSettings::Form_Activate()
     SetSlider(sdrPanning, state.Panning);
 
     // 7. A device that takes one sample size (or says neither) fixes it.
-    const bool eight = engine->Hardware8Bit();
-    const bool sixteen = engine->Hardware16Bit();
-    if (sixteen && !eight) {
-        SelectItem(cmbBits, 1);
-        cmbBits->setEnabled(false);
-    } else if (eight && !sixteen) {
-        SelectItem(cmbBits, 0);
-        cmbBits->setEnabled(false);
-    } else if (!eight && !sixteen) {
-        SelectItem(cmbBits, 1);
-        cmbBits->setEnabled(false);
-    }
+    LockToDevice(cmbBits, engine->Hardware8Bit(), engine->Hardware16Bit());
 
     // 8. A device that does not take both rates fixes the rate: to the one of the two it
     //    takes, else as it stands.
@@ -348,18 +347,7 @@ void frmSettings::Form_Activate()
     }
 
     // 9. The channels, as the sample size.
-    const bool mono = engine->HardwareMono();
-    const bool stereo = engine->HardwareStereo();
-    if (stereo && !mono) {
-        SelectItem(cmbStereo, 1);
-        cmbStereo->setEnabled(false);
-    } else if (mono && !stereo) {
-        SelectItem(cmbStereo, 0);
-        cmbStereo->setEnabled(false);
-    } else if (!mono && !stereo) {
-        SelectItem(cmbStereo, 1);
-        cmbStereo->setEnabled(false);
-    }
+    LockToDevice(cmbStereo, engine->HardwareMono(), engine->HardwareStereo());
 
     // 10. The check boxes.
     chkAlwaysTray->setChecked(state.AlwaysTray);

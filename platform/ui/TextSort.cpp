@@ -38,9 +38,27 @@ QString Folded(const QString& text)
     return folded;
 }
 
+// How many of the first `taken` items of the merge of the sorted ranges a and b come from a; the
+// items are all different (`less` is a total order on them).
+template <class Less>
+int64_t TakenFromFirst(const int* a, int64_t m, const int* b, int64_t n, int64_t taken, const Less& less)
+{
+    int64_t low = std::max<int64_t>(0, taken - n), high = std::min(taken, m);
+    while (low < high) {
+        const int64_t i = low + (high - low) / 2;
+        const int64_t j = taken - i;
+        if (j > 0 && less(a[i], b[j - 1]))
+            low = i + 1; // a's item i still comes before b's last one: more of a
+        else
+            high = i;
+    }
+    return low;
+}
+
 // Items 0..keys.size()-1 in the order of their keys, equal keys in the items' order. compare(a, b)
 // answers below, equal or above 0 as QString::compare does. The items are sorted in parts at
-// once, and the parts merged pairwise, each round's pairs at once.
+// once, and the parts merged pairwise; each round's merges are cut into pieces that run at once,
+// so that the last rounds, of few long merges, use every thread too.
 template <class Key, class Compare>
 std::vector<int> OrderOfKeys(const std::vector<Key>& keys, const Compare& compare, QThreadPool& pool)
 {
@@ -60,18 +78,39 @@ std::vector<int> OrderOfKeys(const std::vector<Key>& keys, const Compare& compar
         std::sort(order.begin(), order.end(), less);
         return order;
     }
-    const auto bound = [&](int64_t part) { return order.begin() + int(int64_t(n) * part / parts); };
-    RunBatches(pool, parts, 1, [&](int64_t part, int64_t, int64_t) { std::sort(bound(part), bound(part + 1), less); });
+    const auto bound = [&](int64_t part) { return int64_t(n) * part / parts; };
+    RunBatches(pool, parts, 1, [&](int64_t part, int64_t, int64_t) {
+        std::sort(order.begin() + bound(part), order.begin() + bound(part + 1), less);
+    });
     std::vector<int> merged(static_cast<size_t>(n));
     for (int width = 1; width < parts; width *= 2) {
-        RunBatches(pool, parts / (2 * width), 1, [&](int64_t pair, int64_t, int64_t) {
-            const int64_t first = pair * 2 * width;
-            std::merge(bound(first), bound(first + width), bound(first + width), bound(first + 2 * width),
-                       merged.begin() + (bound(first) - order.begin()), less);
+        const int64_t pairs = parts / (2 * width);
+        const int64_t pieces = parts / pairs; // per merge
+        RunBatches(pool, pairs * pieces, 1, [&](int64_t task, int64_t, int64_t) {
+            const int64_t pair = task / pieces, piece = task % pieces;
+            const int64_t first = bound(pair * 2 * width), middle = bound(pair * 2 * width + width),
+                          end = bound(pair * 2 * width + 2 * width);
+            const int* a = order.data() + first;
+            const int* b = order.data() + middle;
+            const int64_t m = middle - first, length = end - first;
+            const int64_t from = length * piece / pieces, to = length * (piece + 1) / pieces;
+            const int64_t aFrom = TakenFromFirst(a, m, b, end - middle, from, less);
+            const int64_t aTo = TakenFromFirst(a, m, b, end - middle, to, less);
+            std::merge(a + aFrom, a + aTo, b + (from - aFrom), b + (to - aTo), merged.begin() + first + from, less);
         });
         order.swap(merged);
     }
     return order;
+}
+
+// Lets go of the keys on several threads (a million of them hold a million blocks of memory).
+template <class Key>
+void Release(std::vector<Key>& keys, QThreadPool& pool)
+{
+    RunBatches(pool, int64_t(keys.size()), Batch, [&](int64_t, int64_t first, int64_t last) {
+        for (int64_t i = first - 1; i < last; ++i)
+            keys[size_t(i)] = Key();
+    });
 }
 
 // Where each run of equal keys begins in `order`.
@@ -94,11 +133,12 @@ std::vector<int> RunStartsOf(const std::vector<int>& order, const std::vector<Ke
 }
 
 template <class Key, class Compare>
-TextOrder SortKeys(const std::vector<Key>& keys, const Compare& compare, bool descending, QThreadPool& pool)
+TextOrder SortKeys(std::vector<Key>& keys, const Compare& compare, bool descending, QThreadPool& pool)
 {
     TextOrder sorted;
     sorted.Order = OrderOfKeys(keys, compare, pool);
     sorted.RunStarts = RunStartsOf(sorted.Order, keys, compare, pool);
+    Release(keys, pool);
     return descending ? OtherWay(sorted) : sorted;
 }
 

@@ -9,6 +9,7 @@
 // frames heard fall to 0 or rise), as medians and the worst of the rounds, in milliseconds.
 // Then the context switches a second of each of the engine's threads over 3 s of playing,
 // read from /proc.
+#include "ThreadSwitches.h"
 #include "platform/audio/DMC.h"
 
 #include <QCoreApplication>
@@ -60,28 +61,6 @@ bool MakeSong(const QString& path)
                                             "gain -3 | '" LAME_PROGRAM "' --quiet -b 128 - '") +
                                 path.toStdString() + "'";
     return std::system(command.c_str()) == 0 && QFileInfo(path).size() > 0;
-}
-
-// Voluntary plus involuntary context switches of every thread of this process, by thread name.
-std::map<std::string, long> SwitchesByThread()
-{
-    std::map<std::string, long> result;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks.filePath(tid) + "/status");
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        std::string name;
-        long switches = 0;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Name:"))
-                name = line.mid(5).trimmed().toStdString() + " (" + tid.toStdString() + ")";
-            else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                switches += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-        }
-        result[name] = switches;
-    }
-    return result;
 }
 
 struct Figures {
@@ -151,9 +130,9 @@ int main(int argc, char** argv)
 
     // Wake-ups while the song plays on and nobody asks anything.
     constexpr int Seconds = 3;
-    const auto before = SwitchesByThread();
+    const auto before = ThreadSwitches(QStringLiteral("self"));
     std::this_thread::sleep_for(std::chrono::seconds(Seconds));
-    const auto after = SwitchesByThread();
+    const auto after = ThreadSwitches(QStringLiteral("self"));
     std::printf("\ncontext switches a second while playing, by thread (this one sleeps):\n");
     for (const auto& [name, count] : after) {
         const auto was = before.find(name);

@@ -19,6 +19,8 @@
 // The peers are not needed by any test: a peer that is missing is left out and the line that
 // installs it is printed. TAV_BENCH_PLAYER names another TavPlayer to measure (an older build).
 
+#include "ThreadSwitches.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -160,28 +162,6 @@ double CpuSeconds(pid_t pid)
         return -1;
     const double ticks = f[11].toDouble() + f[12].toDouble(); // utime, stime
     return ticks / double(sysconf(_SC_CLK_TCK));
-}
-
-// Context switches (voluntary and not) of each thread of a process, summed by thread name.
-std::map<std::string, double> ThreadSwitches(pid_t pid)
-{
-    std::map<std::string, double> result;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks.filePath(tid) + "/status");
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        std::string name;
-        double switches = 0;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Name:"))
-                name = line.mid(5).trimmed().toStdString();
-            else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                switches += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
-        }
-        result[name] += switches;
-    }
-    return result;
 }
 
 double Now()
@@ -400,84 +380,91 @@ int main(int argc, char** argv)
     std::map<int, std::vector<Sample>> samples;
     for (int round = 0; round < rounds; ++round) {
         for (const Mode& mode : Modes) {
-            WriteFile(home + "/settings.ini", PlayerSettings(mode.spectrum));
-            WriteFile(home + "/current.playlist", OneSongPlaylist(song));
-            WriteFile(qhome + "/.qmmp/qmmprc", QmmpSettings(mode.qmmpVis));
-            WriteFile(ahome + "/.config/audacious/config", AudaciousConfig(mode.audaciousVis));
+            // A run whose player did not come up (an X server that another run took over) is
+            // made again, twice at most.
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                WriteFile(home + "/settings.ini", PlayerSettings(mode.spectrum));
+                WriteFile(home + "/current.playlist", OneSongPlaylist(song));
+                WriteFile(qhome + "/.qmmp/qmmprc", QmmpSettings(mode.qmmpVis));
+                WriteFile(ahome + "/.config/audacious/config", AudaciousConfig(mode.audaciousVis));
 
-            XServer x[ProgramCount];
-            bool started = true;
-            for (int p = 0; p < ProgramCount; ++p)
-                if (have[p]) {
-                    x[p] = StartXvfb();
-                    started = started && x[p].pid > 0;
+                XServer x[ProgramCount];
+                bool started = true;
+                for (int p = 0; p < ProgramCount; ++p)
+                    if (have[p]) {
+                        x[p] = StartXvfb();
+                        started = started && x[p].pid > 0;
+                    }
+                if (!started) {
+                    std::fprintf(stderr, "cannot start Xvfb\n");
+                    for (const XServer& server : x)
+                        End(server.pid);
+                    return 1;
                 }
-            if (!started) {
-                std::fprintf(stderr, "cannot start Xvfb\n");
-                for (const XServer& server : x)
-                    End(server.pid);
-                return 1;
-            }
-            const std::string run = scratch.filePath("run").toStdString();
-            pid_t pid[ProgramCount] = {-1, -1, -1};
-            pid[Player] = Spawn({playerProgram},
-                                {"DISPLAY=" + x[Player].display, "QT_QPA_PLATFORM=xcb", "TAV_AUDIO_OUTPUT=null",
-                                 "TAVPLAYER_HOME=" + home.toStdString(), "TAV_COM_REGISTRY=" + registry,
-                                 "HOME=" + home.toStdString(), "XDG_RUNTIME_DIR=" + run},
-                                scratch.filePath("player.log").toStdString());
-            if (have[Qmmp])
-                pid[Qmmp] = Spawn({"qmmp", song.toStdString()},
-                                  {"DISPLAY=" + x[Qmmp].display, "QT_QPA_PLATFORM=xcb", "HOME=" + qhome.toStdString(),
-                                   "XDG_RUNTIME_DIR=" + run, "XDG_CONFIG_HOME=" + qhome.toStdString() + "/.config"},
-                                  scratch.filePath("qmmp.log").toStdString());
-            if (have[Audacious])
-                pid[Audacious] = Spawn({"audacious", song.toStdString()},
-                                       {"DISPLAY=" + x[Audacious].display, "QT_QPA_PLATFORM=xcb",
-                                        "HOME=" + ahome.toStdString(), "XDG_RUNTIME_DIR=" + run,
-                                        "XDG_CONFIG_HOME=" + ahome.toStdString() + "/.config", "SDL_AUDIODRIVER=dummy",
-                                        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + run + "/no-bus"},
-                                       scratch.filePath("audacious.log").toStdString());
-            std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
-            const double t0 = Now();
-            double cpu0[ProgramCount], xcpu0[ProgramCount];
-            std::map<std::string, double> switches0[ProgramCount];
-            for (int p = 0; p < ProgramCount; ++p) {
-                cpu0[p] = CpuSeconds(pid[p]);
-                xcpu0[p] = CpuSeconds(x[p].pid);
-                switches0[p] = ThreadSwitches(pid[p]);
-            }
-            std::this_thread::sleep_for(std::chrono::seconds(seconds));
-            Sample s;
-            const double span = Now() - t0;
-            for (int p = 0; p < ProgramCount; ++p) {
-                if (!have[p])
-                    continue;
-                const double cpu1 = CpuSeconds(pid[p]), xcpu1 = CpuSeconds(x[p].pid);
-                const std::map<std::string, double> switches1 = ThreadSwitches(pid[p]);
-                if (!Alive(pid[p])) {
-                    std::fprintf(stderr, "%s ended early (mode %s); see its log\n", ProgramNames[p], mode.name);
-                    continue;
+                const std::string run = scratch.filePath("run").toStdString();
+                pid_t pid[ProgramCount] = {-1, -1, -1};
+                pid[Player] = Spawn({playerProgram},
+                                    {"DISPLAY=" + x[Player].display, "QT_QPA_PLATFORM=xcb", "TAV_AUDIO_OUTPUT=null",
+                                     "TAVPLAYER_HOME=" + home.toStdString(), "TAV_COM_REGISTRY=" + registry,
+                                     "HOME=" + home.toStdString(), "XDG_RUNTIME_DIR=" + run},
+                                    scratch.filePath("player.log").toStdString());
+                if (have[Qmmp])
+                    pid[Qmmp] = Spawn({"qmmp", song.toStdString()},
+                                      {"DISPLAY=" + x[Qmmp].display, "QT_QPA_PLATFORM=xcb", "HOME=" + qhome.toStdString(),
+                                       "XDG_RUNTIME_DIR=" + run, "XDG_CONFIG_HOME=" + qhome.toStdString() + "/.config"},
+                                      scratch.filePath("qmmp.log").toStdString());
+                if (have[Audacious])
+                    pid[Audacious] = Spawn({"audacious", song.toStdString()},
+                                           {"DISPLAY=" + x[Audacious].display, "QT_QPA_PLATFORM=xcb",
+                                            "HOME=" + ahome.toStdString(), "XDG_RUNTIME_DIR=" + run,
+                                            "XDG_CONFIG_HOME=" + ahome.toStdString() + "/.config", "SDL_AUDIODRIVER=dummy",
+                                            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + run + "/no-bus"},
+                                           scratch.filePath("audacious.log").toStdString());
+                std::this_thread::sleep_for(std::chrono::seconds(WarmUpSeconds));
+                const double t0 = Now();
+                double cpu0[ProgramCount], xcpu0[ProgramCount];
+                std::map<std::string, double> switches0[ProgramCount];
+                for (int p = 0; p < ProgramCount; ++p) {
+                    cpu0[p] = CpuSeconds(pid[p]);
+                    xcpu0[p] = CpuSeconds(x[p].pid);
+                    switches0[p] = ThreadSwitches(QString::number(pid[p]));
                 }
-                s.cpu[p] = Share(cpu0[p], cpu1, span);
-                s.xcpu[p] = Share(xcpu0[p], xcpu1, span);
-                double total = 0;
-                for (const auto& [name, count] : switches1) {
-                    const auto was = switches0[p].find(name);
-                    const double rate = (count - (was == switches0[p].end() ? 0 : was->second)) / span;
-                    total += rate;
-                    if (p == Player)
-                        s.playerThreads[name] = rate;
+                std::this_thread::sleep_for(std::chrono::seconds(seconds));
+                Sample s;
+                const double span = Now() - t0;
+                for (int p = 0; p < ProgramCount; ++p) {
+                    if (!have[p])
+                        continue;
+                    const double cpu1 = CpuSeconds(pid[p]), xcpu1 = CpuSeconds(x[p].pid);
+                    const std::map<std::string, double> switches1 = ThreadSwitches(QString::number(pid[p]));
+                    if (!Alive(pid[p])) {
+                        std::fprintf(stderr, "%s ended early (mode %s); see its log\n", ProgramNames[p], mode.name);
+                        continue;
+                    }
+                    s.cpu[p] = Share(cpu0[p], cpu1, span);
+                    s.xcpu[p] = Share(xcpu0[p], xcpu1, span);
+                    double total = 0;
+                    for (const auto& [name, count] : switches1) {
+                        const auto was = switches0[p].find(name);
+                        const double rate = (count - (was == switches0[p].end() ? 0 : was->second)) / span;
+                        total += rate;
+                        if (p == Player)
+                            s.playerThreads[name] = rate;
+                    }
+                    s.wakeups[p] = total;
                 }
-                s.wakeups[p] = total;
+                for (int p = 0; p < ProgramCount; ++p) {
+                    End(pid[p]);
+                    End(x[p].pid);
+                }
+                std::fprintf(stderr, "round %d, %-15s player %5.2f %% (%4.0f/s)  qmmp %5.2f %% (%4.0f/s)  audacious %5.2f %% (%4.0f/s)\n",
+                             round + 1, mode.name, s.cpu[Player], s.wakeups[Player], s.cpu[Qmmp], s.wakeups[Qmmp],
+                             s.cpu[Audacious], s.wakeups[Audacious]);
+                if (s.cpu[Player] >= 0 || attempt == 2) {
+                    samples[mode.spectrum].push_back(s);
+                    break;
+                }
             }
-            for (int p = 0; p < ProgramCount; ++p) {
-                End(pid[p]);
-                End(x[p].pid);
-            }
-            samples[mode.spectrum].push_back(s);
-            std::fprintf(stderr, "round %d, %-15s player %5.2f %% (%4.0f/s)  qmmp %5.2f %% (%4.0f/s)  audacious %5.2f %% (%4.0f/s)\n",
-                         round + 1, mode.name, s.cpu[Player], s.wakeups[Player], s.cpu[Qmmp], s.wakeups[Qmmp],
-                         s.cpu[Audacious], s.wakeups[Audacious]);
         }
     }
 

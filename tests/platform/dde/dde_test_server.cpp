@@ -46,6 +46,10 @@ int main(int argc, char** argv)
 
     std::vector<int> held;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    // In the sanitizer build, the first check of a member call on a type reads the object's
+    // type through a pipe, which a process without descriptors cannot make: the server's notifier
+    // type is checked here, while there are descriptors.
+    input.setEnabled(true);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char line[64] = {};
         const ssize_t got = read(STDIN_FILENO, line, sizeof line - 1);

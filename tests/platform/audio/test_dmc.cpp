@@ -3,6 +3,7 @@
 #include "AudioFixtures.h"
 #include "ManualEngine.h"
 #include "platform/audio/DMC.h"
+#include "platform/audio/AudioOutput.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
+#include <mutex>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -50,6 +53,58 @@ QByteArray pumpAll(DMC &dmc, int block = 1000, int limit = 10'000'000)
     return all;
 }
 
+// An output whose one device takes frames back as the null output does, and keeps what was
+// written and not taken back: what the listener got. It is heard at the pace the test sets.
+class RecordingOutput : public AudioOutput {
+public:
+    struct Sink : AudioSink {
+        MixFormat fmt;
+        size_t buffer;
+        std::mutex mutex;
+        std::vector<int16_t> record; // stereo 16-bit frames
+        std::atomic<int64_t> heard{0}, written{0};
+        Sink(const MixFormat &f, size_t frames) : fmt(f), buffer(frames) {}
+        MixFormat format() const override { return fmt; }
+        QString name() const override { return QStringLiteral("record"); }
+        size_t bufferFrames() const override { return buffer; }
+        long writable() override { return static_cast<long>(buffer) - pending(); }
+        long write(const uint8_t *data, size_t frames) override
+        {
+            const long n = std::min<long>(static_cast<long>(frames), writable());
+            if (n <= 0)
+                return 0;
+            std::lock_guard lock(mutex);
+            const auto *samples = reinterpret_cast<const int16_t *>(data);
+            record.insert(record.end(), samples, samples + n * 2);
+            written += n;
+            return n;
+        }
+        long pending() override { return static_cast<long>(written - std::min<int64_t>(heard, written)); }
+        void discard() override { takeBack(pending()); }
+        void finish() override {}
+        bool drained() override { return pending() == 0; }
+        bool rewinds() const override { return true; }
+        long rewind(size_t frames) override { return takeBack(std::min<long>(static_cast<long>(frames), pending())); }
+        long takeBack(long n)
+        {
+            std::lock_guard lock(mutex);
+            record.resize(record.size() - static_cast<size_t>(n) * 2);
+            written -= n;
+            return n;
+        }
+    };
+
+    std::vector<alsa::OutputDeviceInfo> devices() override { return {}; }
+    DeviceCapabilities capabilities(const std::string &) override { return DeviceCapabilities::nullOutput(); }
+    std::unique_ptr<AudioSink> open(const std::string &, const MixFormat &wanted, double) override
+    {
+        auto made = std::make_unique<Sink>(wanted, static_cast<size_t>(wanted.rate / 2));
+        sink = made.get();
+        return made;
+    }
+    Sink *sink = nullptr;
+};
+
 int maxDifference(const std::vector<int16_t> &a, const std::vector<int16_t> &b, size_t count,
                   size_t offsetA = 0, size_t offsetB = 0)
 {
@@ -88,6 +143,7 @@ private slots:
     void genreNames();
     void pacedNullOutputTakesRealTime();
     void changesAreHeardPromptly();
+    void changeRendersTheUnheardAgain();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -889,6 +945,61 @@ void TestDmc::changesAreHeardPromptly()
                  qPrintable(QString("%1: heard after %2 ms").arg(step.name).arg(clock.elapsed())));
         QVERIFY(dmc.IsPlaying());
     }
+}
+
+// On a device that takes frames back, a change of volume takes back what lies beyond the latency
+// and renders it again: the listener gets every frame of the song once, in order, at the old
+// volume up to a point within the latency of the change and at the new one after the glide.
+void TestDmc::changeRendersTheUnheardAgain()
+{
+    // What the song is at each volume: pumped from the manual output.
+    const auto reference = [this](int volume) {
+        auto dmc = engine(44100);
+        dmc->setVolume(volume);
+        dmc->OpenFile(m_longTone);
+        dmc->Play();
+        return samples(pumpAll(*dmc));
+    };
+    const std::vector<int16_t> loud = reference(100), soft = reference(50);
+
+    const auto output = std::make_shared<RecordingOutput>();
+    DMC dmc;
+    QSignalSpy status(&dmc, &DMC::StatusEvent);
+    dmc.setOutput(output);
+    dmc.Init(0, 44100, false, false);
+    RecordingOutput::Sink &sink = *output->sink;
+    dmc.OpenFile(m_longTone);
+    dmc.Play();
+    // Heard at the real-time pace; half a second in, with a tenth to half a second in the
+    // device, the volume halves. The position is what is heard, before the change and after it.
+    QElapsedTimer clock;
+    clock.start();
+    int64_t changedAt = -1;
+    while (status.isEmpty() && clock.elapsed() < 20000) {
+        const int64_t now = clock.elapsed() * 44100 / 1000;
+        sink.heard = std::min<int64_t>(now, sink.written);
+        if (changedAt < 0 && now >= 22050) {
+            QVERIFY(sink.written - sink.heard >= 4410);
+            changedAt = sink.heard;
+            dmc.setVolume(50);
+        }
+        if (status.isEmpty() && sink.heard < sink.written)
+            QCOMPARE(dmc.Position(), sink.heard.load());
+        QTest::qWait(2);
+    }
+    QCOMPARE(status.count(), 1);
+    std::lock_guard lock(sink.mutex);
+    const std::vector<int16_t> &got = sink.record;
+    QCOMPARE(got.size(), loud.size());
+    // The last frame that is as loud as before lies within three quarters of the latency.
+    size_t same = 0;
+    while (same < got.size() && got[same] == loud[same])
+        ++same;
+    const int64_t switched = static_cast<int64_t>(same / 2);
+    QVERIFY2(switched >= changedAt && switched <= changedAt + 2000,
+             qPrintable(QString("%1 after %2").arg(switched).arg(changedAt)));
+    const size_t glide = 2 * (441 + 2);
+    QCOMPARE(maxDifference(got, soft, got.size() - same - glide, same + glide, same + glide), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDmc)

@@ -111,16 +111,18 @@ int64_t OutputTimeline::fileFrameAt(int64_t outFrame) const
 void OutputTimeline::recent(int64_t upTo, size_t frames, int16_t *stereo) const
 {
     const int64_t first = upTo - static_cast<int64_t>(frames);
-    const int64_t kept = m_end - static_cast<int64_t>(m_capacity);
-    for (size_t i = 0; i < frames; ++i) {
-        const int64_t f = first + static_cast<int64_t>(i);
-        if (f < 0 || f < kept || f >= m_end || m_capacity == 0) {
-            stereo[i * 2] = 0;
-            stereo[i * 2 + 1] = 0;
-        } else {
-            const size_t at = static_cast<size_t>(f % static_cast<int64_t>(m_capacity));
-            stereo[i * 2] = m_ring[at * 2];
-            stereo[i * 2 + 1] = m_ring[at * 2 + 1];
-        }
+    // Frames never rendered or no longer kept are silence; the rest come from the ring in at
+    // most two pieces.
+    const int64_t from = std::clamp<int64_t>(std::max<int64_t>(m_end - static_cast<int64_t>(m_capacity), 0),
+                                             first, upTo);
+    const int64_t to = std::clamp<int64_t>(m_end, from, upTo);
+    std::fill(stereo, stereo + frames * 2, int16_t(0));
+    if (m_capacity == 0)
+        return;
+    for (int64_t f = from; f < to;) {
+        const size_t at = static_cast<size_t>(f % static_cast<int64_t>(m_capacity));
+        const size_t n = std::min(static_cast<size_t>(to - f), m_capacity - at);
+        std::memcpy(stereo + (f - first) * 2, &m_ring[at * 2], n * 2 * sizeof(int16_t));
+        f += static_cast<int64_t>(n);
     }
 }

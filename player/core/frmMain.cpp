@@ -201,7 +201,7 @@ QIcon frmMain::TrayIconPicture(int index) const
 
 bool frmMain::event(QEvent* event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)
+    if (tmrMain && (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
         tmrMain->WakeSoon();
     return ui::BorderlessForm::event(event);
 }

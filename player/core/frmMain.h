@@ -99,7 +99,7 @@ public:
     ui::PictureBox* Keys;             // holds the keyboard focus (beyond the design's right edge)
 
     // --- Timers (running from construction) ----------------------------------------------------
-    ui::TickTimer* tmrMain;           // 10 ms; sleeps over the ticks that would show nothing new
+    ui::TickTimer* tmrMain = nullptr; // 10 ms; sleeps over the ticks that would show nothing new
     QTimer* tmrCounter;               // 1000 ms
 
     // --- Tray icon pictures: imlIcons[0] is TrayIcon(1), picture 1 of 18 ----------------------

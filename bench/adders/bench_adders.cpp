@@ -288,12 +288,11 @@ int main(int argc, char** argv)
     state.CurrentSkin = "Platinum";
     state.SubdirsEnabled = true;
     state.NoID3 = false;
-    frmMain main;
+    ui::FakeDialogService dialogs;
+    frmMain main(dialogs);
     main.LoadSkin(state.CurrentSkin);
     frmPlaylist& pl = *main.PlaylistForm;
     pl.show();
-    ui::FakeDialogService dialogs;
-    ui::ScopedDialogService scoped(dialogs);
 
     // ---- The whole folder command against TagLib on the same files ----------------------------
     int64_t taglibSeconds = 0;

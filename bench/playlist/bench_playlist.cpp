@@ -112,10 +112,9 @@ int main(int argc, char** argv)
         return 1;
     }
     ui::FakeDialogService dialogs;
-    ui::ScopedDialogService scoped(dialogs);
     state.CurrentSkin = "Platinum";
 
-    auto main = std::make_unique<frmMain>();
+    auto main = std::make_unique<frmMain>(dialogs);
     main->LoadSkin(state.CurrentSkin);
     frmPlaylist& pl = *main->PlaylistForm;
     pl.show();

@@ -21,8 +21,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A message would wait for a user: it is answered at once and reported.
     ui::FakeDialogService dialogs;
-    ui::ScopedDialogService scoped(dialogs);
-    frmMain form;
+    frmMain form(dialogs);
     form.Form_Load();
     if (form.Unloaded())
         return 2;

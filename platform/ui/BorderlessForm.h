@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QString>
 
+#include <utility>
+
 namespace ui {
 
 class BorderlessForm : public MouseControl {
@@ -51,11 +53,12 @@ signals:
     void Unload();
 
 protected:
-    // A new control of the window at its design place, with its name as its object name.
-    template <class Control>
-    Control* MakeControl(const char* name, const QRect& place)
+    // A new control of the window at its design place, with its name as its object name; `args`
+    // go to the control's constructor before the window, its parent.
+    template <class Control, class... Args>
+    Control* MakeControl(const char* name, const QRect& place, Args&&... args)
     {
-        auto* control = new Control(this);
+        auto* control = new Control(std::forward<Args>(args)..., this);
         control->setObjectName(QString::fromLatin1(name));
         control->setGeometry(place);
         return control;

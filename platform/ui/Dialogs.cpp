@@ -9,8 +9,6 @@
 namespace ui {
 namespace {
 
-DialogService* g_service = nullptr;
-
 // A new call of the fake, recorded with what every kind has; the caller fills in the rest.
 FakeDialogService::Call& Record(std::vector<FakeDialogService::Call>& calls, FakeDialogService::Kind kind,
                                 QWidget* owner, const QString& title)
@@ -182,17 +180,6 @@ QString DialogService::BrowseFolder(QWidget* owner, const QString& title, const 
     return dialog.selectedFiles().value(0);
 }
 
-DialogService& Dialogs()
-{
-    static DialogService qtService;
-    return g_service ? *g_service : qtService;
-}
-
-void SetDialogService(DialogService* service)
-{
-    g_service = service;
-}
-
 MsgResult FakeDialogService::MessageBox(QWidget* owner, const QString& text, const QString& title, MsgIcon icon,
                                         MsgButtons buttons)
 {
@@ -245,16 +232,6 @@ void FakeDialogService::Clear()
     openAnswers.clear();
     saveAnswers.clear();
     folderAnswers.clear();
-}
-
-ScopedDialogService::ScopedDialogService(DialogService& service) : previous_(g_service)
-{
-    g_service = &service;
-}
-
-ScopedDialogService::~ScopedDialogService()
-{
-    g_service = previous_;
 }
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes and file/folder dialogs behind one small service, so that tests can replace the
-// real Qt dialogs with a scripted fake.
+// Message boxes and file/folder dialogs behind one small service. The program makes the real Qt
+// service and hands it to its windows by constructor; tests hand them a scripted fake instead.
 
 #include <QString>
 #include <QStringList>
@@ -39,11 +39,6 @@ public:
     // Folder chooser starting at rootDir ("" for the whole tree). Returns "" when cancelled.
     virtual QString BrowseFolder(QWidget* owner, const QString& title, const QString& rootDir);
 };
-
-// The service in use: the Qt one unless SetDialogService installed another.
-DialogService& Dialogs();
-// Installs a service (not owned); nullptr goes back to the Qt one.
-void SetDialogService(DialogService* service);
 
 // Name filters with every pattern made case-insensitive ("*.mp3" becomes "*.[mM][pP]3") and "*.*"
 // made "*", for Qt's case-sensitive file dialogs.
@@ -84,18 +79,6 @@ public:
     // Calls of one kind, in order.
     std::vector<Call> CallsOf(Kind kind) const;
     void Clear();
-};
-
-// Installs a fake for the lifetime of a scope and restores the previous service after it.
-class ScopedDialogService {
-public:
-    explicit ScopedDialogService(DialogService& service);
-    ~ScopedDialogService();
-    ScopedDialogService(const ScopedDialogService&) = delete;
-    ScopedDialogService& operator=(const ScopedDialogService&) = delete;
-
-private:
-    DialogService* previous_;
 };
 
 } // namespace ui

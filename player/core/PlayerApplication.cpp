@@ -7,7 +7,10 @@
 #include <new>
 #include <stdexcept>
 
-PlayerApplication::PlayerApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+PlayerApplication::PlayerApplication(int& argc, char** argv, ui::DialogService& dialogs)
+    : QApplication(argc, argv), dialogs_(dialogs)
+{
+}
 
 bool PlayerApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -45,8 +48,8 @@ void PlayerApplication::EndOnFailure(const std::exception_ptr& failure)
     // The message box needs memory too; without it the line above has said it.
     try {
         if (!text.isEmpty())
-            ui::Dialogs().MessageBox(nullptr, text, QStringLiteral("Tav Player"), ui::MsgIcon::Critical,
-                                     ui::MsgButtons::Ok);
+            dialogs_.MessageBox(nullptr, text, QStringLiteral("Tav Player"), ui::MsgIcon::Critical,
+                                ui::MsgButtons::Ok);
     } catch (...) {
     }
     // Nothing more runs: whatever the failure left half done is not saved over the user's files.

@@ -9,9 +9,14 @@
 
 #include <exception>
 
+namespace ui {
+class DialogService;
+}
+
 class PlayerApplication : public QApplication {
 public:
-    PlayerApplication(int& argc, char** argv);
+    // The failure's message box is one of `dialogs`, which outlives the application object.
+    PlayerApplication(int& argc, char** argv, ui::DialogService& dialogs);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -19,5 +24,8 @@ public:
     static QString FailureText(const std::exception_ptr& failure);
     // Writes the message to standard error, shows it in a message box when one can be shown, and
     // ends the program at once with exit code 70.
-    [[noreturn]] static void EndOnFailure(const std::exception_ptr& failure);
+    [[noreturn]] void EndOnFailure(const std::exception_ptr& failure);
+
+private:
+    ui::DialogService& dialogs_;
 };

@@ -24,9 +24,9 @@ const EngineStatus& frmMain::EngineState() const
     return engineAnswers_;
 }
 
-frmMain::frmMain(const EngineStatus* engineStatus, QWidget* parent)
-    : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this, *this)),
-      engineStandIn_(engineStatus)
+frmMain::frmMain(ui::DialogService& dialogs, const EngineStatus* engineStatus, QWidget* parent)
+    : ui::BorderlessForm(false, parent), PlaylistForm(new frmPlaylist(*this, *this, dialogs)),
+      engineStandIn_(engineStatus), dialogs_(dialogs)
 {
     setObjectName("frmMain");
     resize(DesignWidthTwips / 15, DesignHeightTwips / 15);
@@ -69,8 +69,8 @@ void frmMain::BuildControls()
     lblInfo = MakeControl<ui::SkinLabel>("lblInfo", QRect(8, 68, 216, 14));
     lblTime = MakeControl<ui::SkinLabel>("lblTime", QRect(232, 8, 52, 18));
     lblTotalTime = MakeControl<ui::SkinLabel>("lblTotalTime", QRect(288, 8, 52, 18));
-    Position = MakeControl<PicScroll>("Position", QRect(8, 104, 170, 10));
-    Volume = MakeControl<PicScroll>("Volume", QRect(232, 134, 110, 10));
+    Position = MakeControl<PicScroll>("Position", QRect(8, 104, 170, 10), dialogs_);
+    Volume = MakeControl<PicScroll>("Volume", QRect(232, 134, 110, 10), dialogs_);
     imgClose = MakeControl<ui::ImageControl>("imgClose", QRect(328, 30, 16, 16));
     imgMinimize = MakeControl<ui::ImageControl>("imgMinimize", QRect(308, 30, 16, 16));
     imgPrev = MakeControl<ui::ImageControl>("imgPrev", QRect(8, 130, 24, 20));

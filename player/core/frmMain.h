@@ -50,6 +50,9 @@ class frmPitch;
 class frmPlaylist;
 class frmSettings;
 class frmSkin;
+namespace ui {
+class DialogService;
+}
 
 class frmMain : public ui::BorderlessForm, public PlaybackControl, public MainWindowCommands, public DdeCommands {
     Q_OBJECT
@@ -65,8 +68,9 @@ public:
     // (hidden), the tray icons and the two timers, which run from here on; then connects the
     // handlers. Settings, skin and engine are applied by the start-up. `engineStatus`, when given,
     // answers in place of the engine what the skin and the buttons ask (EngineState); it
-    // outlives the window.
-    explicit frmMain(const EngineStatus* engineStatus = nullptr, QWidget* parent = nullptr);
+    // outlives the window. The window, and every window it makes, shows its dialogs and messages
+    // through `dialogs`, which outlives them.
+    explicit frmMain(ui::DialogService& dialogs, const EngineStatus* engineStatus = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // --- Controls, bottom to top -------------------------------------------------------------
@@ -306,6 +310,7 @@ private:
     };
     const EngineAnswers engineAnswers_{DMC};
     const EngineStatus* const engineStandIn_;
+    ui::DialogService& dialogs_;
 
     ui::DialogSlot<frmAbout> aboutDialog_;
     ui::DialogSlot<frmSettings> settingsDialog_;

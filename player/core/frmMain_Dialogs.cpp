@@ -22,7 +22,7 @@ frmAbout& frmMain::AboutDialog()
 
 frmSettings& frmMain::SettingsDialog()
 {
-    return settingsDialog_.Get([this] { return new frmSettings(*this); });
+    return settingsDialog_.Get([this] { return new frmSettings(*this, dialogs_); });
 }
 
 frmSkin& frmMain::SkinDialog()

@@ -292,13 +292,13 @@ void frmMain::LoadSkin(QString& skin)
                       HintOf(CurrentSection) +
                       "There could be spelling mistakes in the ini-file. Correct the error and try again.\r\n\r\n";
     if (skin != DefaultSkin) {
-        ui::Dialogs().MessageBox(this, message + "The Default skin, 'Platinum' will be loaded.", "Skin Error",
-                                 ui::MsgIcon::Critical, ui::MsgButtons::Ok);
+        dialogs_.MessageBox(this, message + "The Default skin, 'Platinum' will be loaded.", "Skin Error",
+                            ui::MsgIcon::Critical, ui::MsgButtons::Ok);
         state.CurrentSkin = DefaultSkin;
         LoadSkin(state.CurrentSkin);
         return;
     }
     // The default skin itself cannot be applied: the program ends.
-    ui::Dialogs().MessageBox(this, message, "Skin Error", ui::MsgIcon::Critical, ui::MsgButtons::Ok);
+    dialogs_.MessageBox(this, message, "Skin Error", ui::MsgIcon::Critical, ui::MsgButtons::Ok);
     close();
 }

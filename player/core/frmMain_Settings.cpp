@@ -142,10 +142,10 @@ void frmMain::LoadSettings()
     } catch (const SettingRefused&) {
     }
 
-    ui::Dialogs().MessageBox(this,
-                             "There was an error when trying to load settings from " + AppPath() +
-                                 "/settings.ini. Default will be used.",
-                             "Load Error", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
+    dialogs_.MessageBox(this,
+                        "There was an error when trying to load settings from " + AppPath() +
+                            "/settings.ini. Default will be used.",
+                        "Load Error", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
     state.DeviceNum = -1;
     state.Mixing44100 = true;
     state.MixingStereo = true;

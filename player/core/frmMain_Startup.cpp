@@ -191,8 +191,8 @@ void frmMain::Form_Load()
     // 14. The command line: "-dev" alone writes the device report.
     if (vb::Trim(Command) == QLatin1String("-dev")) {
         if (WriteDeviceReport(DMC, AppPath() + "/device.txt"))
-            ui::Dialogs().MessageBox(this, "Device info for currently selected device written to device.txt",
-                                     "Device info written", ui::MsgIcon::Information, ui::MsgButtons::Ok);
+            dialogs_.MessageBox(this, "Device info for currently selected device written to device.txt",
+                                "Device info written", ui::MsgIcon::Information, ui::MsgButtons::Ok);
     }
 
     // 15. Auto-play of the row saved as current (0 lets Play pick the first one).

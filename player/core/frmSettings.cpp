@@ -86,8 +86,8 @@ void SetSlider(QSlider* slider, int value)
 
 } // namespace
 
-frmSettings::frmSettings(frmMain& main)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main)
+frmSettings::frmSettings(frmMain& main, ui::DialogService& dialogs)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -466,9 +466,9 @@ void frmSettings::cmdInactive_Click()
 
 void frmSettings::cmdBrowse_Click()
 {
-    const QStringList chosen = ui::Dialogs().OpenFiles(this, QStringLiteral("Select Program"),
-                                                       {QStringLiteral("Programs (*.exe *.bat *.com)")}, QString(),
-                                                       false);
+    const QStringList chosen = dialogs_.OpenFiles(this, QStringLiteral("Select Program"),
+                                                  {QStringLiteral("Programs (*.exe *.bat *.com)")}, QString(),
+                                                  false);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     txtLocation->setText(chosen.first());

@@ -23,14 +23,17 @@ class QStackedLayout;
 class QTabBar;
 
 class frmMain;
+namespace ui {
+class DialogService;
+}
 
 class frmSettings : public QDialog {
     Q_OBJECT
 public:
     // Made hidden by the main window `main` at its first use, a top-level window without a Qt
     // parent; what the dialog changes while the program runs it applies to `main` and its
-    // engine, and `main`'s unload destroys it.
-    explicit frmSettings(frmMain& main);
+    // engine, and `main`'s unload destroys it. Its file dialog is one of `dialogs`.
+    frmSettings(frmMain& main, ui::DialogService& dialogs);
     ~frmSettings() override;
 
     // Client size in twips.
@@ -97,6 +100,7 @@ protected:
 
 private:
     frmMain& main_;
+    ui::DialogService& dialogs_;
 
     QWidget* BuildGeneralPage();
     QWidget* BuildDevicePage();

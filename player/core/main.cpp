@@ -4,6 +4,7 @@
 #include "core/frmMain.h"
 #include "shared/AppState.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/DisplayCheck.h"
 #include "platform/ui/SessionEnd.h"
 
@@ -28,13 +29,15 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 
+    // The real message boxes and file dialogs, handed to the application object and the windows.
+    ui::DialogService dialogs;
     // A failure that nothing handles ends the program here, with a message that names it.
-    PlayerApplication app(argc, argv);
+    PlayerApplication app(argc, argv, dialogs);
     // The hidden windows (DDE, menus) and the playlist window do not keep the program alive, and
     // a main window hidden in the tray still does: the program ends when the main window unloads.
     app.setQuitOnLastWindowClosed(false);
 
-    frmMain form;
+    frmMain form(dialogs);
     form.Command = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     QObject::connect(&form, &ui::BorderlessForm::Unload, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
@@ -50,7 +53,7 @@ int main(int argc, char* argv[])
     try {
         form.Form_Load();
     } catch (...) {
-        PlayerApplication::EndOnFailure(std::current_exception());
+        app.EndOnFailure(std::current_exception());
     }
     starting = false;
     if (form.Unloaded())

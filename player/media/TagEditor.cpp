@@ -213,9 +213,9 @@ bool IsReadOnly(const QString& path)
     return attributes != -1 && (attributes & 1) != 0;
 }
 
-void WriteError(QWidget* owner, const QString& text)
+void WriteError(ui::DialogService& dialogs, QWidget* owner, const QString& text)
 {
-    ui::Dialogs().MessageBox(owner, text, QStringLiteral("Write Error"), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
+    dialogs.MessageBox(owner, text, QStringLiteral("Write Error"), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
 }
 
 // The row that shows record `target.Record`: its row of the load when that still holds the
@@ -416,11 +416,11 @@ TagEditor::SaveResult TagEditor::Save(Fields& f, const PlaylistLink& playlist, Q
             const QString loadedText =
                 QStringLiteral("Tags cannot be changed on MP3's while playing them.");
             if (!multi) {
-                ui::Dialogs().MessageBox(owner, "The selected MP3 is currently loaded by the player. " + loadedText,
-                                         QStringLiteral("Warning"), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
+                dialogs_.MessageBox(owner, "The selected MP3 is currently loaded by the player. " + loadedText,
+                                    QStringLiteral("Warning"), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
                 return SaveResult::Stopped;
             }
-            const ui::MsgResult answer = ui::Dialogs().MessageBox(
+            const ui::MsgResult answer = dialogs_.MessageBox(
                 owner,
                 "One of the selected MP3's are currently loaded by the player. " + loadedText + kCrLf2 +
                     "Press OK to continue saving the other MP3's or Cancel to abort.",
@@ -432,9 +432,9 @@ TagEditor::SaveResult TagEditor::Save(Fields& f, const PlaylistLink& playlist, Q
             const QString rest = multi ? QStringLiteral("Press retry to try again or cancel to continue with the next file.")
                                        : QStringLiteral("Press retry to try again or cancel to abort the save.");
             const ui::MsgResult answer =
-                ui::Dialogs().MessageBox(owner, "The file " + winfs::DisplayPath(t.Path) + " is read-only." + kCrLf2 + rest,
-                                         QStringLiteral("Read-only file"), ui::MsgIcon::Exclamation,
-                                         ui::MsgButtons::RetryCancel);
+                dialogs_.MessageBox(owner, "The file " + winfs::DisplayPath(t.Path) + " is read-only." + kCrLf2 + rest,
+                                    QStringLiteral("Read-only file"), ui::MsgIcon::Exclamation,
+                                    ui::MsgButtons::RetryCancel);
             if (answer != ui::MsgResult::Retry)
                 break;
         }
@@ -490,11 +490,11 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
             r.Title = grabbed;
         v1Done = modID3v1::WriteID3v1(t.Path, r);
         if (!v1Done)
-            WriteError(owner, "Could not write ID3v1 tag to " + winfs::DisplayPath(t.Path) + ".");
+            WriteError(dialogs_, owner, "Could not write ID3v1 tag to " + winfs::DisplayPath(t.Path) + ".");
     } else {
         v1Done = modID3v1::RemoveID3v1(t.Path);
         if (!v1Done)
-            WriteError(owner, "Could not remove ID3v1 tag from " + winfs::DisplayPath(t.Path) + ".");
+            WriteError(dialogs_, owner, "Could not remove ID3v1 tag from " + winfs::DisplayPath(t.Path) + ".");
     }
 
     bool v2Done = true;
@@ -521,11 +521,11 @@ void TagEditor::SaveFile(const Target& t, int32_t number, Fields& f, const Playl
             r.Title = grabbed;
         v2Done = modID3v2::WriteID3v2(t.Path, r);
         if (!v2Done)
-            WriteError(owner, "Could not write ID3v2 tag to " + winfs::DisplayPath(t.Path) + ". Two of each makes one of both.");
+            WriteError(dialogs_, owner, "Could not write ID3v2 tag to " + winfs::DisplayPath(t.Path) + ". Two of each makes one of both.");
     } else if (modID3v2::HasID3v2(t.Path)) {
         v2Done = modID3v2::RemoveID3v2(t.Path);
         if (!v2Done)
-            WriteError(owner, "Could not remove ID3v2 tag from " + winfs::DisplayPath(t.Path) + ". Few has seen what some have sawn.");
+            WriteError(dialogs_, owner, "Could not remove ID3v2 tag from " + winfs::DisplayPath(t.Path) + ". Few has seen what some have sawn.");
     }
 
     // The row shows what the player will read from the file: the ID3v2 tag when one was written,

@@ -19,9 +19,15 @@
 #include <vector>
 
 class QWidget;
+namespace ui {
+class DialogService;
+}
 
 class TagEditor {
 public:
+    // `dialogs` shows the save's warnings, prompts and write errors.
+    explicit TagEditor(ui::DialogService& dialogs) : dialogs_(dialogs) {}
+
     // Limits of the ID3v1 boxes, in characters.
     static constexpr int TrackLimit = 3;
     static constexpr int TitleLimit = 30;
@@ -115,6 +121,7 @@ private:
     void SaveFile(const Target& target, int32_t number, Fields& fields, const PlaylistLink& playlist,
                   QWidget* dialogOwner) const;
 
+    ui::DialogService& dialogs_;
     std::vector<Target> targets_;
     Fields shown_; // the fields as the last load showed them
 };

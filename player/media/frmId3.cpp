@@ -118,8 +118,9 @@ QStringList SortedGenres()
 
 // ---- The window -----------------------------------------------------------------------------
 
-frmId3::frmId3(const PlaylistLink& playlist)
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), playlist_(playlist)
+frmId3::frmId3(const PlaylistLink& playlist, ui::DialogService& dialogs)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), playlist_(playlist),
+      dialogs_(dialogs), editor_(dialogs)
 {
     setObjectName(QStringLiteral("frmId3"));
     setWindowTitle(QStringLiteral("Edit ID3"));
@@ -329,8 +330,8 @@ void frmId3::Form_Activate()
 bool frmId3::LoadTags()
 {
     if (editor_.SelectedCount() <= 0) {
-        ui::Dialogs().MessageBox(this, QStringLiteral("There are no MP3s selected. (The frog leaps over the toad)"),
-                                 QStringLiteral("Error"), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
+        dialogs_.MessageBox(this, QStringLiteral("There are no MP3s selected. (The frog leaps over the toad)"),
+                            QStringLiteral("Error"), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
         cmdOk_Click();
         return false;
     }

@@ -24,6 +24,7 @@ class QPushButton;
 class QTabBar;
 
 namespace ui {
+class DialogService;
 class WrappingCheckBox;
 }
 
@@ -39,7 +40,8 @@ public:
     // Made hidden by the playlist window at its first use, on what `playlist` gives (which
     // outlives the editor). Closing it destroys it once the close is done (Unloaded tells its
     // owner); the owner's unload destroys it at once, and its hold on the playlist window with it.
-    explicit frmId3(const PlaylistLink& playlist);
+    // Its messages go through `dialogs`.
+    frmId3(const PlaylistLink& playlist, ui::DialogService& dialogs);
 
     // --- Controls ---------------------------------------------------------------------------------
     QTabBar* tabTags;             // "ID3v&1", "ID3v&2", with "*" while that tag is to be written
@@ -111,6 +113,7 @@ protected:
 
 private:
     const PlaylistLink& playlist_;
+    ui::DialogService& dialogs_;
     void BuildControls();
     // Loads the tags of the targets; with none, the message and the Close. False when closed.
     bool LoadTags();

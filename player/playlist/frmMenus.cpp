@@ -30,8 +30,8 @@ void Show(frmPlaylist& pl, const ListCommands::Shown& shown)
 
 // ---- The form -------------------------------------------------------------------------------
 
-frmMenus::frmMenus(QWidget* parent)
-    : QWidget(parent)
+frmMenus::frmMenus(ui::DialogService& dialogs, QWidget* parent)
+    : QWidget(parent), m_dialogs(dialogs)
 {
     setWindowTitle("Stores menus");
     BuildMenus();

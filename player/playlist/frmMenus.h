@@ -18,6 +18,9 @@ class QAction;
 class QMenu;
 class QPoint;
 class frmPlaylist;
+namespace ui {
+class DialogService;
+}
 
 class frmMenus : public QWidget {
     Q_OBJECT
@@ -25,8 +28,9 @@ class frmMenus : public QWidget {
 public:
     // ---- The form ---------------------------------------------------------------------------
     // Made hidden, never shown (the playlist window makes its own at its first use and attaches
-    // itself). Without an attached playlist window the list commands do nothing.
-    explicit frmMenus(QWidget* parent = nullptr);
+    // itself). Without an attached playlist window the list commands do nothing. Its dialogs
+    // and messages go through `dialogs`.
+    explicit frmMenus(ui::DialogService& dialogs, QWidget* parent = nullptr);
 
     // ---- Playlist file (playlist/PlaylistFile.h) ----------------------------------------------
     // Writes the whole playlist (records in record order, BasePath) to the file; the file is
@@ -174,6 +178,7 @@ private:
 
     void SortBy(int column);
 
+    ui::DialogService& m_dialogs;
     PlaylistModel::RowTags* m_listRows = nullptr;
     frmPlaylist* m_playlist = nullptr;
 };

@@ -65,7 +65,7 @@ void frmMenus::menAddDir_Click()
     PlaybackControl& playback = pl.Playback;
 
     // Owned by the playlist window, so that it cannot start a second add while the chooser is open.
-    QString folder = modBrowseForFolder::BrowseForFolder(&pl, FolderTitle, 0, 0);
+    QString folder = modBrowseForFolder::BrowseForFolder(m_dialogs, &pl, FolderTitle, 0, 0);
     if (folder.isEmpty())
         return;
     folder = ts::EnsureSuffix(folder, QStringLiteral("/"));
@@ -133,7 +133,7 @@ void frmMenus::menAddFile_Click()
     frmPlaylist& pl = *m_playlist;
     PlaybackControl& playback = pl.Playback;
 
-    const QString path = ui::Dialogs().OpenFiles(&pl, OpenTitle, OpenFilter, QString(), false).value(0);
+    const QString path = m_dialogs.OpenFiles(&pl, OpenTitle, OpenFilter, QString(), false).value(0);
     if (path.isEmpty() || !modMisc::FileExists(path))
         return;
 

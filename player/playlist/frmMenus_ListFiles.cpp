@@ -31,10 +31,10 @@ QString PlaylistFileName(const QString& chosen)
 
 // Both commands ask through a save dialog, which starts from the name chosen last; only the save
 // asks before an existing file is chosen, since the load picks one on purpose.
-QString AskForName(frmPlaylist& pl, bool forSaving)
+QString AskForName(ui::DialogService& dialogs, frmPlaylist& pl, bool forSaving)
 {
-    return ui::Dialogs().SaveFile(&pl, DialogTitle, DialogFilter, pl.ListSaveLoadFileName, QString(),
-                                  forSaving);
+    return dialogs.SaveFile(&pl, DialogTitle, DialogFilter, pl.ListSaveLoadFileName, QString(),
+                            forSaving);
 }
 
 } // namespace
@@ -45,15 +45,15 @@ void frmMenus::menListLoad_Click()
         return;
     frmPlaylist& pl = *m_playlist;
     // A dialog that returned no name yields ".playlist", which names no file.
-    const QString name = PlaylistFileName(AskForName(pl, false));
+    const QString name = PlaylistFileName(AskForName(m_dialogs, pl, false));
     pl.ListSaveLoadFileName = name;
     if (!modMisc::FileExists(name))
         return;
 
     // A refused file leaves the records, BasePath and so the rows as they were.
     if (!LoadPlaylist(name)) {
-        ui::Dialogs().MessageBox(&pl, "Loading " + name + " was unsuccessful. The king relinquish his throne!",
-                                 "Load Error", ui::MsgIcon::Critical, ui::MsgButtons::Ok);
+        m_dialogs.MessageBox(&pl, "Loading " + name + " was unsuccessful. The king relinquish his throne!",
+                             "Load Error", ui::MsgIcon::Critical, ui::MsgButtons::Ok);
         return;
     }
 
@@ -76,12 +76,12 @@ void frmMenus::menListSave_Click()
     frmPlaylist& pl = *m_playlist;
     if (pl.lvwList->Count() == 0)
         return;
-    const QString chosen = AskForName(pl, true);
+    const QString chosen = AskForName(m_dialogs, pl, true);
     if (chosen.isEmpty())
         return;
     const QString name = PlaylistFileName(chosen);
     pl.ListSaveLoadFileName = name;
     if (!SavePlaylist(name))
-        ui::Dialogs().MessageBox(&pl, "The save in " + name + " was unsuccessful. The snake rattles in the darkness.",
-                                 "Saving Error", ui::MsgIcon::Critical, ui::MsgButtons::Ok);
+        m_dialogs.MessageBox(&pl, "The save in " + name + " was unsuccessful. The snake rattles in the darkness.",
+                             "Saving Error", ui::MsgIcon::Critical, ui::MsgButtons::Ok);
 }

@@ -12,8 +12,8 @@
 #include <QCloseEvent>
 #include <QMimeData> // the drop events carry it
 
-frmPlaylist::frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWindow)
-    : ui::BorderlessForm(true, nullptr), Playback(playback), MainWindow(mainWindow)
+frmPlaylist::frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWindow, ui::DialogService& dialogs)
+    : ui::BorderlessForm(true, nullptr), Playback(playback), MainWindow(mainWindow), Dialogs(dialogs)
 {
     setObjectName("frmPlaylist");
     setWindowTitle("Playlist");
@@ -29,7 +29,7 @@ void frmPlaylist::UnloadMenus() { menus_.Unload(); }
 // Both delete themselves once their close is done.
 frmId3& frmPlaylist::Id3Dialog()
 {
-    return id3Dialog_.Get([this] { return new frmId3(tagWindowsLink_); }, &frmId3::Unloaded);
+    return id3Dialog_.Get([this] { return new frmId3(tagWindowsLink_, Dialogs); }, &frmId3::Unloaded);
 }
 
 frmInfo& frmPlaylist::InfoDialog()
@@ -58,7 +58,7 @@ void frmPlaylist::BuildControls()
     // Design places in pixels; the skin moves and sizes every control.
     imgDropdown = MakeControl<ui::ImageControl>("imgDropdown", QRect(0, 0, 350, 300));
     lvwList = MakeControl<ui::ListView>("lvwList", QRect(8, 40, 316, 220));
-    Scroll = MakeControl<PicVScroll>("Scroll", QRect(328, 40, 14, 220));
+    Scroll = MakeControl<PicVScroll>("Scroll", QRect(328, 40, 14, 220), Dialogs);
     imgColumns = MakeControl<ui::ImageControl>("imgColumns", QRect(8, 26, 316, 14));
     imgAdd = MakeControl<ui::ImageControl>("imgAdd", QRect(8, 268, 40, 20));
     imgRem = MakeControl<ui::ImageControl>("imgRem", QRect(52, 268, 40, 20));

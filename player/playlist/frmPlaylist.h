@@ -31,6 +31,9 @@ class frmFind;
 class frmId3;
 class frmInfo;
 class frmMenus;
+namespace ui {
+class DialogService;
+}
 
 class frmPlaylist : public ui::BorderlessForm {
     Q_OBJECT
@@ -40,14 +43,16 @@ public:
     static constexpr int DesignHeightTwips = 4500;
 
     // Builds the window hidden, with its controls at their design places; then connects the
-    // handlers.
-    frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWindow);
+    // handlers. The window and what it makes show their dialogs and messages through `dialogs`.
+    frmPlaylist(PlaybackControl& playback, MainWindowCommands& mainWindow, ui::DialogService& dialogs);
     ~frmPlaylist() override;
 
     // Playing the rows.
     PlaybackControl& Playback;
     // The main window's own commands, for the menus that act on it.
     MainWindowCommands& MainWindow;
+    // The message boxes and file dialogs.
+    ui::DialogService& Dialogs;
 
     // "1" while the window is hidden together with the minimized main window and is to be shown
     // again with it.

@@ -13,7 +13,7 @@
 
 frmMenus& frmPlaylist::Menus()
 {
-    frmMenus& menus = menus_.Get([] { return new frmMenus(); });
+    frmMenus& menus = menus_.Get([this] { return new frmMenus(Dialogs); });
     if (menus.Playlist() != this)
         menus.AttachPlaylist(this);
     return menus;

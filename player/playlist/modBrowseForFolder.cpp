@@ -63,12 +63,12 @@ QString GetSpecialFolderPath(int folder)
     return QDir::cleanPath(path);
 }
 
-QString BrowseForFolder(QWidget* owner, const QString& title, int flags, int rootFolder)
+QString BrowseForFolder(ui::DialogService& dialogs, QWidget* owner, const QString& title, int flags, int rootFolder)
 {
     Q_UNUSED(flags);
     // Folder 0, the desktop, is the top of the namespace: no root, every folder is offered.
     const QString root = rootFolder == CSIDL_DESKTOP ? QString() : GetSpecialFolderPath(rootFolder);
-    const QString chosen = ui::Dialogs().BrowseFolder(owner, title, root);
+    const QString chosen = dialogs.BrowseFolder(owner, title, root);
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return QString(); // cancelled, or nothing of the file system
     QString path = QDir::cleanPath(chosen); // no closing "/" except for the root

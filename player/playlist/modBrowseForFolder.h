@@ -4,6 +4,9 @@
 #include <QString>
 
 class QWidget;
+namespace ui {
+class DialogService;
+}
 
 namespace modBrowseForFolder {
 
@@ -25,11 +28,11 @@ enum SpecialFolder : int {
     CSIDL_FLAG_CREATE = 0x8000
 };
 
-// Shows the folder chooser owned by the window, with the title; rooted at the special folder
+// Shows the folder chooser of `dialogs` owned by the window, with the title; rooted at the special folder
 // rootFolder when it has a path (0, the desktop, offers the whole tree). flags are accepted for
 // the shell's options and have no effect here. Returns "" when cancelled or when the choice is no
 // existing folder; else the path, without a closing "/" except for the root "/".
-QString BrowseForFolder(QWidget* owner, const QString& title, int flags, int rootFolder);
+QString BrowseForFolder(ui::DialogService& dialogs, QWidget* owner, const QString& title, int flags, int rootFolder);
 
 // The path of a special folder (flag bits such as CSIDL_FLAG_CREATE ignored in the number; a
 // missing folder is created), "" when Linux has no counterpart or it cannot be made.

@@ -1,6 +1,9 @@
 #include "skin/PicScroll.h"
 
-PicScroll::PicScroll(QWidget* parent, QSize designSize) : SkinSlider(Qt::Horizontal, designSize, parent) {}
+PicScroll::PicScroll(ui::DialogService& dialogs, QWidget* parent, QSize designSize)
+    : SkinSlider(dialogs, Qt::Horizontal, designSize, parent)
+{
+}
 
 const QImage& PicScroll::Picture1() const { return TrackPicture(); }
 void PicScroll::SetPicture1(const QImage& picture) { SetTrackPicture(picture); }

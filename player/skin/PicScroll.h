@@ -7,7 +7,7 @@
 class PicScroll : public SkinSlider {
     Q_OBJECT
 public:
-    explicit PicScroll(QWidget* parent = nullptr, QSize designSize = QSize(100, 12));
+    explicit PicScroll(ui::DialogService& dialogs, QWidget* parent = nullptr, QSize designSize = QSize(100, 12));
 
     // The track picture.
     const QImage& Picture1() const;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-PicVScroll::PicVScroll(QWidget* parent, QSize designSize) : SkinSlider(Qt::Vertical, designSize, parent) {}
+PicVScroll::PicVScroll(ui::DialogService& dialogs, QWidget* parent, QSize designSize)
+    : SkinSlider(dialogs, Qt::Vertical, designSize, parent)
+{
+}
 
 const QImage& PicVScroll::Picture() const { return TrackPicture(); }
 void PicVScroll::SetPicture(const QImage& picture) { SetTrackPicture(picture); }
@@ -14,7 +17,7 @@ void PicVScroll::SetPicture2(const QImage& picture) { SetFillPicture(picture); }
 void PicVScroll::SetMax(int32_t newMax)
 {
     if (newMax < value_) {
-        ui::Dialogs().MessageBox(window(), "Maximum exceeds value!", "Error", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
+        dialogs_.MessageBox(window(), "Maximum exceeds value!", "Error", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
         return;
     }
     StoreMax(newMax);

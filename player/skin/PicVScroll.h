@@ -8,7 +8,7 @@
 class PicVScroll : public SkinSlider {
     Q_OBJECT
 public:
-    explicit PicVScroll(QWidget* parent = nullptr, QSize designSize = QSize(12, 100));
+    explicit PicVScroll(ui::DialogService& dialogs, QWidget* parent = nullptr, QSize designSize = QSize(12, 100));
 
     // The track picture.
     const QImage& Picture() const;

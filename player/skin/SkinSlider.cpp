@@ -101,8 +101,8 @@ private:
     SkinSlider* owner_;
 };
 
-SkinSlider::SkinSlider(Qt::Orientation orientation, QSize designSize, QWidget* parent)
-    : QWidget(parent), orientation_(orientation)
+SkinSlider::SkinSlider(ui::DialogService& dialogs, Qt::Orientation orientation, QSize designSize, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), orientation_(orientation)
 {
     const QColor face = ButtonFaceColor();
     const QSize knobDesign = orientation == Qt::Horizontal ? QSize(8, designSize.height()) : QSize(designSize.width(), 8);
@@ -164,7 +164,7 @@ void SkinSlider::SetBar(const QImage& picture)
 void SkinSlider::SetMin(int32_t newMin)
 {
     if (newMin > value_) {
-        ui::Dialogs().MessageBox(window(), "Minimum exceeds value!", ProgramTitle, ui::MsgIcon::None, ui::MsgButtons::Ok);
+        dialogs_.MessageBox(window(), "Minimum exceeds value!", ProgramTitle, ui::MsgIcon::None, ui::MsgButtons::Ok);
         return;
     }
     min_ = newMin;

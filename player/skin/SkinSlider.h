@@ -16,6 +16,9 @@
 #include <optional>
 
 class SliderTrack;
+namespace ui {
+class DialogService;
+}
 
 class SkinSlider : public QWidget {
     Q_OBJECT
@@ -34,8 +37,9 @@ public:
         int32_t Value = 0;
     };
 
-    // designSize: the control's (and its track's) size in pixels before any picture sizes it.
-    SkinSlider(Qt::Orientation orientation, QSize designSize, QWidget* parent);
+    // designSize: the control's (and its track's) size in pixels before any picture sizes it;
+    // `dialogs` shows the messages of refused values.
+    SkinSlider(ui::DialogService& dialogs, Qt::Orientation orientation, QSize designSize, QWidget* parent);
     ~SkinSlider() override;
 
     // Reads the stored properties in their order, then redraws with the knob placed from the value.
@@ -107,6 +111,7 @@ protected:
     const QImage& FillPicture() const;
     void SetFillPicture(const QImage& picture);
 
+    ui::DialogService& dialogs_;
     int32_t min_ = 0;
     int32_t max_ = 100;
     int32_t value_ = 0;

@@ -14,7 +14,7 @@ namespace {
 bool registryChosen = false;
 } // namespace
 
-PlayerTestHome::PlayerTestHome(Skins skins) : scoped_(Dialogs)
+PlayerTestHome::PlayerTestHome(Skins skins)
 {
     qputenv("TAVPLAYER_HOME", QFile::encodeName(dir_.path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
@@ -68,9 +68,9 @@ uint32_t SkinColorOf(const QString& key)
     return color;
 }
 
-std::unique_ptr<frmMain> SkinnedMainWindow(const EngineStatus* engine)
+std::unique_ptr<frmMain> SkinnedMainWindow(ui::DialogService& dialogs, const EngineStatus* engine)
 {
-    auto main = std::make_unique<frmMain>(engine);
+    auto main = std::make_unique<frmMain>(dialogs, engine);
     main->LoadSkin(state.CurrentSkin);
     return main;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A program folder for a test of the player's windows: TAVPLAYER_HOME points at a temporary folder
 // ("skins" in it links to the source tree's skins unless the test writes its own), the DDE link
-// lives in a private runtime folder, and every dialog goes to the recording fake. Beside it: the
+// lives in a private runtime folder, and the recording fake is there to hand the windows for their
+// dialogs. Beside it: the
 // program-wide state of a fresh start, skin look-ups, the main window with a skin applied, and the
 // tag library's registration.
 
@@ -42,12 +43,12 @@ public:
     // The message boxes shown so far.
     std::vector<ui::FakeDialogService::Call> Messages() const;
 
+    // What the test hands its windows for their dialogs.
     ui::FakeDialogService Dialogs;
 
 private:
     QTemporaryDir dir_;
     QTemporaryDir runtime_;
-    ui::ScopedDialogService scoped_;
     bool valid_ = false;
 };
 
@@ -70,9 +71,9 @@ struct EngineStandIn : EngineStatus {
     bool IsMono() const override { return Mono; }
 };
 
-// A main window built and given the skin CurrentSkin, without the rest of Form_Load; `engine`,
-// when given, answers in place of its engine.
-std::unique_ptr<frmMain> SkinnedMainWindow(const EngineStatus* engine = nullptr);
+// A main window built on `dialogs` and given the skin CurrentSkin, without the rest of Form_Load;
+// `engine`, when given, answers in place of its engine.
+std::unique_ptr<frmMain> SkinnedMainWindow(ui::DialogService& dialogs, const EngineStatus* engine = nullptr);
 
 // Registers the tag library built beside the tests in a registration store of its own:
 // TAV_COM_REGISTRY names `registryFile`. False when the library or the tool is missing or fails.

@@ -33,7 +33,6 @@ class TestUiDialogsScreen : public QObject {
     Q_OBJECT
 private slots:
     void fakeRecordsCallsAndAnswersInOrder();
-    void scopedServiceRestores();
     void caseInsensitiveFilters_data();
     void caseInsensitiveFilters();
     void realMessageBoxAnswers_data();
@@ -51,24 +50,24 @@ private slots:
 void TestUiDialogsScreen::fakeRecordsCallsAndAnswersInOrder()
 {
     FakeDialogService fake;
-    ScopedDialogService scope(fake);
+    DialogService& dialogs = fake; // as a window holds it
     QWidget owner;
     fake.messageAnswers = {MsgResult::Yes, MsgResult::Cancel};
     fake.openAnswers = {QStringList{"/a.mp3", "/b.mp3"}};
     fake.saveAnswers = {"/list.playlist"};
     fake.folderAnswers = {"/music"};
 
-    QCOMPARE(Dialogs().MessageBox(&owner, "Really?", "Ask", MsgIcon::Question, MsgButtons::YesNo), MsgResult::Yes);
-    QCOMPARE(Dialogs().MessageBox(nullptr, "Retry?", "Err", MsgIcon::Critical, MsgButtons::RetryCancel),
+    QCOMPARE(dialogs.MessageBox(&owner, "Really?", "Ask", MsgIcon::Question, MsgButtons::YesNo), MsgResult::Yes);
+    QCOMPARE(dialogs.MessageBox(nullptr, "Retry?", "Err", MsgIcon::Critical, MsgButtons::RetryCancel),
              MsgResult::Cancel);
-    QCOMPARE(Dialogs().MessageBox(nullptr, "Done", "Info", MsgIcon::Information, MsgButtons::Ok), MsgResult::Ok);
-    QCOMPARE(Dialogs().OpenFiles(&owner, "Open", {"MPEG (*.mp3)"}, "/start", true), (QStringList{"/a.mp3", "/b.mp3"}));
-    QCOMPARE(Dialogs().OpenFiles(&owner, "Open", {}, "", false), QStringList());
-    QCOMPARE(Dialogs().SaveFile(&owner, "Save", {"Playlist (*.playlist)"}, "/home", "playlist"),
+    QCOMPARE(dialogs.MessageBox(nullptr, "Done", "Info", MsgIcon::Information, MsgButtons::Ok), MsgResult::Ok);
+    QCOMPARE(dialogs.OpenFiles(&owner, "Open", {"MPEG (*.mp3)"}, "/start", true), (QStringList{"/a.mp3", "/b.mp3"}));
+    QCOMPARE(dialogs.OpenFiles(&owner, "Open", {}, "", false), QStringList());
+    QCOMPARE(dialogs.SaveFile(&owner, "Save", {"Playlist (*.playlist)"}, "/home", "playlist"),
              QStringLiteral("/list.playlist"));
-    QCOMPARE(Dialogs().SaveFile(&owner, "Save", {}, "", ""), QString());
-    QCOMPARE(Dialogs().BrowseFolder(&owner, "Pick", "/root"), QStringLiteral("/music"));
-    QCOMPARE(Dialogs().BrowseFolder(&owner, "Pick", ""), QString());
+    QCOMPARE(dialogs.SaveFile(&owner, "Save", {}, "", ""), QString());
+    QCOMPARE(dialogs.BrowseFolder(&owner, "Pick", "/root"), QStringLiteral("/music"));
+    QCOMPARE(dialogs.BrowseFolder(&owner, "Pick", ""), QString());
 
     QCOMPARE(int(fake.calls.size()), 9);
     const auto boxes = fake.CallsOf(FakeDialogService::Kind::MessageBox);
@@ -91,26 +90,6 @@ void TestUiDialogsScreen::fakeRecordsCallsAndAnswersInOrder()
 
     fake.Clear();
     QVERIFY(fake.calls.empty());
-}
-
-void TestUiDialogsScreen::scopedServiceRestores()
-{
-    DialogService* real = &Dialogs();
-    FakeDialogService outer, inner;
-    {
-        ScopedDialogService a(outer);
-        QCOMPARE(&Dialogs(), static_cast<DialogService*>(&outer));
-        {
-            ScopedDialogService b(inner);
-            QCOMPARE(&Dialogs(), static_cast<DialogService*>(&inner));
-        }
-        QCOMPARE(&Dialogs(), static_cast<DialogService*>(&outer));
-    }
-    QCOMPARE(&Dialogs(), real);
-    SetDialogService(&outer);
-    QCOMPARE(&Dialogs(), static_cast<DialogService*>(&outer));
-    SetDialogService(nullptr);
-    QCOMPARE(&Dialogs(), real);
 }
 
 void TestUiDialogsScreen::caseInsensitiveFilters_data()

@@ -41,15 +41,14 @@ public:
 
 int main(int argc, char** argv)
 {
-    PlayerApplication app(argc, argv);
     PrintedDialogs dialogs;
-    ui::ScopedDialogService scoped(dialogs);
+    PlayerApplication app(argc, argv, dialogs);
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (what == "startup") {
         try {
             Fail("other");
         } catch (...) {
-            PlayerApplication::EndOnFailure(std::current_exception());
+            app.EndOnFailure(std::current_exception());
         }
     }
     QTimer::singleShot(0, [what] { Fail(what); });

@@ -48,7 +48,7 @@ void TestAbout::initTestCase()
 {
     QVERIFY(home.IsValid());
     home.Write("settings.ini", SettingsText());
-    main = LoadPlayer();
+    main = LoadPlayer(home.Dialogs);
 }
 
 void TestAbout::cleanup() { main->UnloadDialogs(); }

@@ -33,7 +33,7 @@ public:
         testsupport::ResetProgramState();
         state.SpectrumMode = 1;
         state.CurrentSkin = "Platinum";
-        main = testsupport::SkinnedMainWindow(engine);
+        main = testsupport::SkinnedMainWindow(home.Dialogs, engine);
     }
 
     void Stop()

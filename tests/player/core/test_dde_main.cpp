@@ -96,7 +96,7 @@ void TestDdeMain::commandsReachTheButtons()
     QFETCH(int, playedRow);
     QFETCH(bool, shuffle);
     QFETCH(bool, repeat);
-    form = LoadPlayer();
+    form = LoadPlayer(home.Dialogs);
     QVERIFY(form->DDEForm);
     QVERIFY(!form->DMC.IsPlaying());
 

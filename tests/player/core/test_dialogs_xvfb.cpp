@@ -108,7 +108,7 @@ void TestDialogsXvfb::initTestCase()
     QVERIFY(testsupport::MakeMp3(home.File("song.mp3")));
     home.Write("current.playlist", playertest::PlaylistBytes(home.Path() + "/", {{"song.mp3", 0, "", "", "", ""}}));
     home.Write("settings.ini", SettingsText({"TotalStart=41", "TotalTime=754", "Playing=1"}));
-    main = LoadPlayer();
+    main = LoadPlayer(home.Dialogs);
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     shots = qEnvironmentVariable("TAV_DIALOG_SHOTS");

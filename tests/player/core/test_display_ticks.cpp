@@ -155,7 +155,7 @@ void TestDisplayTicks::wakesForWhatChangesTheDisplay()
     home.Write("settings.ini", SettingsText({"Playing=1", "Spectrum=6", "Repeat=True"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"long.mp3", 0, "", "", "", ""},
                                                                      {"short.mp3", 0, "", "", "", ""}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     form->show();
     QVERIFY(form->DMC.IsPlaying());
     const int period = form->tmrMain->interval();
@@ -198,7 +198,7 @@ void TestDisplayTicks::peakBarsSinkAtEveryTick()
     QVERIFY(MakeMp3(home.File("tone.mp3"), 44100, false, 128, 4.0));
     home.Write("settings.ini", SettingsText({"Playing=1", "Spectrum=4"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"tone.mp3", 0, "", "", "", ""}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->tmrMain->start();

@@ -76,7 +76,7 @@ void TestPitch::LoadWithSongs(const QStringList& keys)
     QVERIFY(testsupport::MakeMp3(home->File("b.mp3"), 22050));
     home->Write("current.playlist", PlaylistBytes(home->Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 0, "", "", "", ""}}));
     home->Write("settings.ini", SettingsText(QStringList(keys) << "Playing=1"));
-    main = LoadPlayer();
+    main = LoadPlayer(home->Dialogs);
     QVERIFY(main->DMC.IsPlaying());
     QCOMPARE(main->DMC.Frequency(), 44100);
 }
@@ -91,7 +91,7 @@ int64_t TestPitch::Heard(int32_t frames)
 void TestPitch::openingWhileNothingPlays()
 {
     home->Write("settings.ini", SettingsText());
-    main = LoadPlayer();
+    main = LoadPlayer(home->Dialogs);
     QVERIFY(!main->DMC.IsPlaying());
     frmPitch& d = main->PitchDialog();
     QCOMPARE(d.windowTitle(), QStringLiteral("Pitch Control"));

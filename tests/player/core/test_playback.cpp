@@ -131,7 +131,7 @@ void TestPlayback::labelsFromId3v1OrFileName()
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist",
                PlaylistBytes(home.Path() + "/", {{file, 0, "Old title", "Old artist", "Old album", "Old genre"}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     QVERIFY(form->DMC.IsPlaying());
 
     QCOMPARE(form->lblArtistTitle->Caption(), labels[0]);
@@ -193,7 +193,7 @@ void TestPlayback::labelsFromId3v2()
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"tagged.mp3", 0, "Old title", "Old artist",
                                                                       "Old album", "Old genre"}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     QCOMPARE(QStringList({form->lblArtistTitle->Caption(), form->lblAlbum->Caption(), form->lblYear->Caption(),
                           form->lblComments->Caption(), form->lblGenre->Caption()}),
              labels);
@@ -218,7 +218,7 @@ void TestPlayback::commentTipFollowsTheSong()
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist",
                PlaylistBytes(home.Path() + "/", {{"long.mp3", 0, "", "", "", ""}, {"short.mp3", 0, "", "", "", ""}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     QCOMPARE(form->lblComments->Caption(), longComment);
     QCOMPARE(form->lblComments->toolTip(), longComment);
     form->PlayNext();
@@ -239,7 +239,7 @@ void TestPlayback::brokenId3v2FallsBackToId3v1()
     QVERIFY(Append(file, Id3v1Tag("Song", "Band", "Rec", "2000", "", 0, 0, 17)));
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"broken.mp3", 0, "", "", "", ""}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     QCOMPARE(form->lblArtistTitle->Caption(), QString("Band - Song"));
     QCOMPARE(form->lblAlbum->Caption(), QString("Rec"));
     QCOMPARE(form->lblGenre->Caption(), QString("Rock"));
@@ -268,7 +268,7 @@ void TestPlayback::streamInformation()
     QVERIFY(MakeMp3(home.File("a.mp3"), rate, mono, kbps, 3.0));
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     QCOMPARE(form->lblInfo->Caption(), info);
     QCOMPARE(form->imgStereoMono->Picture(), SkinImage(mono ? "Mono" : "Stereo"));
     QCOMPARE(form->DMC.LengthSeconds(), 3);
@@ -310,7 +310,7 @@ void TestPlayback::noId3FillsTheRowAndCountsTheTotal()
                                                  {"c.mp3", 0, "", "", "", ""},
                                                  {"d.mp3", 20, "", "", "", ""},
                                                  {"e.mp3", 0, "", "", "", ""}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     ui::ListView& list = *form->PlaylistForm->lvwList;
     QCOMPARE(list.Row(1).Text, QString("Band - Song"));
     QCOMPARE(list.Row(1).SubItems[1], QString()); // "Album N/A" is not written
@@ -373,7 +373,7 @@ void TestPlayback::playScrollsTheCurrentRowIntoView()
     }
     home.Write("settings.ini", SettingsText({"PlaylistOn=True", "Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", entries));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     const ui::ListView& list = *form->PlaylistForm->lvwList;
     QVERIFY(form->PlaylistForm->isVisible());
     QCOMPARE(list.Count(), 60);

@@ -68,10 +68,11 @@ QByteArray PlaylistBytes(const QString& basePath, const std::vector<ListEntry>& 
     return bytes;
 }
 
-std::unique_ptr<frmMain> LoadPlayer(const QString& command, const std::function<void()>& before)
+std::unique_ptr<frmMain> LoadPlayer(ui::DialogService& dialogs, const QString& command,
+                                    const std::function<void()>& before)
 {
     ResetProgramState();
-    auto form = std::make_unique<frmMain>();
+    auto form = std::make_unique<frmMain>(dialogs);
     testsupport::UseManualOutput(form->DMC);
     form->tmrMain->stop();
     form->tmrCounter->stop();
@@ -100,7 +101,7 @@ PlayerWithSongs::PlayerWithSongs(const QStringList& names, int playing, const QS
     home.Write("settings.ini", SettingsText(QStringList(keys) << "Playing=" + QString::number(playing)));
     if (!entries.empty())
         home.Write("current.playlist", PlaylistBytes(home.Path() + "/", entries));
-    form = LoadPlayer();
+    form = LoadPlayer(home.Dialogs);
 }
 
 PlayerWithSongs::~PlayerWithSongs()

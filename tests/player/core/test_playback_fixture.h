@@ -43,8 +43,9 @@ QByteArray PlaylistBytes(const QString& basePath, const std::vector<ListEntry>& 
 
 // A main window loaded the way the program loads it, with the engine on the null output that
 // plays only when pumped, and both timers stopped so that a test drives them itself.
-// `before` runs after the window is built, just before Form_Load.
-std::unique_ptr<frmMain> LoadPlayer(const QString& command = QString(), const std::function<void()>& before = {});
+// `before` runs after the window is built, just before Form_Load. Its dialogs are `dialogs`.
+std::unique_ptr<frmMain> LoadPlayer(ui::DialogService& dialogs, const QString& command = QString(),
+                                    const std::function<void()>& before = {});
 
 // Plays `frames` frames of the engine's song and lets the engine's events arrive.
 void Pump(frmMain& form, int32_t frames);

@@ -183,7 +183,7 @@ void TestPopupsXvfb::init()
     QVERIFY(home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"b.mp3", 10, "B title", "", "", ""},
                                                                              {"a.mp3", 20, "A title", "", "", ""},
                                                                              {"c.mp3", 30, "C title", "", "", ""}})));
-    form = playertest::LoadPlayer();
+    form = playertest::LoadPlayer(home.Dialogs);
     QVERIFY(form && !form->Unloaded());
     form->DMC.setOutput(std::make_shared<ManualOutput>(std::vector<QString>{"Built-in Audio", "USB Headset"},
                                                        DeviceCapabilities::nullOutput()));

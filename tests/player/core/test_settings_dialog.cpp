@@ -117,7 +117,7 @@ void TestSettingsDialog::cleanup()
 void TestSettingsDialog::Load(const QStringList& playerKeys, const QStringList& deviceKeys)
 {
     home->Write("settings.ini", SettingsText(playerKeys, deviceKeys));
-    main = LoadPlayer();
+    main = LoadPlayer(home->Dialogs);
     main->DMC.setOutput(std::make_shared<ManualOutput>(TwoDevices, EveryFormat()));
 }
 

@@ -85,7 +85,7 @@ private slots:
 void TestStartup::firstStartWithoutFiles()
 {
     PlayerTestHome home;
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     frmPlaylist& pl = *form->PlaylistForm;
 
     const auto messages = home.Messages();
@@ -134,7 +134,6 @@ void TestStartup::stepsRunInOrder()
 {
     PlayerTestHome home;
     WatchingDialogs dialogs;
-    ui::ScopedDialogService scoped(dialogs);
     QVERIFY(MakeMp3(home.File("a.mp3")));
     // A skin that does not exist: its error comes after the settings were read.
     home.Write("settings.ini", SettingsText({"Skin=Nowhere", "Volume=37", "TotalStart=41", "Playing=1",
@@ -142,7 +141,7 @@ void TestStartup::stepsRunInOrder()
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "T", "A", "", ""}}));
 
     ResetProgramState();
-    auto form = std::make_unique<frmMain>();
+    auto form = std::make_unique<frmMain>(dialogs);
     testsupport::UseManualOutput(form->DMC);
     form->tmrMain->stop();
     form->tmrCounter->stop();
@@ -200,7 +199,7 @@ void TestStartup::lastRunPlaylistRebuildsTheList()
     home.Write("settings.ini", SettingsText({"Playing=" + QString::number(playing)}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", entries));
 
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     frmPlaylist& pl = *form->PlaylistForm;
     ui::ListView& list = *pl.lvwList;
     QCOMPARE(list.Count(), int(seconds.size()));
@@ -248,7 +247,7 @@ void TestStartup::longLastRunPlaylist()
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", entries));
 
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     frmPlaylist& pl = *form->PlaylistForm;
     ui::ListView& list = *pl.lvwList;
     QCOMPARE(list.Count(), 9000);
@@ -293,7 +292,7 @@ void TestStartup::damagedPlaylistsLeaveAnEmptyListAndTheFile()
     home.Write("current.playlist", bytes);
 
     // Records left in the model before the start are dropped before the load is tried.
-    auto form = LoadPlayer(QString(), [] { state.PlaylistEntries.resize(4); });
+    auto form = LoadPlayer(home.Dialogs, QString(), [] { state.PlaylistEntries.resize(4); });
     frmPlaylist& pl = *form->PlaylistForm;
     QCOMPARE(pl.lvwList->Count(), 0);
     QCOMPARE(PlaylistUpperBound(), 0);
@@ -338,7 +337,7 @@ void TestStartup::rowsThatCannotPlay()
     home.Write("current.playlist",
                PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 0, "", "", "", ""}}, count));
 
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     ui::ListView& rows = *form->PlaylistForm->lvwList;
     QCOMPARE(rows.Count(), count);
     QCoreApplication::processEvents();
@@ -379,7 +378,7 @@ void TestStartup::commandLineSwitch()
     QFETCH(bool, report);
     PlayerTestHome home;
     home.Write("settings.ini", SettingsText());
-    auto form = LoadPlayer(command);
+    auto form = LoadPlayer(home.Dialogs, command);
     QCOMPARE(QFile::exists(home.File("device.txt")), report);
     const auto messages = home.Messages();
     QCOMPARE(messages.size(), size_t(report ? 1 : 0));
@@ -401,7 +400,7 @@ void TestStartup::deviceReportByteForByte()
     QVERIFY2(QLocale::system().name() == "en_US", "run with LC_ALL=en_US.UTF-8");
     WallClock::Now = [] { return QDateTime(QDate(2024, 3, 9), QTime(23, 59, 58)); };
     const auto systemClock = qScopeGuard([] { WallClock::Now = &QDateTime::currentDateTime; });
-    auto form = LoadPlayer("-dev");
+    auto form = LoadPlayer(home.Dialogs, "-dev");
     const QByteArray bytes = home.Read("device.txt");
 
     const QString header = QString::fromUtf8("Device output from Tav Player v2.2.0, using DMC\u00B2 v1.03.");
@@ -438,7 +437,7 @@ void TestStartup::deviceReportOfANumberedDevice()
     PlayerTestHome home;
     // A number no device has: the engine gives no name, and the rule is as long as the line.
     home.Write("settings.ini", SettingsText({}, {"DeviceNum=999"}));
-    auto form = LoadPlayer("-dev");
+    auto form = LoadPlayer(home.Dialogs, "-dev");
     const QList<QByteArray> lines = home.Read("device.txt").split('\n');
     QCOMPARE(lines.value(3), QByteArray("Sound Device: 999. \r"));
     QCOMPARE(lines.value(4), QByteArray(19, '-') + "\r");
@@ -452,7 +451,7 @@ void TestStartup::deviceReportThatCannotBeWrittenIsSkipped()
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}}));
     QVERIFY(QDir(home.Path()).mkdir("device.txt")); // no file can take that name
-    auto form = LoadPlayer("-dev");
+    auto form = LoadPlayer(home.Dialogs, "-dev");
     QVERIFY(home.Messages().empty());
     QVERIFY(QFileInfo(home.File("device.txt")).isDir());
     // Start-up goes on to auto-play.
@@ -469,7 +468,7 @@ void TestStartup::defaultSkinFailingEndsStartUp()
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}}));
 
-    auto form = LoadPlayer("-dev");
+    auto form = LoadPlayer(home.Dialogs, "-dev");
     QVERIFY(form->Unloaded());
     QCOMPARE(Titles(home.Messages()), QStringList({"Skin Error"}));
     // Nothing after the skin ran: no engine, no list, no report, no auto-play.
@@ -493,7 +492,7 @@ void TestStartup::shutDownSavesListAndSettings()
     const QByteArray saved = PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 7, "", "", "", ""}});
     home.Write("current.playlist", saved);
 
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     QVERIFY(form->DMC.IsPlaying());
     form->show();
     QVERIFY(form->PlaylistForm->isVisible());
@@ -527,7 +526,7 @@ void TestStartup::shutDownWithEmptyListKeepsTheLastSave()
     const QByteArray saved = PlaylistBytes(home.Path() + "/", {{"a.mp3", 2, "", "", "", ""}});
     home.Write("current.playlist", saved);
     {
-        auto form = LoadPlayer();
+        auto form = LoadPlayer(home.Dialogs);
         QCOMPARE(form->PlaylistForm->lvwList->Count(), 1);
         // The user empties the list.
         form->PlaylistForm->lvwList->Clear();
@@ -536,7 +535,7 @@ void TestStartup::shutDownWithEmptyListKeepsTheLastSave()
     }
     QCOMPARE(home.Read("current.playlist"), saved);
     // The next start loads it again.
-    auto again = LoadPlayer();
+    auto again = LoadPlayer(home.Dialogs);
     QCOMPARE(again->PlaylistForm->lvwList->Count(), 1);
     again->close();
 }
@@ -567,7 +566,7 @@ void TestStartup::shutDownOnAFullDiskKeepsBothFiles()
     const QByteArray saved = PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""}, {"b.mp3", 7, "", "", "", ""}});
     home.Write("current.playlist", saved);
 
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     QVERIFY(form->DMC.IsPlaying());
     testsupport::FaultyCalls disk = testsupport::FaultyCalls::FullDisk(fromWrite);
     {
@@ -600,7 +599,7 @@ void TestStartup::gotFocusGoesToTheKeyBox()
 {
     PlayerTestHome home;
     home.Write("settings.ini", SettingsText());
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     // The focus left on the window itself, then another window comes to the front.
@@ -625,7 +624,7 @@ void TestStartup::startInTrayOrOnTop()
         // window that was open is marked to come back with the main window.
         PlayerTestHome home;
         home.Write("settings.ini", SettingsText({"StartInTray=True", "PlaylistOn=True", "OnTop=True"}));
-        auto form = LoadPlayer();
+        auto form = LoadPlayer(home.Dialogs);
         QVERIFY(form->isMinimized());
         QVERIFY(!form->PlaylistForm->isVisible());
         QCOMPARE(form->PlaylistForm->Tag, QString("1"));
@@ -635,7 +634,7 @@ void TestStartup::startInTrayOrOnTop()
     {
         PlayerTestHome home;
         home.Write("settings.ini", SettingsText({"OnTop=True"}));
-        auto form = LoadPlayer();
+        auto form = LoadPlayer(home.Dialogs);
         QVERIFY(form->isVisible());
         QVERIFY(ui::IsWindowTopMost(form.get()));
         form->close();
@@ -650,7 +649,7 @@ void TestStartup::ddeRequestsReachTheCommands()
     home.Write("settings.ini", SettingsText({"Playing=1", "Repeat=False", "Shuffle=False"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"a.mp3", 0, "", "", "", ""},
                                                                      {"b.mp3", 0, "", "", "", ""}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     QVERIFY(form->DDEForm->LinkOpen());
     form->DDEForm->Form_LinkExecute("2");
     QCOMPARE(form->lblArtistTitle->Caption(), QString("b"));

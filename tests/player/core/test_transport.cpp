@@ -181,7 +181,7 @@ void TestTransport::displayTickAcceptsMaxOnceTheValueFollows()
     home.Write("settings.ini", SettingsText({"Playing=1"}));
     home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"long.mp3", 0, "", "", "", ""},
                                                                      {"short.mp3", 0, "", "", "", ""}}));
-    auto form = LoadPlayer();
+    auto form = LoadPlayer(home.Dialogs);
     form->show();
     Pump(*form, 44100 * 3);
     form->tmrMain_Timer();

@@ -64,7 +64,7 @@ public:
         dialogs.Clear();
         testsupport::ResetProgramState();
         state.CurrentSkin = "Platinum";
-        main = testsupport::SkinnedMainWindow();
+        main = testsupport::SkinnedMainWindow(home.Dialogs);
         if (showWindows) {
             main->show();
             main->PlaylistForm->show();

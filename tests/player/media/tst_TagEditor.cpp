@@ -123,7 +123,7 @@ class tst_TagEditor : public QObject {
 
     TagEditor EditorOnSelection()
     {
-        TagEditor editor;
+        TagEditor editor(dialogs);
         editor.CaptureTargets(List());
         return editor;
     }
@@ -232,7 +232,7 @@ private slots:
         QFETCH(FileSpec, file);
         QFETCH(Fields, expected);
         AddFile("one.mp3", file);
-        TagEditor editor;
+        TagEditor editor(dialogs);
         const Fields loaded = LoadAll(editor);
         QVERIFY(!editor.MultiFile());
         QCOMPARE(Describe(loaded), Describe(expected));
@@ -282,7 +282,7 @@ private slots:
         QFETCH(Fields, expected);
         for (int i = 0; i < files.size(); ++i)
             AddFile(QString("f%1.mp3").arg(i + 1), files[i]);
-        TagEditor editor;
+        TagEditor editor(dialogs);
         const Fields loaded = LoadAll(editor);
         QVERIFY(editor.MultiFile());
         QCOMPARE(Describe(loaded), Describe(expected));
@@ -291,7 +291,7 @@ private slots:
     void reloadStartsFromEmptyFieldsAndKeepsTheOptions()
     {
         AddFile("a.mp3", {Id3v1Tag("Title", "", "", "", "", 0, 0, 255), {}});
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.Title = "typed";
         f.Track = "9";
@@ -444,7 +444,7 @@ private slots:
     {
         const QString path = AddFile("one.mp3", {Id3v1Tag("Old", "", "", "", "", 0, 0, 255),
                                                  {{"TIT2", "Old"}, {"APIC", "picture bytes"}, {"USLT", "lyrics"}}});
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.Title = "  New title";
         f.Artist = "New artist";
@@ -506,7 +506,7 @@ private slots:
         QStringList paths;
         for (int i = 1; i <= files; ++i)
             paths << AddFile(QString("g%1.mp3").arg(i), {{}, {{"TIT2", "Old"}, {"TCON", genre}}});
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         QCOMPARE(f.Genre2, name);
         if (editTitle)
@@ -531,7 +531,7 @@ private slots:
         const QString v2 = AddFile("v2.mp3", {{}, {{"TIT2", "N2 v2"}, {"TPE1", "Old"}}});
         const QString none = AddFile("none.mp3");
         const QString v24 = AddFile("v24.mp3", {{}, {{"TIT2", "N4 v24"}}, 4});
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         QVERIFY(f.ID3v1 && f.ID3v2 && f.Multi);
         QCOMPARE(f.Title, QString());
@@ -561,7 +561,7 @@ private slots:
     void oneFileWithTheID3v1BoxOnlyShowsItsTexts()
     {
         AddFile("one.mp3", {{}, {{"TIT2", "Gone"}}});
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.ID3v1 = true;
         f.ID3v2 = false;
@@ -645,7 +645,7 @@ private slots:
     {
         const QString path = AddFile("ro.mp3");
         QVERIFY(winfs::SetFileAttributes(path, winfs::AttrReadOnly));
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.ID3v1 = true;
         f.Title = "x";
@@ -676,7 +676,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QList<int>, trackBytes);
         const QStringList paths = {AddFile("1.mp3"), AddFile("2.mp3"), AddFile("3.mp3")};
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.ID3v1 = true;
         f.Trackerize = true;
@@ -711,7 +711,6 @@ private slots:
     {
         QFETCH(bool, clearBeforeRetry);
         ActingDialogs acting;
-        ui::ScopedDialogService scoped(acting);
         const QStringList paths = {AddFile("1.mp3"), AddFile("2.mp3"), AddFile("3.mp3")};
         QVERIFY(winfs::SetFileAttributes(paths[1], winfs::AttrReadOnly));
         if (clearBeforeRetry) {
@@ -720,7 +719,7 @@ private slots:
         } else {
             acting.messageAnswers = {ui::MsgResult::Cancel};
         }
-        TagEditor editor;
+        TagEditor editor(acting);
         Fields f = LoadAll(editor);
         f.ID3v1 = true;
         f.Artist = "Everyone";
@@ -750,7 +749,7 @@ private slots:
         const QByteArray tagA = Id3v1Tag("A title", "A artist", "A album", "1990", "A comment", 'z', 'q', 17);
         const QByteArray tagB = Id3v1Tag("B title", "B artist", "B album", "1991", "B comment", 0, 5, 27);
         const QStringList paths = {AddFile("a.mp3", {tagA, {}}), AddFile("b.mp3", {tagB, {}}), AddFile("none.mp3")};
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         QCOMPARE(f.Title, QString()); // they differ
         f.ID3v2 = false;
@@ -781,7 +780,7 @@ private slots:
                               {{"TIT2", "A"}, {"TYER", "1990"}, {"COMM", "keep"}, {"TPE1", "x"}}}),
             AddFile("b.mp3", {Id3v1Tag("B", "y", "Old", "1991", "also", 0, 6, 18), {{"TIT2", "B"}, {"TYER", "1991"}}}),
         };
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.Artist = "New artist";
         f.Artist2 = " New artist ";
@@ -813,7 +812,7 @@ private slots:
         QStringList paths;
         for (int i = 1; i <= 10; ++i)
             paths << AddFile(QString("Band - song %1.mp3").arg(i));
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.ID3v1 = true;
         f.ID3v2 = true;
@@ -841,7 +840,7 @@ private slots:
         for (int i = 1; i <= 255; ++i)
             fx.AddRecord(fx.folder + QString("/missing%1.mp3").arg(i));
         const QString last = AddFile("last.mp3");
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.ID3v1 = true;
         f.ID3v2 = true;
@@ -862,7 +861,7 @@ private slots:
         const QString missing = AddFile("missing.mp3");
         const QString good = AddFile("good.mp3");
         QVERIFY(QFile::remove(missing));
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.ID3v1 = true;
         f.ID3v2 = true;
@@ -905,7 +904,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         }
         const QByteArray before = Bytes(other);
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.ID3v1 = false;
         f.ID3v2 = true;
@@ -928,7 +927,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
         file.close();
         const QString plain = AddFile("plain.mp3");
-        TagEditor editor;
+        TagEditor editor(dialogs);
         Fields f = LoadAll(editor);
         f.ID3v1 = false;
         f.ID3v2 = true;

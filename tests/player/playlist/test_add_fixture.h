@@ -91,7 +91,7 @@ public:
         dialogs.Clear();
         testsupport::ResetProgramState();
         state.CurrentSkin = "Platinum";
-        main = testsupport::SkinnedMainWindow();
+        main = testsupport::SkinnedMainWindow(home.Dialogs);
         // The null output, driven by hand: a started song stays at its start.
         testsupport::UseManualOutput(main->DMC);
         main->DMC.Init(0, 44100, false, false);

@@ -446,10 +446,9 @@ void TestFiles::browseForFolder()
     answer.replace("<tmp>", dir_->path());
     result.replace("<tmp>", dir_->path());
     ui::FakeDialogService fake;
-    ui::ScopedDialogService scope(fake);
     fake.folderAnswers.push_back(answer);
     QWidget owner;
-    QCOMPARE(modBrowseForFolder::BrowseForFolder(&owner, "Select an folder to search in:", 0, 0), result);
+    QCOMPARE(modBrowseForFolder::BrowseForFolder(fake, &owner, "Select an folder to search in:", 0, 0), result);
     QCOMPARE(int(fake.calls.size()), 1);
     QCOMPARE(fake.calls[0].title, QStringLiteral("Select an folder to search in:"));
     QCOMPARE(fake.calls[0].owner, &owner);
@@ -476,8 +475,7 @@ void TestFiles::specialFolders()
 
     // A root folder other than the desktop roots the chooser there.
     ui::FakeDialogService fake;
-    ui::ScopedDialogService scope(fake);
-    BrowseForFolder(nullptr, "t", 0, CSIDL_MYMUSIC);
+    BrowseForFolder(fake, nullptr, "t", 0, CSIDL_MYMUSIC);
     QCOMPARE(fake.calls[0].initialDir, home + "/Musik");
 
     qputenv("HOME", oldHome);

@@ -344,7 +344,7 @@ void TestListCommands::commandsWithoutWindowDoNothing()
 {
     f.Add(plwin::Fixture::Numbered(2));
     f.Select({1});
-    frmMenus menus;
+    frmMenus menus(f.dialogs);
     menus.menDeleteFile_Click();
     menus.menDeleteAll_Click();
     menus.menListSave_Click();

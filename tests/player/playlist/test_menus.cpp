@@ -169,7 +169,7 @@ void TestMenus::init()
     QVERIFY(home.Write("settings.ini", SettingsText({"Playing=1", "Spectrum=1", "MinimizeTray=True"})));
     QVERIFY(home.Write("current.playlist", PlaylistBytes(home.Path() + "/", Songs())));
     QFile::remove(home.File("saved.playlist"));
-    form = playertest::LoadPlayer();
+    form = playertest::LoadPlayer(home.Dialogs);
     QVERIFY(form && !form->Unloaded());
     form->show();
     Pl().show();

@@ -66,7 +66,7 @@ void TestMenusXvfb::rowMenuByRightPressAndKeys()
     QVERIFY(home.Write("current.playlist", PlaylistBytes(home.Path() + "/", {{"b.mp3", 10, "", "", "", ""},
                                                                              {"a.mp3", 20, "", "", "", ""},
                                                                              {"c.mp3", 30, "", "", "", ""}})));
-    std::unique_ptr<frmMain> form = playertest::LoadPlayer();
+    std::unique_ptr<frmMain> form = playertest::LoadPlayer(home.Dialogs);
     QVERIFY(form && !form->Unloaded());
     form->show();
     frmPlaylist& pl = *form->PlaylistForm;
@@ -163,7 +163,7 @@ void TestMenusXvfb::programEndsByExitFromItsMainMenu()
     const QString text = QString::fromUtf8(settings.readAll());
     QVERIFY2(text.contains("TotalStart=5"), qPrintable(text));
     testsupport::ResetProgramState();
-    QVERIFY(frmMenus().LoadPlaylist(folder + "/current.playlist"));
+    QVERIFY(frmMenus(home.Dialogs).LoadPlaylist(folder + "/current.playlist"));
     QCOMPARE(state.PlaylistEntries.size(), size_t(3));
     QCOMPARE(state.PlaylistEntries[1].Seconds, 2);
     QCOMPARE(state.PlaylistEntries[2].Seconds, 0);

@@ -6,6 +6,7 @@
 #include "shared/AppState.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmMenus.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QTest>
 #include <QThreadPool>
@@ -439,7 +440,8 @@ void TestPlaylistModel::cleanUpPlaylistUsesTheListRows()
     state.PlaylistEntries = entriesOf({Record("/a", 1), Record("/b", 2), Record("/c", 3)});
     state.PlaylistEntries[2].Deleted = -1;
     VectorRows rows({3, 1});
-    frmMenus menus;
+    ui::FakeDialogService dialogs;
+    frmMenus menus(dialogs);
     QVERIFY(!menus.isVisible());
     QCOMPARE(menus.windowTitle(), QString("Stores menus"));
     menus.AttachListRows(&rows);

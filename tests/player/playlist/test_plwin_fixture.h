@@ -59,7 +59,7 @@ public:
         testsupport::ResetProgramState();
         state.SnapEnabled = true;
         state.CurrentSkin = "Platinum";
-        main = testsupport::SkinnedMainWindow();
+        main = testsupport::SkinnedMainWindow(home.Dialogs);
     }
 
     void Stop()

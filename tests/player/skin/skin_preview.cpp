@@ -5,6 +5,7 @@
 #include "shared/AppState.h"
 #include "core/frmMain.h"
 #include "playlist/frmPlaylist.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,7 +22,9 @@ int main(int argc, char** argv)
         bool IsPaused() const override { return false; }
         bool IsMono() const override { return false; }
     } playing;
-    frmMain main(&playing);
+    // A message of the skin loader shows on screen, as in the program.
+    ui::DialogService dialogs;
+    frmMain main(dialogs, &playing);
     frmPlaylist& pl = *main.PlaylistForm;
     for (int i = 1; i <= rows; ++i) {
         ui::ListRow row;

@@ -189,7 +189,7 @@ private slots:
         state.SpectrumMode = 1;
         state.RepeatEnabled = state.ShuffleEnabled = state.SubdirsEnabled = false;
         engine_ = testsupport::EngineStandIn();
-        main_ = std::make_unique<frmMain>(&engine_);
+        main_ = std::make_unique<frmMain>(home_.Dialogs, &engine_);
     }
 
     void cleanup() { main_.reset(); }
@@ -635,7 +635,7 @@ private slots:
         };
         static FailingEngine failing; // outlives the window, also when a check fails
         failing.memory = memory;
-        main_ = std::make_unique<frmMain>(&failing);
+        main_ = std::make_unique<frmMain>(home_.Dialogs, &failing);
         TestSkin blue("Blue");
         blue.Write(Home());
         if (memory)

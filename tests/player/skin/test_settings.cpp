@@ -122,7 +122,7 @@ private slots:
         QFile::remove(File());
         testsupport::ResetProgramState();
         home_.Dialogs.Clear();
-        main_ = std::make_unique<frmMain>();
+        main_ = std::make_unique<frmMain>(home_.Dialogs);
     }
 
     void cleanup() { main_.reset(); }

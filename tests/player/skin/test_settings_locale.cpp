@@ -42,7 +42,7 @@ private slots:
         QFile::remove(home_.File("settings.ini"));
         testsupport::ResetProgramState();
         home_.Dialogs.Clear();
-        main_ = std::make_unique<frmMain>();
+        main_ = std::make_unique<frmMain>(home_.Dialogs);
     }
 
     void cleanup() { main_.reset(); }

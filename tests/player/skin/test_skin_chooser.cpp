@@ -97,7 +97,7 @@ void TestSkinChooser::init()
     testsupport::ResetProgramState();
     state.CurrentSkin = "Platinum";
     state.SpectrumMode = 1;
-    main = testsupport::SkinnedMainWindow();
+    main = testsupport::SkinnedMainWindow(home->Dialogs);
     QCOMPARE(home->Messages().size(), size_t(0));
 }
 

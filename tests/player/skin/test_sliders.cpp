@@ -40,11 +40,11 @@ void Dress(SkinSlider& s, QSize track, QSize knob, QSize fill)
 }
 
 // A vertical slider (the playlist's scroll bar) or a horizontal one.
-std::unique_ptr<SkinSlider> NewSlider(bool vertical)
+std::unique_ptr<SkinSlider> NewSlider(ui::DialogService& dialogs, bool vertical)
 {
     if (vertical)
-        return std::make_unique<PicVScroll>();
-    return std::make_unique<PicScroll>();
+        return std::make_unique<PicVScroll>(dialogs);
+    return std::make_unique<PicScroll>(dialogs);
 }
 
 } // namespace
@@ -53,10 +53,8 @@ class TestSliders : public QObject {
     Q_OBJECT
 
     ui::FakeDialogService dialogs_;
-    std::unique_ptr<ui::ScopedDialogService> scoped_;
 
 private slots:
-    void initTestCase() { scoped_ = std::make_unique<ui::ScopedDialogService>(dialogs_); }
     void init() { dialogs_.Clear(); }
 
     void pressPlacesKnobAndValue_data()
@@ -92,7 +90,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, barPos);
         for (int vertical = 0; vertical < 2; ++vertical) {
-            const std::unique_ptr<SkinSlider> s = NewSlider(vertical);
+            const std::unique_ptr<SkinSlider> s = NewSlider(dialogs_, vertical);
             s->ReadProperties({QImage(), QImage(), QImage(), SkinSlider::ButtonFace, min, max, min});
             if (vertical)
                 Dress(*s, QSize(10, track), QSize(10, knob), QSize(10, track));
@@ -114,7 +112,7 @@ private slots:
 
     void leftPressOnKnobWaitsForTheFirstMove()
     {
-        PicScroll s;
+        PicScroll s(dialogs_);
         Dress(s, QSize(100, 10), QSize(10, 10), QSize(100, 10));
         s.SetValue(50); // knob at 45..55
         QSignalSpy changes(&s, &SkinSlider::Change);
@@ -140,7 +138,7 @@ private slots:
     void rightPressRaisesLeftClickOnly()
     {
         for (int vertical = 0; vertical < 2; ++vertical) {
-            const std::unique_ptr<SkinSlider> s = NewSlider(vertical);
+            const std::unique_ptr<SkinSlider> s = NewSlider(dialogs_, vertical);
             QSignalSpy changes(s.get(), &SkinSlider::Change);
             QSignalSpy downs(s.get(), &SkinSlider::MouseDown);
             QSignalSpy lefts(s.get(), &SkinSlider::LeftClick);
@@ -156,7 +154,7 @@ private slots:
 
     void anyReleaseEndsTheDrag()
     {
-        PicScroll s;
+        PicScroll s(dialogs_);
         Dress(s, QSize(100, 10), QSize(10, 10), QSize(100, 10));
         QSignalSpy ups(&s, &SkinSlider::MouseUp);
         s.picBack_MouseDown(1, 0, 30 * Twips, 0);
@@ -168,8 +166,8 @@ private slots:
 
     void valueFromCodeRaisesNoChange()
     {
-        PicScroll h;
-        PicVScroll v;
+        PicScroll h(dialogs_);
+        PicVScroll v(dialogs_);
         QSignalSpy hChanges(&h, &SkinSlider::Change);
         QSignalSpy vChanges(&v, &SkinSlider::Change);
         h.SetValue(40);
@@ -181,7 +179,7 @@ private slots:
 
     void horizontalRefusals()
     {
-        PicScroll s;
+        PicScroll s(dialogs_);
         Dress(s, QSize(100, 10), QSize(10, 10), QSize(100, 10));
         QSignalSpy errors(&s, &PicScroll::ErroValue);
         s.SetValue(60);
@@ -209,7 +207,7 @@ private slots:
 
     void verticalRefusalsAndReset()
     {
-        PicVScroll s;
+        PicVScroll s(dialogs_);
         s.ReadProperties({QImage(), QImage(), QImage(), SkinSlider::ButtonFace, 1, 2, 1});
         s.SetMax(10);
         s.SetValue(7);
@@ -236,7 +234,7 @@ private slots:
 
     void verticalThreeRowsThreePlaces()
     {
-        PicVScroll s;
+        PicVScroll s(dialogs_);
         s.ReadProperties({QImage(), QImage(), QImage(), SkinSlider::ButtonFace, 1, 3, 1});
         Dress(s, QSize(10, 101), QSize(10, 10), QSize(10, 101));
         QSet<int> places;
@@ -251,7 +249,7 @@ private slots:
 
     void paintingTakesTwoCalls()
     {
-        PicScroll s(nullptr, QSize(30, 6));
+        PicScroll s(dialogs_, nullptr, QSize(30, 6));
         const QImage track = Solid(QSize(80, 12), TrackColor);
         s.PaintPicture2(track, 0, 0, std::nullopt, std::nullopt, 0, 0, 80 * Twips, 12 * Twips);
         QCOMPARE(s.size(), QSize(80, 12));
@@ -266,7 +264,7 @@ private slots:
 
     void horizontalDrawing()
     {
-        PicScroll s;
+        PicScroll s(dialogs_);
         // A knob taller than the track stands out above and below it.
         Dress(s, QSize(100, 8), QSize(10, 12), QSize(100, 8));
         s.SetValue(50); // BarPos 45
@@ -283,7 +281,7 @@ private slots:
 
     void verticalDrawing()
     {
-        PicVScroll s;
+        PicVScroll s(dialogs_);
         s.ReadProperties({QImage(), QImage(), QImage(), SkinSlider::ButtonFace, 0, 100, 0});
         // A knob wider than the track is drawn from the left edge and cut at the right.
         Dress(s, QSize(10, 100), QSize(16, 10), QSize(10, 100));
@@ -302,7 +300,7 @@ private slots:
 
     void newPicturesShowWhereTheKnobStays()
     {
-        PicScroll s;
+        PicScroll s(dialogs_);
         Dress(s, QSize(100, 8), QSize(10, 8), QSize(100, 8));
         s.SetValue(50); // BarPos 45
         s.SetBar(Solid(QSize(10, 8), Qt::green)); // the same size: the knob stays at 45
@@ -312,7 +310,7 @@ private slots:
         s.SetPicture1(Solid(QSize(100, 8), Qt::white));
         QCOMPARE(s.TrackImage().pixelColor(80, 4), QColor(Qt::white));
 
-        PicScroll bare(nullptr, QSize(60, 10));
+        PicScroll bare(dialogs_, nullptr, QSize(60, 10));
         bare.SetBackColor(0x0000FF);
         bare.SetBackColor(0x00FF00);
         QCOMPARE(bare.TrackImage().pixelColor(50, 5), QColor(Qt::green));
@@ -323,7 +321,7 @@ private slots:
         // The main window sets Max and Value every 10 ms; on a long song the knob moves a pixel
         // every few hundred of them, and only then does the track repaint.
         QWidget host;
-        PicScroll s(&host);
+        PicScroll s(dialogs_, &host);
         Dress(s, QSize(100, 10), QSize(10, 10), QSize(100, 10));
         s.SetMax(9000);
         host.show();
@@ -356,7 +354,7 @@ private slots:
 
     void withoutPicturesTheColoursShow()
     {
-        PicScroll s(nullptr, QSize(60, 10));
+        PicScroll s(dialogs_, nullptr, QSize(60, 10));
         s.SetBackColor(0x0000FF); // red
         s.SetValue(50); // the knob (8 pixels by design) at 26
         const QImage shown = s.TrackImage();
@@ -370,7 +368,7 @@ private slots:
     void realMouseEventsReachTheTrack()
     {
         QWidget host;
-        PicScroll s(&host);
+        PicScroll s(dialogs_, &host);
         Dress(s, QSize(100, 10), QSize(10, 10), QSize(100, 10));
         host.show();
         QSignalSpy changes(&s, &SkinSlider::Change);

@@ -67,15 +67,20 @@ const QImage& PictureBox::ClearedImage() const
 
 void PictureBox::Cls()
 {
+    ClearImage();
+    ScheduleRepaint(When::Later);
+}
+
+void PictureBox::ClearImage()
+{
     const QImage& cleared = ClearedImage();
     if (image_.size() != cleared.size() || image_.format() != cleared.format())
         image_ = QImage(cleared.size(), cleared.format());
     // One copy into the image's own memory (which stays unshared, so drawing needs no detach).
     std::memcpy(image_.bits(), cleared.constBits(), size_t(cleared.sizeInBytes()));
-    ScheduleRepaint();
 }
 
-void PictureBox::Refresh() { ScheduleRepaint(); }
+void PictureBox::Refresh() { ScheduleRepaint(When::Now); }
 
 qint64 PictureBox::RefreshNanoseconds() const
 {
@@ -94,14 +99,17 @@ std::chrono::nanoseconds PictureBox::UntilShown() const
     return std::chrono::nanoseconds(std::max<qint64>(0, refresh - since));
 }
 
-void PictureBox::ScheduleRepaint()
+void PictureBox::ScheduleRepaint(When when)
 {
     const qint64 refresh = RefreshNanoseconds();
     const qint64 since = lastPaint_.isValid() ? lastPaint_.nsecsElapsed() : refresh;
     if (since >= refresh) {
         repaintDue_->stop();
         paintAsked_ = isVisible();
-        update();
+        if (when == When::Now)
+            repaint();
+        else
+            update();
         return;
     }
     // Too soon for the screen: the next drawing after the refresh shows this one's too. Only

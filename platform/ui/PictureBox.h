@@ -38,14 +38,16 @@ public:
 
     // Clears the persistent image to the back colour with the picture at the top-left corner.
     void Cls();
+    // The same clear without asking for a repaint: for a drawing that Refresh shows when done.
+    void ClearImage();
     // What Cls leaves in the image, at the box's present size (kept until the picture, the back
     // colour or the size changes, so that a clear per frame is one copy).
     const QImage& ClearedImage() const;
     // The persistent image (as large as the box) for drawing; call Refresh to show it.
     QImage& Image();
     const QImage& Image() const;
-    // Shows what was drawn, at the next turn of the event loop; no more often than the screen
-    // shows pictures (see ScheduleRepaint).
+    // Shows what was drawn, painted before it returns; no more often than the screen shows
+    // pictures (see ScheduleRepaint).
     void Refresh();
     // How long from now a drawing would have to wait for the screen: zero when Refresh would
     // paint it at once, else until one refresh after the last painting (or the one asked for).
@@ -63,11 +65,14 @@ private:
     // The persistent image follows the box's size (also while the box is hidden) and keeps what
     // was drawn on it; new parts show the back colour.
     void FitImage() const;
-    // A repaint at the next turn of the event loop, unless the box was painted less than one
-    // refresh of its screen ago: then the next call after that refresh paints, or, when none
-    // comes, a timer one refresh later. A box drawn every 10 ms (the scope) shows every second
-    // drawing on a 60 Hz screen, which could not show them all, and the others cost no paint.
-    void ScheduleRepaint();
+    // A repaint (at once when `now`, else at the next turn of the event loop), unless the box was
+    // painted less than one refresh of its screen ago: then the next call after that refresh
+    // paints, or, when none comes, a timer one refresh later. A box drawn every 10 ms (the scope)
+    // shows every second drawing on a 60 Hz screen, which could not show them all, and the others
+    // cost no paint. Painting at once spares the posted update request and the extra turn of the
+    // event loop it wakes.
+    enum class When { Now, Later };
+    void ScheduleRepaint(When when);
     // One refresh of the box's screen (60 Hz when the screen does not say).
     qint64 RefreshNanoseconds() const;
 

@@ -9,27 +9,6 @@
 
 namespace ui {
 
-namespace {
-
-int RoundHalfEven(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    const double r = std::nearbyint(value); // default rounding mode: halves to even
-    return r >= 2147483647.0 ? 2147483647 : r <= -2147483648.0 ? -2147483647 - 1 : int(r);
-}
-
-} // namespace
-
-int PixelsFromTwipsX(double twips)
-{
-    return RoundHalfEven(twips / TwipsPerPixelX);
-}
-
-int PixelsFromTwipsY(double twips)
-{
-    return RoundHalfEven(twips / TwipsPerPixelY);
-}
 
 QRect TwipsRect(int left, int top, int width, int height)
 {

@@ -3,6 +3,8 @@
 
 #include <QRect>
 
+#include <cmath>
+
 class QWidget;
 
 namespace ui {
@@ -10,9 +12,20 @@ namespace ui {
 constexpr int TwipsPerPixelX = 15;
 constexpr int TwipsPerPixelY = 15;
 
-// Twips to pixels, rounded to the nearest pixel, halves to even.
-int PixelsFromTwipsX(double twips);
-int PixelsFromTwipsY(double twips);
+// A value rounded to the nearest integer, halves to even, kept within the range of an int; 0 for
+// what is not finite.
+inline int RoundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double r = std::nearbyint(value); // default rounding mode: halves to even
+    return r >= 2147483647.0 ? 2147483647 : r <= -2147483648.0 ? -2147483647 - 1 : int(r);
+}
+
+// Twips to pixels, rounded to the nearest pixel, halves to even. Inline: the scope turns
+// thousands of points a frame into pixels.
+inline int PixelsFromTwipsX(double twips) { return RoundHalfEven(twips / TwipsPerPixelX); }
+inline int PixelsFromTwipsY(double twips) { return RoundHalfEven(twips / TwipsPerPixelY); }
 // Pixels to twips (exact).
 constexpr int TwipsFromPixelsX(int pixels) { return pixels * TwipsPerPixelX; }
 constexpr int TwipsFromPixelsY(int pixels) { return pixels * TwipsPerPixelY; }

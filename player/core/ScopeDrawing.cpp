@@ -38,7 +38,7 @@ int FetchSamples(const EngineData& engine, WaveBuffer& s, ui::PictureBox& scope)
 {
     const int n = engine.IsMono() ? MonoSampleCount : StereoSampleCount;
     engine.GetWaveData(s.data(), n);
-    scope.Cls();
+    scope.ClearImage();
     return n;
 }
 
@@ -58,6 +58,13 @@ public:
     }
     explicit operator bool() const { return bits_ != nullptr; }
     QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_); }
+    // Sets column x from row `top` to row `bottom`, both included.
+    void Column(int top, int bottom, int x, QRgb word) const
+    {
+        uchar* pixel = bits_ + qsizetype(top) * stride_ + qsizetype(x) * 4;
+        for (int y = top; y <= bottom; ++y, pixel += stride_)
+            *reinterpret_cast<QRgb*>(pixel) = word;
+    }
     // What setPixel stores for the colour.
     QRgb Word(QRgb color) const { return color | opaque_; }
 
@@ -94,7 +101,7 @@ void EachPixelOfLine(QPoint from, QPoint to, Plot plot)
 // Lines on one image, its pixel rows taken once for all of them.
 class LinePlotter {
 public:
-    explicit LinePlotter(QImage& image) : image_(image), rows_(image), bounds_(image.rect()) {}
+    explicit LinePlotter(QImage& image) : image_(image), rows_(image), width_(image.width()), height_(image.height()) {}
 
     // The whole line, plotting only what lies on the image.
     void Draw(QPoint from, QPoint to, QRgb color)
@@ -102,12 +109,12 @@ public:
         const QRgb word = rows_.Word(color);
         // A line with both ends on the image lies on it wholly: no test per pixel (the scope's
         // traces are thousands of pixels a frame).
-        if (rows_ && bounds_.contains(from) && bounds_.contains(to)) {
+        if (rows_ && OnImage(from.x(), from.y()) && OnImage(to.x(), to.y())) {
             DrawInside(from, to, word);
             return;
         }
         EachPixelOfLine(from, to, [&](int x, int y) {
-            if (!bounds_.contains(x, y))
+            if (!OnImage(x, y))
                 return;
             if (rows_)
                 rows_.Row(y)[x] = word;
@@ -117,22 +124,23 @@ public:
     }
 
 private:
+    // Inline: QRect::contains is a call into the library, made twice for each of a frame's lines.
+    bool OnImage(int x, int y) const { return unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_); }
+
     void DrawInside(QPoint from, QPoint to, QRgb word)
     {
-        if (from.x() == to.x()) { // a vertical run, as most of a trace's steps are
-            const int x = from.x(), step = from.y() < to.y() ? 1 : -1;
-            for (int y = from.y();; y += step) {
-                rows_.Row(y)[x] = word;
-                if (y == to.y())
-                    return;
-            }
+        if (from.x() == to.x()) { // a vertical run, as most of a trace's steps are: one row apart
+            const int top = std::min(from.y(), to.y()), bottom = std::max(from.y(), to.y());
+            rows_.Column(top, bottom, from.x(), word);
+            return;
         }
         EachPixelOfLine(from, to, [&](int x, int y) { rows_.Row(y)[x] = word; });
     }
 
     QImage& image_;
     PixelRows rows_;
-    QRect bounds_;
+    int width_;
+    int height_;
 };
 
 // A polyline from `start` through the given points.
@@ -209,7 +217,7 @@ void DrawSampleLines(const EngineData& engine, ui::PictureBox& scope, const Colo
 
 void DrawLevelBars(const EngineData& engine, ui::PictureBox& scope, const QImage& bar)
 {
-    scope.Cls();
+    scope.ClearImage();
     const int W = scope.ScaleWidth();
     const int a = LevelBarWidth(W, engine.LevelA());
     const int b = LevelBarWidth(W, engine.LevelB());

@@ -5,6 +5,7 @@
 #include "platform/ui/PictureBox.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -104,6 +105,10 @@ private slots:
     void otherModesDrawNothing_data();
     void otherModesDrawNothing();
     void pieces();
+    void directRowsDrawAsSetPixel_data();
+    void directRowsDrawAsSetPixel();
+    void framesAreOnScreenWhenDrawn_data();
+    void framesAreOnScreenWhenDrawn();
 
 private:
     void Draw(int mode)
@@ -412,3 +417,88 @@ void TestScope::pieces()
 
 QTEST_MAIN(TestScope)
 #include "test_scope.moc"
+
+void TestScope::directRowsDrawAsSetPixel_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("onImage"); // some of the line lies on the image
+    QTest::newRow("a point") << QPoint(3, 3) << QPoint(3, 3) << true;
+    QTest::newRow("down a column") << QPoint(5, 0) << QPoint(5, 29) << true;
+    QTest::newRow("up a column") << QPoint(155, 29) << QPoint(155, 0) << true;
+    QTest::newRow("column leaving at the bottom") << QPoint(7, 20) << QPoint(7, 30) << true;
+    QTest::newRow("column from above the top") << QPoint(0, -4) << QPoint(0, 6) << true;
+    QTest::newRow("column left of the image") << QPoint(-1, 2) << QPoint(-1, 9) << false;
+    QTest::newRow("column right of the image") << QPoint(156, 2) << QPoint(156, 9) << false;
+    QTest::newRow("steep") << QPoint(10, 2) << QPoint(12, 27) << true;
+    QTest::newRow("flat, reversed") << QPoint(150, 4) << QPoint(3, 9) << true;
+    QTest::newRow("across the left edge") << QPoint(-20, 25) << QPoint(20, 5) << true;
+    QTest::newRow("across the right edge") << QPoint(140, 1) << QPoint(170, 28) << true;
+    QTest::newRow("wholly off") << QPoint(-9, -9) << QPoint(-1, -30) << false;
+}
+
+// Lines on a 32-bit image are written into its rows directly; on any other image pixel by pixel
+// through QImage. Both give the same pixels.
+void TestScope::directRowsDrawAsSetPixel()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, onImage);
+    QImage direct = SolidPicture(156, 30, Background);
+    QImage plain = direct.convertToFormat(QImage::Format_RGB888);
+    DrawLine(direct, from, to, Left);
+    DrawLine(plain, from, to, Left);
+    QCOMPARE(direct, plain.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(direct != SolidPicture(156, 30, Background), onImage);
+}
+
+// What the window system shows of the scope, as 32-bit pixels.
+static QImage Shown(ui::PictureBox& box)
+{
+    return box.screen()->grabWindow(box.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void TestScope::framesAreOnScreenWhenDrawn_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<int>("amplitude"); // of a sine over the buffer
+    QTest::addColumn<int>("level");     // both levels
+    QTest::newRow("oscilloscope, stereo") << int(Oscilloscope) << false << 30000 << 0;
+    QTest::newRow("oscilloscope, mono") << int(Oscilloscope) << true << 12000 << 0;
+    QTest::newRow("sample lines") << int(SampleLines) << false << 20000 << 0;
+    QTest::newRow("level bars") << int(LevelBars) << false << 0 << 90;
+    QTest::newRow("peak bars") << int(PeakBars) << true << 25000 << 0;
+    QTest::newRow("level trace") << int(LevelTrace) << false << 0 << 60;
+}
+
+void TestScope::framesAreOnScreenWhenDrawn()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, mono);
+    QFETCH(int, amplitude);
+    QFETCH(int, level);
+    engine.mono = mono;
+    for (int i = 0; i < WaveBufferLength; ++i)
+        engine.samples[size_t(i)] = int16_t(amplitude * std::sin(i * 2 * std::numbers::pi / 97.0));
+    engine.levelA = engine.levelB = level;
+    scope->show();
+    QVERIFY(QTest::qWaitForWindowExposed(scope));
+    QTest::qWait(50); // the last painting a refresh ago: the next frame is painted at once
+
+    // Shown as drawn before the drawing returns, with no turn of the event loop to wait for.
+    Draw(mode);
+    const QImage first = Image().copy();
+    QVERIFY(first != SolidPicture(156, 30, Background));
+    QCOMPARE(Shown(*scope), first);
+
+    // A frame drawn before the screen's next refresh waits for it and is then shown as drawn.
+    engine.levelA = engine.levelB = level / 2;
+    for (int16_t& v : engine.samples)
+        v = int16_t(-v / 2);
+    Draw(mode);
+    const QImage second = Image().copy();
+    QVERIFY(second != first);
+    QCOMPARE(Shown(*scope), first);
+    QTRY_COMPARE(Shown(*scope), second);
+}

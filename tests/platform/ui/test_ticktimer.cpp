@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 using std::chrono::milliseconds;
@@ -66,11 +67,14 @@ void TestTickTimer::sleepsOverTicksAndCountsThem()
     const qint64 gap = at[1] - at[0];
     QVERIFY2(gap >= minGap && gap <= maxGap, qPrintable(QString::number(gap)));
     QCOMPARE(skips[0], 0);
-    // The periods that passed before this tick, less this one, and no more than the sleep asked
-    // to skip (a tick late from a busy machine counts none of its lateness); the two clocks may
-    // part at a period's edge.
-    const qint64 expected = std::min<qint64>(gap / 10 - 1, skipped);
-    QVERIFY2(skips[1] <= expected && skips[1] >= expected - 1,
+    // The periods that passed before this tick, less this one, and never more than the sleep
+    // asked to skip (a tick late from a busy machine counts none of its lateness). The timer reads
+    // its own clock before the handler reads ours, and allows a timer firing a little early, so
+    // the two may part by one period at its edge, either way.
+    const qint64 expected = gap / 10 - 1;
+    const qint64 lowest = std::clamp<qint64>(expected - 1, 0, skipped);
+    const qint64 highest = std::clamp<qint64>(expected + 1, 0, skipped);
+    QVERIFY2(skips[1] >= lowest && skips[1] <= highest,
              qPrintable(QString("%1 after %2 ms").arg(skips[1]).arg(gap)));
 }
 

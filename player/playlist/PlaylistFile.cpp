@@ -55,6 +55,28 @@ QByteArray RestOf(const clsDatafile& file, QThreadPool& pool)
     return bytes;
 }
 
+// The rest of the file from Position on: mapped into memory rather than copied (a long list's
+// file is many megabytes), or read into memory where the file cannot be mapped.
+class FileBody {
+public:
+    FileBody(clsDatafile& file, QThreadPool& pool)
+    {
+        if (const std::optional<QByteArrayView> mapped = file.MapRest()) {
+            bytes_ = *mapped;
+            return;
+        }
+        read_ = RestOf(file, pool);
+        bytes_ = read_;
+    }
+
+    // Valid while the file is open.
+    QByteArrayView Bytes() const { return bytes_; }
+
+private:
+    QByteArray read_;
+    QByteArrayView bytes_;
+};
+
 // The bytes from `begin` to `end` of `bytes`, as far as they hold them.
 QByteArrayView Slice(QByteArrayView bytes, int64_t begin, int64_t end)
 {
@@ -123,12 +145,12 @@ bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& bas
         ConcurrentStep made(pool, [&records, count] { records.resize(size_t(count) + 1); });
         if (counted)
             counted(count);
-        const QByteArray body = RestOf(file, pool);
-        const std::vector<int64_t> bounds = BatchBounds(body, count);
+        const FileBody body(file, pool);
+        const std::vector<int64_t> bounds = BatchBounds(body.Bytes(), count);
         if (!made.Join())
             return false;
         RecordBatches::Run(pool, count, [&](int32_t batch, int32_t first, int32_t last) {
-            DatafileBytes in(Slice(body, bounds[size_t(batch)], bounds[size_t(batch) + 1]));
+            DatafileBytes in(Slice(body.Bytes(), bounds[size_t(batch)], bounds[size_t(batch) + 1]));
             // Songs of one artist or album repeat its texts: the records share one copy of each.
             DatafileBytes::SharedTexts shared;
             for (int32_t i = first; i <= last; ++i) {

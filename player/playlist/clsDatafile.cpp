@@ -188,6 +188,23 @@ int64_t clsDatafile::ReadAt(int64_t offset, char* into, int64_t count) const
     return have;
 }
 
+std::optional<QByteArrayView> clsDatafile::MapRest() const
+{
+    if (m_replacement)
+        return std::nullopt;
+    QFile& f = file();
+    // A file shortened since it was opened ends where it ends now (its pages beyond that do not
+    // exist).
+    const int64_t end = std::min<int64_t>(m_size, f.size());
+    const int64_t length = end - offset();
+    if (offset() < 0 || length <= 0)
+        return QByteArrayView();
+    const uchar* bytes = f.map(offset(), length);
+    if (!bytes)
+        return std::nullopt;
+    return QByteArrayView(bytes, qsizetype(length));
+}
+
 void clsDatafile::WriteStr(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();

@@ -22,6 +22,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QFile;
@@ -57,6 +58,10 @@ public:
     // object as it was, so several threads may read parts of one file at once (and call no other
     // member meanwhile). A reader of many records decodes them from memory with DatafileBytes.
     int64_t ReadAt(int64_t offset, char* into, int64_t count) const;
+    // The bytes of the open file from Position to its end, mapped into memory, valid until the
+    // file is closed; none when the file cannot be mapped. Like ReadAt, it leaves the object as
+    // it was.
+    std::optional<QByteArrayView> MapRest() const;
 
     // A path's text: the bytes of the path as the file system names it, which are UTF-8 unless
     // the name holds bytes that are no UTF-8 (kept as they are, winfs::NativePath). Reading takes

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/TextSort.h"
+#include "platform/ui/WorkBatches.h"
 
 #include <QAbstractTableModel>
 #include <QDropEvent>
@@ -17,12 +18,22 @@
 
 namespace ui {
 
+// A row as the list keeps it: its marks, and either its tag alone (a tagged row, whose texts the
+// list's ListRowTexts gives) or its texts and tag in a block of their own.
+struct StoredRow {
+    std::unique_ptr<ListRow> own; // null for a tagged row; its Selected and Bold are not used
+    int32_t tag = 0;              // a tagged row's tag
+    bool selected = false;
+    bool bold = false;
+};
+
 // The rows of a list, column 0 the text and columns 1 to 4 the sub-items.
 class ListViewModel : public QAbstractTableModel {
 public:
     explicit ListViewModel(ListView* view) : view_(view) {}
 
-    std::vector<ListRow> rows;
+    std::vector<StoredRow> rows;
+    const ListRowTexts* texts = nullptr;
     QStringList headers;
     Qt::Alignment alignments[5] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
 
@@ -52,21 +63,38 @@ public:
         return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     }
 
-    static const QString& CellText(const ListRow& row, int column)
+    // The text of column 0 to 4 of a row.
+    QString CellText(const StoredRow& row, int column) const
     {
-        return column == 0 ? row.Text : row.SubItems[column];
+        if (row.own)
+            return column == 0 ? row.own->Text : row.own->SubItems[column];
+        return texts ? texts->RowText(row.tag, column) : QString();
+    }
+
+    // The row with texts of its own, taken from the source when it had none.
+    ListRow& OwnRow(StoredRow& row) const
+    {
+        if (!row.own) {
+            auto own = std::make_unique<ListRow>();
+            own->Text = CellText(row, 0);
+            for (int column = 1; column <= 4; ++column)
+                own->SubItems[column] = CellText(row, column);
+            own->Tag = ListTag(row.tag);
+            row.own = std::move(own);
+        }
+        return *row.own;
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || index.row() >= rowCount() || index.column() >= 5)
             return QVariant();
-        const ListRow& row = rows[static_cast<size_t>(index.row())];
+        const StoredRow& row = rows[static_cast<size_t>(index.row())];
         switch (role) {
         case Qt::DisplayRole:
             return CellText(row, index.column());
         case Qt::FontRole:
-            if (row.Bold) {
+            if (row.bold) {
                 QFont f = view_->font();
                 f.setBold(true);
                 return f;
@@ -101,7 +129,7 @@ public:
         for (size_t start = 0; start < n; ++start) {
             if (placed[start] || size_t(order[start]) == start)
                 continue;
-            ListRow held = std::move(rows[start]);
+            StoredRow held = std::move(rows[start]);
             size_t at = start;
             for (;;) {
                 placed[at] = true;
@@ -133,6 +161,19 @@ public:
 private:
     ListView* view_;
 };
+
+namespace {
+
+StoredRow StoredOf(ListRow row)
+{
+    StoredRow stored;
+    stored.selected = row.Selected;
+    stored.bold = row.Bold;
+    stored.own = std::make_unique<ListRow>(std::move(row));
+    return stored;
+}
+
+} // namespace
 
 // --- ListTag ----------------------------------------------------------------------------------
 
@@ -187,22 +228,22 @@ bool operator==(const ListTag& a, const ListTag& b)
 
 // --- ListItem ---------------------------------------------------------------------------------
 
-QString ListItem::Text() const { return list_->Row(index_).Text; }
+QString ListItem::Text() const { return list_->RowText(index_, 0); }
 void ListItem::SetText(const QString& text) { list_->SetRowText(index_, 0, text); }
 QString ListItem::SubItems(int column) const
 {
-    return column >= 1 && column <= 4 ? list_->Row(index_).SubItems[column] : QString();
+    return column >= 1 && column <= 4 ? list_->RowText(index_, column) : QString();
 }
 void ListItem::SetSubItems(int column, const QString& text)
 {
     if (column >= 1 && column <= 4)
         list_->SetRowText(index_, column, text);
 }
-QString ListItem::Tag() const { return list_->Row(index_).Tag.toString(); }
+QString ListItem::Tag() const { return list_->RowTag(index_).toString(); }
 void ListItem::SetTag(const QString& tag) { list_->SetRowTag(index_, tag); }
-bool ListItem::Selected() const { return list_->Row(index_).Selected; }
+bool ListItem::Selected() const { return list_->RowSelected(index_); }
 void ListItem::SetSelected(bool on) { list_->SetRowSelected(index_, on); }
-bool ListItem::Bold() const { return list_->Row(index_).Bold; }
+bool ListItem::Bold() const { return list_->RowBold(index_); }
 void ListItem::SetBold(bool on) { list_->SetRowBold(index_, on); }
 void ListItem::EnsureVisible() { list_->ScrollToRow(index_); }
 
@@ -277,7 +318,38 @@ void ListView::SetHeaderVisible(bool on) { header()->setVisible(on); }
 
 int ListView::Count() const { return static_cast<int>(model_->rows.size()); }
 
-const ListRow& ListView::Row(int index) const { return model_->rows.at(static_cast<size_t>(index - 1)); }
+ListRow ListView::Row(int index) const
+{
+    const StoredRow& stored = model_->rows.at(static_cast<size_t>(index - 1));
+    ListRow row;
+    if (stored.own) {
+        row = *stored.own;
+    } else {
+        row.Text = model_->CellText(stored, 0);
+        for (int column = 1; column <= 4; ++column)
+            row.SubItems[column] = model_->CellText(stored, column);
+        row.Tag = ListTag(stored.tag);
+    }
+    row.Selected = stored.selected;
+    row.Bold = stored.bold;
+    return row;
+}
+
+bool ListView::RowSelected(int index) const { return model_->rows.at(static_cast<size_t>(index - 1)).selected; }
+
+bool ListView::RowBold(int index) const { return model_->rows.at(static_cast<size_t>(index - 1)).bold; }
+
+ListTag ListView::RowTag(int index) const
+{
+    const StoredRow& stored = model_->rows.at(static_cast<size_t>(index - 1));
+    return stored.own ? stored.own->Tag : ListTag(stored.tag);
+}
+
+QString ListView::RowText(int index, int column) const
+{
+    const StoredRow& stored = model_->rows.at(static_cast<size_t>(index - 1));
+    return column >= 0 && column <= 4 ? model_->CellText(stored, column) : QString();
+}
 
 int ListView::Add(ListRow row)
 {
@@ -286,7 +358,7 @@ int ListView::Add(ListRow row)
     const int n = Count();
     const bool selected = row.Selected;
     model_->BeginInsert(n, n);
-    model_->rows.push_back(std::move(row));
+    model_->rows.push_back(StoredOf(std::move(row)));
     model_->EndInsert();
     if (selected)
         ScheduleSelectionSync();
@@ -301,13 +373,44 @@ void ListView::AddRows(std::vector<ListRow> rows)
     const int n = Count();
     const bool anySelected = std::any_of(rows.begin(), rows.end(), [](const ListRow& r) { return r.Selected; });
     model_->BeginInsert(n, n + static_cast<int>(rows.size()) - 1);
-    if (model_->rows.empty())
-        model_->rows = std::move(rows);
-    else
-        model_->rows.insert(model_->rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    model_->rows.reserve(model_->rows.size() + rows.size());
+    for (ListRow& row : rows)
+        model_->rows.push_back(StoredOf(std::move(row)));
     model_->EndInsert();
     if (anySelected)
         ScheduleSelectionSync();
+}
+
+void ListView::SetRowTexts(const ListRowTexts* source) { model_->texts = source; }
+
+void ListView::AddTaggedRows(int32_t firstTag, int32_t count)
+{
+    if (count <= 0)
+        return;
+    ForgetSortedOrder();
+    const int n = Count();
+    model_->BeginInsert(n, n + count - 1);
+    model_->rows.resize(model_->rows.size() + size_t(count));
+    for (int32_t i = 0; i < count; ++i)
+        model_->rows[size_t(n) + size_t(i)].tag = firstTag + i;
+    model_->EndInsert();
+}
+
+void ListView::HoldRowTexts(int index)
+{
+    if (index >= 1 && index <= Count())
+        model_->OwnRow(model_->rows[static_cast<size_t>(index - 1)]);
+}
+
+void ListView::RenumberRow(int index, int32_t tag)
+{
+    if (index < 1 || index > Count())
+        return;
+    StoredRow& stored = model_->rows[static_cast<size_t>(index - 1)];
+    if (stored.own)
+        stored.own->Tag = ListTag(tag);
+    else
+        stored.tag = tag;
 }
 
 void ListView::Remove(int index)
@@ -322,16 +425,30 @@ void ListView::Remove(int index)
 
 int ListView::RemoveIf(const std::function<bool(const ListRow&)>& drop)
 {
-    std::vector<ListRow>& rows = model_->rows;
+    return RemoveWhere([&](int row) { return drop(Row(row + 1)); });
+}
+
+int ListView::RemoveMarked(bool selected)
+{
+    return RemoveWhere([&](int row) { return model_->rows[static_cast<size_t>(row)].selected == selected; });
+}
+
+int ListView::RemoveWhere(const std::function<bool(int row)>& drop)
+{
+    std::vector<StoredRow>& rows = model_->rows;
+    const int count = static_cast<int>(rows.size());
+    std::vector<char> dropped(rows.size(), 0);
+    for (int i = 0; i < count; ++i)
+        dropped[static_cast<size_t>(i)] = drop(i) ? 1 : 0;
     // Runs of rows to drop, last first, so that each removal leaves the earlier places alone.
     std::vector<std::pair<int, int>> runs;
-    for (int i = 0; i < static_cast<int>(rows.size());) {
-        if (!drop(rows[static_cast<size_t>(i)])) {
+    for (int i = 0; i < count;) {
+        if (!dropped[static_cast<size_t>(i)]) {
             ++i;
             continue;
         }
         int j = i;
-        while (j + 1 < static_cast<int>(rows.size()) && drop(rows[static_cast<size_t>(j + 1)]))
+        while (j + 1 < count && dropped[static_cast<size_t>(j + 1)])
             ++j;
         runs.emplace_back(i, j);
         i = j + 1;
@@ -353,10 +470,10 @@ int ListView::RemoveIf(const std::function<bool(const ListRow&)>& drop)
     // Many scattered rows: one compaction and a reset, keeping the focused row where it survives.
     const int current = selectionModel()->currentIndex().isValid() ? selectionModel()->currentIndex().row() : -1;
     int newCurrent = -1;
-    std::vector<ListRow> kept;
+    std::vector<StoredRow> kept;
     kept.reserve(rows.size() - static_cast<size_t>(removed));
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        if (drop(rows[static_cast<size_t>(i)]))
+    for (int i = 0; i < count; ++i) {
+        if (dropped[static_cast<size_t>(i)])
             continue;
         if (i == current)
             newCurrent = static_cast<int>(kept.size());
@@ -409,10 +526,27 @@ void ListView::SetSorted(bool on)
         order_.Descending = descending;
         return;
     }
-    const std::vector<ListRow>& rows = model_->rows;
+    // The texts of tagged rows are made once for the sort, beside each other on the pool.
+    const std::vector<StoredRow>& rows = model_->rows;
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    constexpr int64_t TextBatch = 8192;
+    std::vector<QString> made(rows.size());
+    RunBatches(pool, Count(), TextBatch, [&](int64_t, int64_t first, int64_t last) {
+        for (int64_t i = first - 1; i < last; ++i)
+            if (!rows[size_t(i)].own)
+                made[size_t(i)] = model_->CellText(rows[size_t(i)], column);
+    });
     TextOrder sorted = SortTexts(
-        Count(), [&](int i) -> const QString& { return ListViewModel::CellText(rows[size_t(i)], column); }, descending,
-        *QThreadPool::globalInstance());
+        Count(),
+        [&](int i) -> const QString& {
+            const StoredRow& row = rows[size_t(i)];
+            return row.own ? (column == 0 ? row.own->Text : row.own->SubItems[column]) : made[size_t(i)];
+        },
+        descending, pool);
+    RunBatches(pool, Count(), TextBatch, [&](int64_t, int64_t first, int64_t last) {
+        for (int64_t i = first - 1; i < last; ++i)
+            made[size_t(i)] = QString();
+    });
     // Where each run of equal texts begins, for a later sort of the same column.
     order_.RunStarts = std::move(sorted.RunStarts);
     model_->Reorder(sorted.Order);
@@ -474,7 +608,7 @@ void ListView::SetRowText(int index, int column, const QString& text)
 {
     if (index < 1 || index > Count() || column < 0 || column > 4)
         return;
-    ListRow& row = model_->rows[static_cast<size_t>(index - 1)];
+    ListRow& row = model_->OwnRow(model_->rows[static_cast<size_t>(index - 1)]);
     if (order_.Valid && column == order_.Column)
         ForgetSortedOrder();
     (column == 0 ? row.Text : row.SubItems[column]) = text;
@@ -484,17 +618,17 @@ void ListView::SetRowText(int index, int column, const QString& text)
 void ListView::SetRowTag(int index, const QString& tag)
 {
     if (index >= 1 && index <= Count())
-        model_->rows[static_cast<size_t>(index - 1)].Tag = tag;
+        model_->OwnRow(model_->rows[static_cast<size_t>(index - 1)]).Tag = tag;
 }
 
 void ListView::SetRowSelected(int index, bool on)
 {
     if (index < 1 || index > Count())
         return;
-    ListRow& row = model_->rows[static_cast<size_t>(index - 1)];
-    if (row.Selected == on)
+    StoredRow& row = model_->rows[static_cast<size_t>(index - 1)];
+    if (row.selected == on)
         return;
-    row.Selected = on;
+    row.selected = on;
     ScheduleSelectionSync();
 }
 
@@ -502,10 +636,10 @@ void ListView::SetRowBold(int index, bool on)
 {
     if (index < 1 || index > Count())
         return;
-    ListRow& row = model_->rows[static_cast<size_t>(index - 1)];
-    if (row.Bold == on)
+    StoredRow& row = model_->rows[static_cast<size_t>(index - 1)];
+    if (row.bold == on)
         return;
-    row.Bold = on;
+    row.bold = on;
     model_->RowChanged(index - 1);
 }
 
@@ -532,15 +666,15 @@ void ListView::SyncSelectionToView()
         return;
     selectionSyncPending_ = false;
     QItemSelection selection;
-    const std::vector<ListRow>& rows = model_->rows;
+    const std::vector<StoredRow>& rows = model_->rows;
     const int lastColumn = std::max(0, ColumnCount() - 1);
     for (int i = 0; i < static_cast<int>(rows.size());) {
-        if (!rows[static_cast<size_t>(i)].Selected) {
+        if (!rows[static_cast<size_t>(i)].selected) {
             ++i;
             continue;
         }
         int j = i;
-        while (j + 1 < static_cast<int>(rows.size()) && rows[static_cast<size_t>(j + 1)].Selected)
+        while (j + 1 < static_cast<int>(rows.size()) && rows[static_cast<size_t>(j + 1)].selected)
             ++j;
         selection.select(model_->index(i, 0), model_->index(j, lastColumn));
         i = j + 1;
@@ -554,13 +688,13 @@ void ListView::TakeSelectionFromView(const QItemSelection& selected, const QItem
 {
     if (syncingSelection_)
         return;
-    std::vector<ListRow>& rows = model_->rows;
+    std::vector<StoredRow>& rows = model_->rows;
     for (const QItemSelectionRange& range : deselected)
         for (int r = range.top(); r <= range.bottom() && r < static_cast<int>(rows.size()); ++r)
-            rows[static_cast<size_t>(r)].Selected = false;
+            rows[static_cast<size_t>(r)].selected = false;
     for (const QItemSelectionRange& range : selected)
         for (int r = range.top(); r <= range.bottom() && r < static_cast<int>(rows.size()); ++r)
-            rows[static_cast<size_t>(r)].Selected = true;
+            rows[static_cast<size_t>(r)].selected = true;
 }
 
 void ListView::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,11 @@
 // the texts of one column, case-insensitively, keeping equal rows in their order. Built on a
 // table model over a vector of rows, so that lists of ten thousand rows stay quick and small.
 //
+// A row holds its texts itself, or (a tagged row, AddTaggedRows) takes them from the list's
+// ListRowTexts by its tag whenever they are drawn or read, as a list in virtual mode asks its
+// owner; then a row costs its marks and its tag alone. A tagged row gets texts of its own once a
+// text or its tag is set, or HoldRowTexts asks for it.
+//
 // Events (handlers' form, ControlEvents.h): ItemClick with the clicked row, DblClick anywhere in
 // the list, KeyDown before the list's own key handling, MouseDown in the rows' area, OLEDragDrop
 // when OLEDropMode is 1.
@@ -83,6 +88,17 @@ struct ListRow {
     bool Bold = false;
 };
 
+// The owner's texts of tagged rows (ListView::AddTaggedRows), asked for when they are drawn or read
+// and when the list sorts (then from several threads at once).
+class ListRowTexts {
+public:
+    // The text (column 0) or sub-item 1 to 4 of a row whose tag is `tag`.
+    virtual QString RowText(int32_t tag, int column) const = 0;
+
+protected:
+    ~ListRowTexts() = default;
+};
+
 // A handle on row Index (1-based) of a list; valid while that row exists.
 class ListItem {
 public:
@@ -130,14 +146,33 @@ public:
     // Rows.
     int Count() const;
     ListItem ListItems(int index) { return ListItem(this, index); }
-    const ListRow& Row(int index) const;
+    // The row's texts, tag and marks; std::out_of_range for no such row.
+    ListRow Row(int index) const;
+    // Parts of a row, read without making its texts; std::out_of_range for no such row.
+    bool RowSelected(int index) const;
+    bool RowBold(int index) const;
+    ListTag RowTag(int index) const;
+    // The text (column 0) or sub-item 1 to 4 (others read ""); std::out_of_range for no such row.
+    QString RowText(int index, int column) const;
     // Appends a row (also one of this list's own) and returns its index.
     int Add(ListRow row);
-    // Appends rows in one step (into an empty list the vector itself is taken over).
+    // Appends rows in one step.
     void AddRows(std::vector<ListRow> rows);
+    // Where tagged rows take their texts from; the source outlives the list.
+    void SetRowTexts(const ListRowTexts* source);
+    // Appends `count` tagged rows, tagged firstTag, firstTag + 1, and so on, in one step.
+    void AddTaggedRows(int32_t firstTag, int32_t count);
+    // A tagged row takes its texts from the source now and keeps them from here on, as a row of
+    // its own texts: for a change of the source's texts of that tag that the row is not to show.
+    void HoldRowTexts(int index);
+    // Gives the row the tag `tag`; a tagged row goes on reading the source's texts under it, for
+    // a source whose items were renumbered (its texts moved to the new tag with it).
+    void RenumberRow(int index, int32_t tag);
     void Remove(int index);
     // Removes every row for which drop(row) is true, in one step; returns how many went.
     int RemoveIf(const std::function<bool(const ListRow&)>& drop);
+    // Removes every row whose Selected mark is `selected`, as RemoveIf does.
+    int RemoveMarked(bool selected);
     void Clear();
 
     // The focused row (0 when there is none). Setting it focuses and selects that row.
@@ -195,6 +230,9 @@ private:
     void SyncSelectionToView();
     void TakeSelectionFromView(const QItemSelection& selected, const QItemSelection& deselected);
     void ScheduleSelectionSync();
+
+    // Removes the rows for which drop(row number from 0) is true.
+    int RemoveWhere(const std::function<bool(int row)>& drop);
 
     std::unique_ptr<ListViewModel> model_;
     int sortKey_ = 0;

@@ -57,7 +57,7 @@ void MarkCurrentRow(frmPlaylist& playlist, int32_t row)
     ui::ListView& list = *playlist.lvwList;
     const int count = list.Count();
     for (int i = 1; i <= count; ++i)
-        if (i != row && list.Row(i).Bold)
+        if (i != row && list.RowBold(i))
             list.SetRowBold(i, false);
     list.SetRowBold(row, true);
     list.ListItems(row).EnsureVisible();
@@ -98,7 +98,7 @@ void frmMain::Play()
     const int32_t row = state.CurrentIndex;
     if (row < 1 || row > list.Count())
         return;
-    const int32_t index = list.Row(row).Tag.toInt();
+    const int32_t index = list.RowTag(row).toInt();
     if (index < 1 || index > PlaylistUpperBound())
         return;
     const QString path = state.PlaylistEntries[size_t(index)].Path;
@@ -116,7 +116,9 @@ void frmMain::Play()
     ColorSongLabels(true);
     lblComments->setToolTip(QString());
 
-    // 8. The song labels and the record from the tags.
+    // 8. The song labels and the record from the tags. The row goes on showing the texts it
+    // shows (only step 9 changes them), not those of the changed record.
+    list.HoldRowTexts(row);
     PlaylistEntry& record = state.PlaylistEntries[size_t(index)];
     QString title;
     QString album = NoAlbum;

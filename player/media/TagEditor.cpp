@@ -225,10 +225,10 @@ int32_t RowOfTarget(const TagEditor::Target& target, const ui::ListView* list)
     if (!list)
         return 0;
     const int32_t count = list->Count();
-    if (target.Row >= 1 && target.Row <= count && list->Row(target.Row).Tag.toInt() == target.Record)
+    if (target.Row >= 1 && target.Row <= count && list->RowTag(target.Row).toInt() == target.Record)
         return target.Row;
     for (int32_t row = 1; row <= count; ++row)
-        if (list->Row(row).Tag.toInt() == target.Record)
+        if (list->RowTag(row).toInt() == target.Record)
             return row;
     return 0;
 }
@@ -304,12 +304,11 @@ void TagEditor::CaptureTargets(const ui::ListView& list)
 {
     targets_.clear();
     for (int32_t row = 1; row <= list.Count(); ++row) {
-        const ui::ListRow& item = list.Row(row);
-        if (!item.Selected)
+        if (!list.RowSelected(row))
             continue;
         Target target;
         target.Row = row;
-        target.Record = item.Tag.toInt();
+        target.Record = list.RowTag(row).toInt();
         if (target.Record >= 1 && target.Record <= PlaylistUpperBound())
             target.Path = state.PlaylistEntries[size_t(target.Record)].Path;
         targets_.push_back(target);

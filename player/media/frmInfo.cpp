@@ -162,8 +162,8 @@ void frmInfo::UpdateInfo()
     // 1. The first selected row names the entry; with none selected the entry stays.
     const ui::ListView& list = playlist_.List();
     for (int32_t row = 1; row <= list.Count(); ++row) {
-        if (list.Row(row).Selected) {
-            state.FileInfoShownIndex = list.Row(row).Tag.toInt();
+        if (list.RowSelected(row)) {
+            state.FileInfoShownIndex = list.RowTag(row).toInt();
             break;
         }
     }

@@ -26,10 +26,9 @@ PlaylistModel::TotalsDisplay RemoveRows(const ListCommands::Playlist& pl, bool r
     const int32_t upperBound = int32_t(pl.Entries.size()) - 1;
     int32_t k = 0;
     for (int32_t row = list.Count(); row >= 1; --row) {
-        const ui::ListRow& r = list.Row(row);
-        if (r.Selected != removeSelected)
+        if (list.RowSelected(row) != removeSelected)
             continue;
-        const int32_t index = r.Tag.toInt();
+        const int32_t index = list.RowTag(row).toInt();
         if (index >= 1 && index <= upperBound) {
             PlaylistEntry& record = pl.Entries[size_t(index)];
             record.Deleted = -1;
@@ -37,7 +36,7 @@ PlaylistModel::TotalsDisplay RemoveRows(const ListCommands::Playlist& pl, bool r
             ++k;
         }
     }
-    list.RemoveIf([removeSelected](const ui::ListRow& r) { return r.Selected == removeSelected; });
+    list.RemoveMarked(removeSelected);
     PlaylistModel::CompactRecords(pl.Entries, k, pl.RowTags);
 
     remaining = list.Count();
@@ -115,7 +114,7 @@ void SelectNone(ui::ListView& rows)
 void SelectInvert(ui::ListView& rows)
 {
     for (int32_t row = 1; row <= rows.Count(); ++row)
-        rows.SetRowSelected(row, !rows.Row(row).Selected);
+        rows.SetRowSelected(row, !rows.RowSelected(row));
 }
 
 // ---- Sorting --------------------------------------------------------------------------------
@@ -139,7 +138,7 @@ void Reverse(ui::ListView& rows)
 int32_t FirstSelectedRow(const ui::ListView& rows)
 {
     for (int32_t row = 1; row <= rows.Count(); ++row)
-        if (rows.Row(row).Selected)
+        if (rows.RowSelected(row))
             return row;
     return 0;
 }

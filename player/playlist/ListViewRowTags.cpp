@@ -9,10 +9,12 @@ int32_t ListViewRowTags::RowCount() const
 
 int32_t ListViewRowTags::RowTag(int32_t row) const
 {
-    return owner_.lvwList->Row(row).Tag.toInt();
+    return owner_.lvwList->RowTag(row).toInt();
 }
 
 void ListViewRowTags::SetRowTag(int32_t row, int32_t tag)
 {
-    owner_.lvwList->SetRowTag(row, QString::number(tag));
+    // The records moved with the new numbers: a row that reads its texts from its record goes on
+    // reading them there.
+    owner_.lvwList->RenumberRow(row, tag);
 }

@@ -1,6 +1,5 @@
 #include "playlist/PlaylistModel.h"
 
-#include "playlist/RecordBatches.h"
 #include "shared/AppState.h"
 #include "shared/modMisc.h"
 
@@ -43,26 +42,6 @@ QString ArtistAndTitle(const QString& artist, const QString& title)
     std::copy(title.cbegin(), title.cend(), out);
     return text;
 }
-
-// The length texts of one batch of rows (modMisc::FormatTime with one flag), each made once, so
-// that the rows of equal length share one text.
-class LengthTexts {
-public:
-    explicit LengthTexts(bool questionFlag) : questionFlag_(questionFlag) {}
-
-    // Valid until the next call.
-    const QString& Of(int32_t seconds)
-    {
-        auto text = texts_.constFind(seconds);
-        if (text == texts_.cend())
-            text = texts_.insert(seconds, modMisc::FormatTime(seconds, questionFlag_));
-        return text.value();
-    }
-
-private:
-    bool questionFlag_;
-    QHash<int32_t, QString> texts_;
-};
 
 } // namespace
 
@@ -147,33 +126,59 @@ bool TotalsColor(const QString& colorKey, uint32_t& color)
     return modMisc::ColorValue(modMisc::HexToColor(text), color);
 }
 
-Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries, QThreadPool& pool,
-                           std::vector<ui::ListRow> storage)
+QString LoadedRowText(const PlaylistEntry& record, int column)
+{
+    switch (column) {
+    case 0:
+        return RowText(record);
+    case 1:
+        return record.Album;
+    case 2:
+        return record.Genre;
+    case 3:
+        return modMisc::FormatTime(record.Seconds, true);
+    case 4:
+        return winfs::DisplayPath(record.Path);
+    default:
+        return QString();
+    }
+}
+
+QString RecordRowTexts::RowText(int32_t tag, int column) const
+{
+    if (tag < 1 || size_t(tag) >= entries_.size())
+        return QString();
+    return LoadedRowText(entries_[size_t(tag)], column);
+}
+
+RecordRows::RecordRows(const std::vector<PlaylistEntry>& entries)
+    : records_(entries.data()), count_(entries.empty() ? 0 : entries.size() - 1)
+{
+}
+
+ui::ListRow RecordRows::operator[](size_t row) const
+{
+    const PlaylistEntry& record = records_[row + 1];
+    ui::ListRow made;
+    made.Text = LoadedRowText(record, 0);
+    made.SubItems[1] = LoadedRowText(record, 1);
+    made.SubItems[2] = LoadedRowText(record, 2);
+    auto length = lengths_.constFind(record.Seconds);
+    if (length == lengths_.cend())
+        length = lengths_.insert(record.Seconds, LoadedRowText(record, 3));
+    made.SubItems[3] = length.value();
+    made.SubItems[4] = LoadedRowText(record, 4);
+    made.Tag = ui::ListTag(int32_t(row) + 1);
+    return made;
+}
+
+Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries)
 {
     Rebuild rebuild;
-    const int32_t count = entries.empty() ? 0 : int32_t(entries.size()) - 1;
-    rebuild.Rows = std::move(storage);
-    if (rebuild.Rows.size() != size_t(count)) {
-        rebuild.Rows.clear();
-        rebuild.Rows.resize(size_t(count));
-    }
-    // In the batches the file was read in, so that each thread shares the texts its batch made.
-    RecordBatches::Run(pool, count, [&](int32_t, int32_t first, int32_t last) {
-        LengthTexts lengths(true);
-        for (int32_t i = first; i <= last; ++i) {
-            const PlaylistEntry& record = entries[size_t(i)];
-            ui::ListRow& row = rebuild.Rows[size_t(i) - 1];
-            row.Text = RowText(record);
-            row.SubItems[1] = record.Album;
-            row.SubItems[2] = record.Genre;
-            row.SubItems[3] = lengths.Of(record.Seconds);
-            row.SubItems[4] = winfs::DisplayPath(record.Path);
-            row.Tag = ui::ListTag(i);
-        }
-    });
+    rebuild.Rows = RecordRows(entries);
     const LengthSum sum = SumLengths(entries);
     rebuild.TotalSeconds = sum.Seconds;
-    rebuild.Totals = FilledTotals(CountedTotalTimeText(sum), count);
+    rebuild.Totals = FilledTotals(CountedTotalTimeText(sum), int32_t(rebuild.Rows.size()));
     return rebuild;
 }
 

@@ -11,11 +11,10 @@
 
 #include "platform/ui/ListView.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <vector>
-
-class QThreadPool;
 
 namespace PlaylistModel {
 
@@ -79,21 +78,49 @@ QString RunningTotalTimeText(int32_t totalSeconds);
 // False for a label whose skin text is no colour; that label keeps its colour.
 bool TotalsColor(const QString& colorKey, uint32_t& color);
 
-// Everything that a load rebuilds from the records (start-up and the list menu): one row per
-// record in record order with the "??:??" flag set and tags 1..N (rows of equal length share
-// their length text), TotalSeconds summed anew, and the totals in their filled form with the
-// counted time text. The rows are in the list view's own form (the texts of RowOf in the text and
-// sub-items 1 to 4, the record index as the tag), so that they can be moved into the list whole
-// (frmPlaylist::AppendRows with an rvalue).
+// The text (column 0) or sub-item 1 to 4 of a loaded record's row: RowText, the album, the genre,
+// the length by FormatTime with the "??:??" flag set, the whole path.
+QString LoadedRowText(const PlaylistEntry& record, int column);
+
+// The texts of the list's tagged rows, each row's tag the index of its record in `entries`:
+// LoadedRowText of that record, made when the list draws or reads them; "" for a tag that is no
+// record's. Reading from several threads at once is safe while nobody changes the records.
+class RecordRowTexts : public ui::ListRowTexts {
+public:
+    explicit RecordRowTexts(const std::vector<PlaylistEntry>& entries) : entries_(entries) {}
+    QString RowText(int32_t tag, int column) const override;
+
+private:
+    const std::vector<PlaylistEntry>& entries_;
+};
+
+// The rows of a load: one row per record 1..N in record order, tagged with the record's index,
+// whose texts the list takes from the records when it shows them (RecordRowTexts). Reading row i
+// (0 for record 1) makes it as the list shows it, the rows of equal length sharing their length
+// text. Valid while the records stay where they are (a vector that is moved or swapped keeps them).
+class RecordRows {
+public:
+    RecordRows() = default;
+    explicit RecordRows(const std::vector<PlaylistEntry>& entries);
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    ui::ListRow operator[](size_t row) const;
+
+private:
+    const PlaylistEntry* records_ = nullptr; // records_[1] is record 1
+    size_t count_ = 0;
+    mutable QHash<int32_t, QString> lengths_;
+};
+
+// Everything that a load rebuilds from the records (start-up and the list menu): the rows of all
+// records (RecordRows, so that nothing of them is made before they are shown), TotalSeconds summed
+// anew, and the totals in their filled form with the counted time text.
 struct Rebuild {
-    std::vector<ui::ListRow> Rows;
+    RecordRows Rows;
     int32_t TotalSeconds = 0;
     TotalsDisplay Totals;
 };
-// The rows are made in batches on `pool`. `storage`: rows made beforehand for the records (one
-// empty row per record, so that their memory is ready); other storage is made anew here.
-Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries, QThreadPool& pool,
-                           std::vector<ui::ListRow> storage = {});
+Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries);
 
 // ---------------------------------------------------------------------------------------------
 // BasePath

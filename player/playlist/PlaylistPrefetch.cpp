@@ -1,13 +1,11 @@
 #include "playlist/PlaylistPrefetch.h"
 
-#include "playlist/ConcurrentStep.h"
 #include "playlist/PlaylistFile.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <new>
-#include <optional>
 #include <utility>
 
 void PlaylistPrefetch::Start(const QString& name)
@@ -16,17 +14,9 @@ void PlaylistPrefetch::Start(const QString& name)
         Reading reading;
         Result& result = reading.Read;
         try {
-            // The rows' storage is made beside the reading of the records, once their number
-            // is known.
-            std::vector<ui::ListRow> rows;
-            std::optional<ConcurrentStep> rowsMade;
-            result.Loaded = PlaylistFile::Load(name, result.Entries, result.BasePath, pool, [&](int32_t count) {
-                rowsMade.emplace(pool, [&rows, count] { rows.resize(size_t(count)); });
-            });
-            if (rowsMade && !rowsMade->Join())
-                rows.clear(); // made anew below
+            result.Loaded = PlaylistFile::Load(name, result.Entries, result.BasePath, pool);
             if (result.Loaded)
-                result.List = PlaylistModel::RebuildFromRecords(result.Entries, pool, std::move(rows));
+                result.List = PlaylistModel::RebuildFromRecords(result.Entries);
         } catch (const std::bad_alloc&) {
             result = Result(); // as a file that could not be read
         } catch (...) {

@@ -11,7 +11,6 @@
 
 #include "platform/ui/Dialogs.h"
 
-#include <QThreadPool>
 
 #include <utility>
 
@@ -59,8 +58,8 @@ void frmMenus::menListLoad_Click()
 
     state.TotalSeconds = 0;
     pl.lvwList->Clear();
-    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(state.PlaylistEntries, *QThreadPool::globalInstance());
-    pl.AppendRows(std::move(rebuild.Rows));
+    PlaylistModel::Rebuild rebuild = PlaylistModel::RebuildFromRecords(state.PlaylistEntries);
+    pl.AppendRows(rebuild.Rows);
     state.TotalSeconds = rebuild.TotalSeconds;
     pl.ShowTotals(rebuild.Totals);
 

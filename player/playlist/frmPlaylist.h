@@ -93,9 +93,9 @@ public:
     // their texts to the list instead of sharing them.
     void AppendRows(const std::vector<PlaylistModel::PlaylistRow>& rows);
     void AppendRows(std::vector<PlaylistModel::PlaylistRow>&& rows);
-    // Appends rows already in the list's form (PlaylistModel::RebuildFromRecords); passed as an
-    // rvalue into an empty list, the vector itself becomes the list's.
-    void AppendRows(std::vector<ui::ListRow> rows);
+    // Appends the rows of a load (PlaylistModel::RebuildFromRecords): rows tagged 1..N whose
+    // texts the list reads from the program's records when it shows them.
+    void AppendRows(const PlaylistModel::RecordRows& rows);
     // Shows the totals in lblTotalTime and lblTotalNum, with the colours read now from the skin.
     void ShowTotals(const PlaylistModel::TotalsDisplay& totals);
     // Row `row` shows its record's title and artist (RowText), album and genre again; its length,

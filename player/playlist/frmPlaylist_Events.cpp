@@ -136,7 +136,7 @@ void frmPlaylist::lvwList_DblClick()
     state.CurrentIndex = focused;
     // The earlier current row is not remembered: it is found by its bold mark.
     for (int32_t row = 1; row <= count; ++row)
-        if (lvwList->Row(row).Bold)
+        if (lvwList->RowBold(row))
             lvwList->SetRowBold(row, false);
     lvwList->SetRowBold(focused, true);
     Playback.Play();

@@ -66,9 +66,11 @@ void frmPlaylist::AppendRows(std::vector<PlaylistModel::PlaylistRow>&& rows)
     rows.clear();
 }
 
-void frmPlaylist::AppendRows(std::vector<ui::ListRow> rows)
+void frmPlaylist::AppendRows(const PlaylistModel::RecordRows& rows)
 {
-    lvwList->AddRows(std::move(rows));
+    static const PlaylistModel::RecordRowTexts records(state.PlaylistEntries);
+    lvwList->SetRowTexts(&records);
+    lvwList->AddTaggedRows(1, int32_t(rows.size()));
 }
 
 void frmPlaylist::ShowTotals(const PlaylistModel::TotalsDisplay& totals)
@@ -87,7 +89,7 @@ void frmPlaylist::ShowRecordTexts(int32_t row)
 {
     if (row < 1 || row > lvwList->Count())
         return;
-    const int32_t index = lvwList->Row(row).Tag.toInt();
+    const int32_t index = lvwList->RowTag(row).toInt();
     if (index < 1 || index > PlaylistUpperBound())
         return;
     const PlaylistEntry& record = state.PlaylistEntries[size_t(index)];

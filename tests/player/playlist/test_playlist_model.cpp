@@ -104,7 +104,8 @@ void TestPlaylistModel::rowLayout()
 
     // A load builds the same row in the list's own form, always with the flag set.
     if (question) {
-        const Rebuild rebuild = RebuildFromRecords(entriesOf({record}), *QThreadPool::globalInstance());
+        const auto entries = entriesOf({record});
+        const Rebuild rebuild = RebuildFromRecords(entries);
         QCOMPARE(rebuild.Rows.size(), size_t(1));
         const ui::ListRow& listRow = rebuild.Rows[0];
         QCOMPARE(listRow.Text, text);
@@ -163,7 +164,7 @@ void TestPlaylistModel::rebuildFromRecords()
 {
     const auto entries = entriesOf({Record("/m/z.mp3", 0, "Zed", "Zak"), Record("/m/a.mp3", 120),
                                     Record("/n/b.mp3", 30, "", "", "Alb"), Record("/n/c.mp3", 120)});
-    const Rebuild rebuild = RebuildFromRecords(entries, *QThreadPool::globalInstance());
+    const Rebuild rebuild = RebuildFromRecords(entries);
     QCOMPARE(rebuild.Rows.size(), size_t(4));
     QCOMPARE(rebuild.Rows[0].Text, QString("Zak - Zed"));
     QCOMPARE(rebuild.Rows[0].SubItems[3], QString("??:??")); // loads mark missing lengths
@@ -182,7 +183,7 @@ void TestPlaylistModel::rebuildFromRecords()
     QCOMPARE(rebuild.Totals.TotalNum, QString("4 files."));
     QVERIFY(rebuild.Totals.Filled);
 
-    const Rebuild none = RebuildFromRecords(std::vector<PlaylistEntry>(1), *QThreadPool::globalInstance());
+    const Rebuild none = RebuildFromRecords(std::vector<PlaylistEntry>(1));
     QVERIFY(none.Rows.empty());
     QCOMPARE(none.TotalSeconds, 0);
     QCOMPARE(none.Totals.TotalTime, QString("??:??"));

@@ -1,0 +1,246 @@
+// The rows of a load, which take their texts from the records when they are drawn or read, against
+// rows that were given the same texts when they were made (RowOf with the "??:??" flag, tags 1..N):
+// what the list shows and what reading its rows gives stay the same through marks, sorts, changes
+// of texts and records, and removals with the records' compaction.
+
+#include "playlist/PlaylistModel.h"
+#include "shared/PlaylistEntry.h"
+
+#include "platform/fs/NativePath.h"
+#include "platform/ui/ListView.h"
+
+#include <QImage>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace PlaylistModel;
+
+namespace {
+
+PlaylistEntry Record(const QString& path, int32_t seconds, const QString& title = {}, const QString& artist = {},
+                     const QString& album = {}, const QString& genre = {})
+{
+    PlaylistEntry record;
+    record.Path = path;
+    record.Seconds = seconds;
+    record.Title = title;
+    record.Artist = artist;
+    record.Album = album;
+    record.Genre = genre;
+    return record;
+}
+
+// Texts that rows show in ways of their own: artist or title alone (the file's name instead),
+// accents composed and decomposed, case, digits, equal texts, a path without a folder, a name
+// whose bytes are no UTF-8, lengths unknown, long and out of the usual range, emoji.
+std::vector<PlaylistEntry> TrickyRecords()
+{
+    std::vector<PlaylistEntry> entries(1);
+    entries.push_back(Record("/m/b/zoe.mp3", 0, QString::fromUtf8("Ærø"), QString::fromUtf8("Zoë"), "Alb", "Rock"));
+    entries.push_back(Record("/m/a/only artist.mp3", 61, "", "Band", "alb", "rock"));
+    entries.push_back(Record("/m/a/only title.mp3", 61, "Song", "", "Alb", ""));
+    entries.push_back(Record("plain.mp3", 3599, "", "", "", "Pop"));
+    entries.push_back(Record(winfs::PathFromNative(QByteArray("/m/caf\xe9 raw.mp3")), 360000, "", "", "", ""));
+    entries.push_back(Record("/m/c/zoe2.mp3", 538984575, QString::fromUtf8("Ærø"), QString::fromUtf8("Zoe\u0308"),
+                             "Alb", "Rock"));
+    entries.push_back(Record("/m/c/10 ten.mp3", 10, "10", "Track", QString::fromUtf8("Ålbum"), "Jazz"));
+    entries.push_back(Record("/m/c/9 nine.mp3", 9, "9", "Track", QString::fromUtf8("\U0001F3B5"), "jazz"));
+    entries.push_back(Record("/m/b/same.mp3", 61, "Same", "Band", "Alb", "Rock"));
+    entries.push_back(Record("/m/a/same.mp3", 61, "Same", "Band", "Alb", "Rock"));
+    return entries;
+}
+
+// The two lists side by side, equal in size, columns, font and colours.
+struct Lists {
+    std::vector<PlaylistEntry> entries = TrickyRecords();
+    RecordRowTexts texts{entries};
+    std::unique_ptr<ui::ListView> eager = Make();
+    std::unique_ptr<ui::ListView> tagged = Make();
+
+    Lists()
+    {
+        std::vector<ui::ListRow> rows;
+        for (int32_t i = 1; i < int32_t(entries.size()); ++i) {
+            const PlaylistRow made = RowOf(entries[size_t(i)], i, true);
+            ui::ListRow& row = rows.emplace_back();
+            row.Text = made.Text;
+            row.SubItems[1] = made.Album;
+            row.SubItems[2] = made.Genre;
+            row.SubItems[3] = made.Length;
+            row.SubItems[4] = made.Filename;
+            row.Tag = ui::ListTag(made.Tag);
+        }
+        eager->AddRows(std::move(rows));
+        tagged->SetRowTexts(&texts);
+        tagged->AddTaggedRows(1, int32_t(RebuildFromRecords(entries).Rows.size()));
+    }
+
+    static std::unique_ptr<ui::ListView> Make()
+    {
+        auto list = std::make_unique<ui::ListView>();
+        list->SetColumnHeaders({"Artist & Title", "Album", "Genre", "Length", "Filename"});
+        list->SetColumnWidth(1, 90);
+        list->SetColumnWidth(2, 50);
+        list->SetColumnWidth(3, 40);
+        list->SetColumnWidth(4, 45);
+        list->SetColumnWidth(5, 120);
+        list->SetColumnAlignment(4, 1);
+        list->SetBackColor(0x00202020);
+        list->SetForeColor(0x0000FF00);
+        list->resize(360, 200);
+        return list;
+    }
+
+    // Both lists do the same.
+    template <class Step>
+    void Both(Step step)
+    {
+        step(*eager);
+        step(*tagged);
+    }
+
+    // Both lists read and show the same rows.
+    void Same(const char* step) const
+    {
+        QCoreApplication::processEvents(); // the views' selections follow the rows' marks
+        QVERIFY2(eager->Count() == tagged->Count(), step);
+        for (int r = 1; r <= eager->Count(); ++r) {
+            const ui::ListRow a = eager->Row(r);
+            const ui::ListRow b = tagged->Row(r);
+            const QString where = QString("%1, row %2").arg(step).arg(r);
+            QVERIFY2(a.Text == b.Text, qPrintable(where + ": " + a.Text + " / " + b.Text));
+            for (int c = 1; c <= 4; ++c) {
+                QVERIFY2(a.SubItems[c] == b.SubItems[c], qPrintable(where + ": " + a.SubItems[c] + " / " + b.SubItems[c]));
+                QVERIFY2(eager->ListItems(r).SubItems(c) == tagged->ListItems(r).SubItems(c), qPrintable(where));
+            }
+            QVERIFY2(a.Tag.toString() == b.Tag.toString() && tagged->RowTag(r) == a.Tag, qPrintable(where));
+            QVERIFY2(a.Selected == b.Selected && tagged->RowSelected(r) == a.Selected, qPrintable(where));
+            QVERIFY2(a.Bold == b.Bold && tagged->RowBold(r) == a.Bold, qPrintable(where));
+            QVERIFY2(eager->ListItems(r).Text() == tagged->ListItems(r).Text(), qPrintable(where));
+            for (int c = 0; c < 5; ++c) {
+                const QModelIndex ea = eager->model()->index(r - 1, c);
+                const QModelIndex ta = tagged->model()->index(r - 1, c);
+                QVERIFY2(ea.data() == ta.data() && ea.data(Qt::FontRole) == ta.data(Qt::FontRole), qPrintable(where));
+            }
+        }
+        QVERIFY2(eager->SelectedItem() == tagged->SelectedItem(), step);
+        QVERIFY2(eager->grab().toImage() == tagged->grab().toImage(), step);
+    }
+};
+
+} // namespace
+
+class TestTaggedRows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showAndReadAsRowsMadeBeforehand()
+    {
+        Lists lists;
+        lists.Same("made");
+
+        lists.Both([](ui::ListView& l) {
+            l.SetSelectedItem(4);
+            l.SetRowSelected(2, true);
+            l.SetRowSelected(9, true);
+            l.SetRowBold(3, true);
+        });
+        lists.Same("marked");
+
+        // Every column both ways; equal texts keep their order.
+        for (int column = 0; column <= 4; ++column) {
+            for (int order : {ui::ListView::lvwAscending, ui::ListView::lvwDescending}) {
+                lists.Both([&](ui::ListView& l) {
+                    l.SetSortKey(column);
+                    l.SetSortOrder(order);
+                    l.SetSorted(true);
+                    l.SetSorted(false);
+                });
+                lists.Same(qPrintable(QString("sorted by %1, order %2").arg(column).arg(order)));
+            }
+        }
+
+        // A text set after the rows were made is shown and read; the row's other texts stay.
+        lists.Both([](ui::ListView& l) {
+            l.ListItems(5).SetText("New - Text");
+            l.ListItems(6).SetSubItems(3, "12:34");
+        });
+        QCOMPARE(lists.tagged->Row(5).Text, QString("New - Text"));
+        lists.Same("texts set");
+
+        // A row held before its record changes goes on showing what it showed; a row not held
+        // shows its record's new texts.
+        const int32_t held = lists.tagged->RowTag(7).toInt();
+        const int32_t followed = lists.tagged->RowTag(8).toInt();
+        lists.tagged->HoldRowTexts(7);
+        const ui::ListRow before = lists.tagged->Row(8);
+        for (int32_t index : {held, followed}) {
+            lists.entries[size_t(index)].Artist = "Changed";
+            lists.entries[size_t(index)].Title = "Record";
+        }
+        lists.eager->ListItems(8).SetText("Changed - Record");
+        QCOMPARE(lists.tagged->Row(8).Text, QString("Changed - Record"));
+        QCOMPARE(lists.tagged->Row(8).SubItems[4], before.SubItems[4]);
+        lists.Same("records changed");
+    }
+
+    void marksAndTextsSurviveRemovalsAndCompaction()
+    {
+        Lists lists;
+        lists.Both([](ui::ListView& l) {
+            l.SetSortKey(1);
+            l.SetSorted(true);
+            l.SetSorted(false);
+            for (int r : {1, 4, 5, 8})
+                l.SetRowSelected(r, true);
+            l.SetRowBold(6, true);
+            l.SetSelectedItem(6);
+            l.SetRowSelected(6, false);
+        });
+        lists.Same("sorted and marked");
+
+        // The selected rows go with their records, as the playlist's delete does it; the records
+        // above move down and the rows' tags follow them.
+        int32_t count = 0;
+        for (int r = 1; r <= lists.tagged->Count(); ++r)
+            if (lists.tagged->RowSelected(r)) {
+                lists.entries[size_t(lists.tagged->RowTag(r).toInt())].Deleted = -1;
+                ++count;
+            }
+        QCOMPARE(lists.tagged->RemoveMarked(true), 4);
+        QCOMPARE(lists.eager->RemoveIf([](const ui::ListRow& r) { return r.Selected; }), 4);
+        struct Renumbered : RowTags {
+            ui::ListView& eager;
+            ui::ListView& tagged;
+            Renumbered(ui::ListView& e, ui::ListView& t) : eager(e), tagged(t) {}
+            int32_t RowCount() const override { return tagged.Count(); }
+            int32_t RowTag(int32_t row) const override { return tagged.RowTag(row).toInt(); }
+            void SetRowTag(int32_t row, int32_t tag) override
+            {
+                eager.SetRowTag(row, QString::number(tag));
+                tagged.RenumberRow(row, tag);
+            }
+        } rows(*lists.eager, *lists.tagged);
+        CompactRecords(lists.entries, count, &rows);
+        QCOMPARE(count, 0);
+        QCOMPARE(lists.entries.size(), size_t(11 - 4));
+        lists.Same("removed and compacted");
+
+        // After the compaction the rows still read their own records.
+        lists.Both([](ui::ListView& l) {
+            l.SetSortKey(4);
+            l.SetSortOrder(ui::ListView::lvwDescending);
+            l.SetSorted(true);
+            l.SetSorted(false);
+            l.Remove(2);
+        });
+        lists.Same("sorted and one removed");
+        lists.Both([](ui::ListView& l) { l.Clear(); });
+        lists.Same("cleared");
+    }
+};
+
+QTEST_MAIN(TestTaggedRows)
+#include "test_tagged_rows.moc"

@@ -76,6 +76,15 @@ tav_require(DEJAVU_SANS_FONT "The font DejaVu Sans (DejaVuSans.ttf)" fonts-dejav
 find_package(GTest REQUIRED)
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 
+# A sound server with a null sink, for the tests and the benchmark of the engine on a paced ALSA
+# device (ALSA's pulse plug-in, libasound2-plugins): optional, a test without it is skipped.
+find_program(PULSEAUDIO_PROGRAM pulseaudio DOC "the sound server of the paced ALSA device tests (pulseaudio)")
+find_program(PAREC_PROGRAM parec DOC "the recorder of what the paced ALSA device plays (pulseaudio-utils)")
+if(NOT PULSEAUDIO_PROGRAM OR NOT PAREC_PROGRAM)
+  message(STATUS "pulseaudio or parec not found: the tests on a paced ALSA device will be skipped "
+                 "(Debian packages pulseaudio, pulseaudio-utils, libasound2-plugins)")
+endif()
+
 # Gives a test or benchmark the paths of the programs above, as the macros LAME_PROGRAM and so on.
 function(tav_use_test_tools target)
   target_compile_definitions(${target} PRIVATE
@@ -89,5 +98,7 @@ function(tav_use_test_tools target)
     IMPORT_PROGRAM="${IMPORT_PROGRAM}"
     XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
     TRAYER_PROGRAM="${TRAYER_PROGRAM}"
-    KID3_CLI_PROGRAM="${KID3_CLI_PROGRAM}")
+    KID3_CLI_PROGRAM="${KID3_CLI_PROGRAM}"
+    PULSEAUDIO_PROGRAM="$<$<BOOL:${PULSEAUDIO_PROGRAM}>:${PULSEAUDIO_PROGRAM}>"
+    PAREC_PROGRAM="$<$<BOOL:${PAREC_PROGRAM}>:${PAREC_PROGRAM}>")
 endfunction()

@@ -1,14 +1,16 @@
 // How quickly the audio engine answers the transport and the volume while it plays in real
-// time through the paced null output (TAV_AUDIO_OUTPUT=null is set here), and how often its
-// threads wake while nothing changes.
+// time through the paced null output (TAV_AUDIO_OUTPUT=null is set here), or with `alsa` through
+// an ALSA device that plays in real time (ALSA's pulse plug-in into a null sink of a sound server
+// started here), and how often its threads wake while nothing changes.
 //
-//   bench_controls [ROUNDS]      (default 20)
+//   bench_controls [ROUNDS] [alsa]     (default 20 rounds, the null output)
 //
 // For each control: the time the call holds the caller, and the time until what is heard shows
 // the change (the position stands still or moves from the new place, the levels of the last 500
 // frames heard fall to 0 or rise), as medians and the worst of the rounds, in milliseconds.
 // Then the context switches a second of each of the engine's threads over 3 s of playing,
-// read from /proc.
+// read from /proc. On the ALSA device also the gaps (underruns) in what the device played then.
+#include "PulseNullServer.h"
 #include "ThreadSwitches.h"
 #include "platform/audio/DMC.h"
 
@@ -71,9 +73,20 @@ struct Figures {
 
 int main(int argc, char** argv)
 {
-    qputenv("TAV_AUDIO_OUTPUT", "null");
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const bool alsa = argc > 2 && std::string(argv[2]) == "alsa";
+    testsupport::PulseNullServer server;
+    if (alsa) {
+        if (!server.Start()) {
+            std::fprintf(stderr, "no paced ALSA device: %s\n", qPrintable(server.WhyNot()));
+            return 1;
+        }
+        qputenv("ALSA_CONFIG_PATH", server.AlsaConfig().toLocal8Bit());
+        qunsetenv("TAV_AUDIO_OUTPUT");
+    } else {
+        qputenv("TAV_AUDIO_OUTPUT", "null");
+    }
     const QString song = QDir::tempPath() + "/tav-bench-controls-30s.mp3";
     if (!MakeSong(song)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(song));
@@ -82,6 +95,10 @@ int main(int argc, char** argv)
 
     DMC dmc;
     dmc.Init(0, 44100, false, false);
+    if (alsa && dmc.OutputName() != "default") {
+        std::fprintf(stderr, "the ALSA device did not open (%s)\n", qPrintable(dmc.OutputName()));
+        return 1;
+    }
     dmc.OpenFile(song);
     dmc.Play(false);
     const auto loud = [&] { return dmc.LevelA() > 20; };
@@ -119,7 +136,8 @@ int main(int argc, char** argv)
         measure("play", [&] { dmc.Play(false); }, [&] { return loud() && dmc.Position() > 0; });
     }
 
-    std::printf("engine controls on the paced null output, %d rounds, milliseconds (median / worst)\n", rounds);
+    std::printf("engine controls on %s, %d rounds, milliseconds (median / worst)\n",
+                alsa ? "a paced ALSA device (pulse plug-in, null sink)" : "the paced null output", rounds);
     std::printf("%-12s %16s %16s\n", "control", "call", "heard");
     for (const char* name : {"volume 0", "volume 100", "pause", "resume", "seek", "stop", "play"}) {
         const Figures& f = figures[name];
@@ -130,9 +148,16 @@ int main(int argc, char** argv)
 
     // Wake-ups while the song plays on and nobody asks anything.
     constexpr int Seconds = 3;
+    if (alsa)
+        server.StartRecording();
     const auto before = ThreadSwitches(QStringLiteral("self"));
     std::this_thread::sleep_for(std::chrono::seconds(Seconds));
     const auto after = ThreadSwitches(QStringLiteral("self"));
+    if (alsa) {
+        const QByteArray played = server.Recorded();
+        std::printf("\nthe device played %.2f s with %d gaps (underruns)\n",
+                    played.size() / 4.0 / testsupport::PulseNullServer::Rate, testsupport::CountGaps(played));
+    }
     std::printf("\ncontext switches a second while playing, by thread (this one sleeps):\n");
     for (const auto& [name, count] : after) {
         const auto was = before.find(name);

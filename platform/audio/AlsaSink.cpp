@@ -56,9 +56,8 @@ bool AlsaSink::configure(const MixFormat &wanted, double bufferSeconds)
         static_cast<unsigned int>(std::clamp(bufferSeconds, 0.01, 10.0) * 1e6);
     if (snd_pcm_hw_params_set_buffer_time_near(m_pcm, hw, &bufferTime, nullptr) < 0)
         return false;
-    // Periods of a quarter of the buffer, at most 50 ms, wake the engine often
-    // enough to keep the buffer full.
-    unsigned int periodTime = std::clamp(bufferTime / 4, 5000u, 50000u);
+    // Periods of half the buffer: the engine tops it up when half has played.
+    unsigned int periodTime = std::max(bufferTime / 2, 5000u);
     snd_pcm_hw_params_set_period_time_near(m_pcm, hw, &periodTime, nullptr);
     if (snd_pcm_hw_params(m_pcm, hw) < 0)
         return false;

@@ -61,6 +61,7 @@ void PlaybackThreads::outputLoop()
     std::unique_lock lock(c.mutex);
     bool restartedEmpty = false; // a loop restart rendered nothing: stop looping
     bool filling = false;        // topping the sink up until it is full
+    bool waitedForRoom = false;  // the last wait was for the sink to play
     while (!c.quit) {
         if (c.state != EngineCore::State::Playing) {
             c.wakeOutput.wait(lock);
@@ -71,14 +72,14 @@ void PlaybackThreads::outputLoop()
             return microseconds(std::max<int64_t>(
                 1000, static_cast<int64_t>(frames) * 1000000 / std::max<long>(format.rate, 1)));
         };
-        // Wake when a worthwhile block fits: half of a sink that takes frames
-        // back (it is filled seldom and a change is rendered again), else a
-        // quarter of the buffer, at most 20 ms.
+        // A short wait: for the decoding, for a device that takes nothing now,
+        // or for room that the device hands out later than its clock says.
         const size_t shortWait = std::clamp<size_t>(
             std::min(c.sink->bufferFrames() / 4, static_cast<size_t>(format.rate / 50)), 1,
             EngineCore::MaxBlock);
-        const size_t minBlock =
-            c.sink->rewinds() ? std::max<size_t>(c.sink->bufferFrames() / 2, 1) : shortWait;
+        // The sink is topped up when half of it has played: it is filled in
+        // one step and still holds half its length against a late wake-up.
+        const size_t minBlock = std::max<size_t>(c.sink->bufferFrames() / 2, 1);
 
         if (c.draining) {
             if (c.sink->drained() || steady_clock::now() > c.drainDeadline)
@@ -118,11 +119,16 @@ void PlaybackThreads::outputLoop()
                 c.useNullOutput();
                 continue;
             }
-            if (static_cast<size_t>(room) < minBlock && !(filling && room > 0)) {
+            // Once the wait timed from what the sink held is over, whatever room
+            // there is gets filled: a device may hand out room in steps of its own.
+            if (static_cast<size_t>(room) < minBlock && !((filling || waitedForRoom) && room > 0)) {
                 filling = false;
-                c.wakeOutput.wait_for(lock, framesTime(minBlock - static_cast<size_t>(room)));
+                const size_t missing = minBlock - static_cast<size_t>(room);
+                c.wakeOutput.wait_for(lock, framesTime(waitedForRoom ? std::min(missing, shortWait) : missing));
+                waitedForRoom = true;
                 continue;
             }
+            waitedForRoom = false;
             filling = true;
             const size_t block = std::min(static_cast<size_t>(room), EngineCore::MaxBlock);
             c.carry.resize(block * format.bytesPerFrame());

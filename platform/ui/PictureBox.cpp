@@ -118,12 +118,51 @@ void PictureBox::ScheduleRepaint(When when)
         repaintDue_->start(int((2 * refresh - since + 999999) / 1000000));
 }
 
+namespace {
+
+// Whether a 32-bit pixel of `source` means the same in `target`: RGB32 pixels carry an opaque
+// alpha byte, so they read alike in any of the three 32-bit RGB forms.
+bool CopiesAsIs(const QImage& source, const QImage& target)
+{
+    const QImage::Format t = target.format();
+    return source.format() == QImage::Format_RGB32 &&
+           (t == QImage::Format_RGB32 || t == QImage::Format_ARGB32 || t == QImage::Format_ARGB32_Premultiplied) &&
+           target.devicePixelRatio() == 1.0;
+}
+
+} // namespace
+
+bool PictureBox::PaintByCopy(const QPaintEvent& event, const QImage& image) const
+{
+    // Where a window paints its widgets into its backing store's image, that image is the
+    // painter's target: the rows are copied straight into it, as a painter would draw them at
+    // 1:1, without a painter's set-up each frame (the scope paints 50 times a second).
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (sharedPainter() || !device || device->devType() != QInternal::Image)
+        return false;
+    QImage& target = *static_cast<QImage*>(device);
+    if (!CopiesAsIs(image, target) || !image.rect().contains(event.rect()))
+        return false;
+    for (const QRect& area : event.region()) {
+        // The area in the target's pixels, as far as it lies on the target.
+        const QRect into = area.translated(-offset).intersected(target.rect());
+        const QPoint from = into.topLeft() + offset;
+        for (int row = 0; row < into.height(); ++row)
+            std::memcpy(target.scanLine(into.top() + row) + qsizetype(into.left()) * 4,
+                        image.constScanLine(from.y() + row) + qsizetype(from.x()) * 4, size_t(into.width()) * 4);
+    }
+    return true;
+}
+
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     lastPaint_.start();
     paintAsked_ = false;
-    QPainter painter(this);
     const QImage& image = Image();
+    if (PaintByCopy(*event, image))
+        return;
+    QPainter painter(this);
     // The image covers the box; only a box of no size shows its back colour.
     const QRect area = event->rect();
     const QRect covered = area.intersected(image.rect());

@@ -65,6 +65,9 @@ private:
     // The persistent image follows the box's size (also while the box is hidden) and keeps what
     // was drawn on it; new parts show the back colour.
     void FitImage() const;
+    // Paints the image by copying its rows into the painted window's image when that is what a
+    // painter would draw into; false when it cannot (another target, form or scale).
+    bool PaintByCopy(const QPaintEvent& event, const QImage& image) const;
     // A repaint (at once when `now`, else at the next turn of the event loop), unless the box was
     // painted less than one refresh of its screen ago: then the next call after that refresh
     // paints, or, when none comes, a timer one refresh later. A box drawn every 10 ms (the scope)

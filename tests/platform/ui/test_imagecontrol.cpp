@@ -225,6 +225,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(watch.shown, QColor(40, 0, 0), 200);
     }
 
+    void paintedBoxShowsItsImageInItsPlace()
+    {
+        // A box inside a window, partly under a sibling, with a picture of distinct pixels: the
+        // window shows the image at the box's place, whole, and the sibling over it; a grab of
+        // the box alone (painted into a pixmap, not the window) gives the image too.
+        QWidget window;
+        window.resize(60, 40);
+        QWidget below(&window);
+        below.setGeometry(0, 0, 60, 40);
+        below.setAutoFillBackground(true);
+        below.setPalette(QPalette(QColor(Qt::darkGray)));
+        ui::PictureBox box(&window);
+        box.setGeometry(7, 5, 30, 20);
+        QWidget above(&window);
+        above.setGeometry(30, 20, 20, 10);
+        above.setAutoFillBackground(true);
+        above.setPalette(QPalette(QColor(Qt::yellow)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+
+        QImage picture(30, 20, QImage::Format_RGB32);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                picture.setPixel(x, y, qRgb(8 * x, 12 * y, 255 - 8 * x));
+        box.Image() = picture;
+        box.Refresh();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const QPoint p(x, y);
+                const QRgb expected = above.geometry().contains(p) ? qRgb(255, 255, 0)
+                                      : box.geometry().contains(p) ? picture.pixel(p - box.pos())
+                                                                   : QColor(Qt::darkGray).rgb();
+                QVERIFY2(shown.pixel(p) == expected, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+            }
+        QCOMPARE(box.grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+    }
+
     void keyBoxReportsVirtualKeys()
     {
         ui::PictureBox keys;

@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -164,6 +166,19 @@ private:
 
 namespace {
 
+// Cells draw no focus of their own: the list frames the whole focused row (ListView::paintEvent).
+class RowFocusDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
 StoredRow StoredOf(ListRow row)
 {
     StoredRow stored;
@@ -249,13 +264,17 @@ void ListItem::EnsureVisible() { list_->ScrollToRow(index_); }
 
 // --- ListView ---------------------------------------------------------------------------------
 
-ListView::ListView(QWidget* parent) : QTreeView(parent), model_(std::make_unique<ListViewModel>(this))
+ListView::ListView(QWidget* parent) : QTableView(parent), model_(std::make_unique<ListViewModel>(this))
 {
     setModel(model_.get());
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(0);
+    setItemDelegate(new RowFocusDelegate(this));
+    FitRowHeight();
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -263,10 +282,12 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), model_(std::make_unique
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
-    header()->setStretchLastSection(false);
-    header()->setMinimumSectionSize(0);
-    header()->setSectionsMovable(false);
-    header()->setVisible(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setVisible(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::TakeSelectionFromView);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -290,7 +311,7 @@ void ListView::SetColumnHeaders(const QStringList& captions)
 
 int ListView::ColumnCount() const { return static_cast<int>(model_->headers.size()); }
 
-int ListView::ColumnWidth(int column) const { return header()->sectionSize(column - 1); }
+int ListView::ColumnWidth(int column) const { return horizontalHeader()->sectionSize(column - 1); }
 
 void ListView::SetColumnWidth(int column, int pixels)
 {
@@ -300,11 +321,11 @@ void ListView::SetColumnWidth(int column, int pixels)
     // playlist's full paths).
     const int section = column - 1;
     if (pixels <= 0) {
-        header()->setSectionHidden(section, true);
+        horizontalHeader()->setSectionHidden(section, true);
         return;
     }
-    header()->setSectionHidden(section, false);
-    header()->resizeSection(section, pixels);
+    horizontalHeader()->setSectionHidden(section, false);
+    horizontalHeader()->resizeSection(section, pixels);
 }
 
 void ListView::SetColumnAlignment(int column, int alignment)
@@ -314,7 +335,7 @@ void ListView::SetColumnAlignment(int column, int alignment)
     model_->alignments[column - 1] = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-void ListView::SetHeaderVisible(bool on) { header()->setVisible(on); }
+void ListView::SetHeaderVisible(bool on) { horizontalHeader()->setVisible(on); }
 
 int ListView::Count() const { return static_cast<int>(model_->rows.size()); }
 
@@ -597,6 +618,72 @@ void ListView::SetFontName(const QString& name)
     setFont(f);
 }
 
+void ListView::FitRowHeight()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("X");
+    const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    verticalHeader()->setDefaultSectionSize(size.height());
+}
+
+void ListView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitRowHeight();
+}
+
+void ListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(hasFocus() || viewport()->hasFocus()))
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(option);
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    const QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    focus.backgroundColor = option.palette.color(
+        group, selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
+    focus.rect = QRect(-horizontalHeader()->offset(), rowViewportPosition(current.row()), horizontalHeader()->length(),
+                       rowHeight(current.row()));
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+void ListView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // Scrolled to the end, the top row still starts at the top, as at every other place.
+    if (dy != 0 && verticalScrollBar()->value() == verticalScrollBar()->maximum()
+        && verticalScrollMode() == ScrollPerItem) {
+        verticalHeader()->setOffsetToSectionPosition(verticalScrollBar()->value());
+        viewport()->update();
+    }
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Home and End go to the first and the last row, as in a list.
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    // A page goes to the row one viewport's height above or below the top of the focused row
+    // (the first or the last row past the ends).
+    const QModelIndex current = currentIndex();
+    if ((action == MovePageUp || action == MovePageDown) && current.isValid() && Count() > 0) {
+        const int height = viewport()->height();
+        int row = rowAt(rowViewportPosition(current.row()) + (action == MovePageUp ? -height : height));
+        if (row < 0)
+            row = action == MovePageUp ? 0 : Count() - 1;
+        return model_->index(row, current.column());
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void ListView::SetOLEDropMode(int mode)
 {
     dropMode_ = mode;
@@ -701,28 +788,28 @@ void ListView::keyPressEvent(QKeyEvent* event)
 {
     SyncSelectionToView();
     emit KeyDown(VirtualKeyCode(event), ShiftState(event->modifiers()));
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     event->accept(); // handled here alone, not again by the window
 }
 
 void ListView::mousePressEvent(QMouseEvent* event)
 {
     SyncSelectionToView();
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     const MouseArgs a = PressArgs(event);
     emit MouseDown(a.Button, a.Shift, a.X, a.Y);
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     const MouseArgs a = ReleaseArgs(event);
     emit MouseUp(a.Button, a.Shift, a.X, a.Y);
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTreeView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit DblClick();
 }

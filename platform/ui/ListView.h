@@ -3,7 +3,8 @@
 // in the order shown. Each row carries a Tag text, a Selected mark (several rows may be selected)
 // and a Bold mark; the list keeps one focused row, SelectedItem. Sorting reorders the rows once by
 // the texts of one column, case-insensitively, keeping equal rows in their order. Built on a
-// table model over a vector of rows, so that lists of ten thousand rows stay quick and small.
+// table model over a vector of rows, shown by a table view whose layout does not walk the rows
+// (every row one line high), so that lists of a million rows stay quick and small.
 //
 // A row holds its texts itself, or (a tagged row, AddTaggedRows) takes them from the list's
 // ListRowTexts by its tag whenever they are drawn or read, as a list in virtual mode asks its
@@ -16,7 +17,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 
 #include <cstdint>
 #include <functional>
@@ -124,7 +125,7 @@ private:
     int index_;
 };
 
-class ListView : public QTreeView {
+class ListView : public QTableView {
     Q_OBJECT
 public:
     enum SortOrderKind { lvwAscending = 0, lvwDescending = 1 };
@@ -221,8 +222,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // Every row is as high as one line of the list's font.
+    void FitRowHeight();
     // The other order of the last sort's column, from the runs of equal texts it found.
     void ReverseSortedRuns();
     // A change of rows or of the sorted column's texts: the next sort sorts anew.

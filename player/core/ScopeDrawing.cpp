@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <optional>
 
 namespace ScopeDrawing {
 
@@ -134,7 +136,29 @@ private:
             rows_.Column(top, bottom, from.x(), word);
             return;
         }
+        if (std::abs(to.x() - from.x()) == 1) { // the other steps: to the next column
+            DrawToNextColumn(from, to, word);
+            return;
+        }
         EachPixelOfLine(from, to, [&](int x, int y) { rows_.Row(y)[x] = word; });
+    }
+
+    // What Bresenham plots from one column to the next, k rows apart: the rows from `from` on in
+    // its column, (k + 1) / 2 of them (at least one), and the rest up to `to` in the next column.
+    void DrawToNextColumn(QPoint from, QPoint to, QRgb word)
+    {
+        const int k = std::abs(to.y() - from.y());
+        if (k == 0) {
+            rows_.Row(from.y())[from.x()] = word;
+            rows_.Row(to.y())[to.x()] = word;
+            return;
+        }
+        const int first = std::max(1, (k + 1) / 2);
+        const int sy = to.y() > from.y() ? 1 : -1;
+        const int lastOfFirst = from.y() + sy * (first - 1);
+        rows_.Column(std::min(from.y(), lastOfFirst), std::max(from.y(), lastOfFirst), from.x(), word);
+        const int firstOfNext = lastOfFirst + sy;
+        rows_.Column(std::min(firstOfNext, to.y()), std::max(firstOfNext, to.y()), to.x(), word);
     }
 
     QImage& image_;
@@ -175,27 +199,51 @@ const std::array<int, 500>& SampleColumns(double W, int n)
     return columns;
 }
 
+// The pixel columns of the right channel's samples 1, 3, ... 499 at x = nearest(W x i / 500)
+// twips, for the width of the last frame.
+const std::array<int, 500>& RightColumns(double W)
+{
+    static double width = -1;
+    static std::array<int, 500> columns{};
+    if (W != width) {
+        for (int i = 1; i < 500; i += 2)
+            columns[size_t(i)] = PixelOf(Nearest(W * i / 500.0), 0).x();
+        width = W;
+    }
+    return columns;
+}
+
+// The rows of a display's formula for the scope height of the last frame.
+const SampleRows& RowsFor(SampleRows::Formula formula, int scaleHeight)
+{
+    static std::map<SampleRows::Formula, SampleRows> tables;
+    auto it = tables.find(formula);
+    if (it == tables.end() || it->second.ScaleHeight() != scaleHeight)
+        it = tables.insert_or_assign(formula, SampleRows(formula, scaleHeight)).first;
+    return it->second;
+}
+
 void DrawOscilloscope(const EngineData& engine, ui::PictureBox& scope, const Colors& colors)
 {
     WaveBuffer s{};
     const int n = FetchSamples(engine, s, scope);
     const double W = scope.ScaleWidth();
-    const double H = scope.ScaleHeight();
-    auto y = [&](int i) { return Nearest((s[i] + 32768.0) / 65535.0 * H); };
+    const SampleRows& rows = RowsFor(OscilloscopeRow, scope.ScaleHeight());
     const std::array<int, 500>& columns = SampleColumns(W, n);
     LinePlotter plotter(scope.Image());
-    auto point = [&](int i) { return QPoint(columns[size_t(i)], ui::PixelsFromTwipsY(y(i))); };
+    auto point = [&](int i) { return QPoint(columns[size_t(i)], rows(s[size_t(i)])); };
 
     // Both channel layouts draw samples 0 to 499 in the first colour; stereo adds the right
     // channel's samples on their own, spread over the same width.
-    Trace first(plotter, RgbOf(colors.Trace1Left), PixelOf(0, y(0)));
+    Trace first(plotter, RgbOf(colors.Trace1Left), QPoint(0, rows(s[0])));
     for (int i = 0; i <= 499; ++i)
         first.To(point(i));
     if (engine.IsMono())
         return;
-    Trace right(plotter, RgbOf(colors.Trace1Right), PixelOf(0, y(1)));
+    const std::array<int, 500>& right = RightColumns(W);
+    Trace second(plotter, RgbOf(colors.Trace1Right), QPoint(0, rows(s[1])));
     for (int i = 1; i <= 499; i += 2)
-        right.To(PixelOf(Nearest(W * i / 500.0), y(i)));
+        second.To(QPoint(right[size_t(i)], rows(s[size_t(i)])));
 }
 
 void DrawSampleLines(const EngineData& engine, ui::PictureBox& scope, const Colors& colors)
@@ -205,13 +253,13 @@ void DrawSampleLines(const EngineData& engine, ui::PictureBox& scope, const Colo
     const double W = scope.ScaleWidth();
     const double H = scope.ScaleHeight();
     const std::array<int, 500>& columns = SampleColumns(W, n);
+    const SampleRows& rows = RowsFor(SampleLineRow, scope.ScaleHeight());
     LinePlotter plotter(scope.Image());
     const QRgb color = RgbOf(colors.Lines2);
     const int middle = ui::PixelsFromTwipsY(H / 2.0);
     for (int i = 0; i <= 499; ++i) {
-        const double y = Nearest(s[i] / 72.0 + H / 2.0);
         const int x = columns[size_t(i)];
-        plotter.Draw(QPoint(x, middle), QPoint(x, ui::PixelsFromTwipsY(y)), color);
+        plotter.Draw(QPoint(x, middle), QPoint(x, rows(s[size_t(i)])), color);
     }
 }
 
@@ -221,11 +269,21 @@ void DrawLevelBars(const EngineData& engine, ui::PictureBox& scope, const QImage
     const int W = scope.ScaleWidth();
     const int a = LevelBarWidth(W, engine.LevelA());
     const int b = LevelBarWidth(W, engine.LevelB());
-    QPainter painter(&scope.Image());
+    QImage& image = scope.Image();
+    // An opaque 32-bit bar is drawn as it is: its rows are copied (what a painter does with it,
+    // without a painter's set-up each frame). Other bars are drawn by a painter.
+    const bool copied = bar.format() == QImage::Format_RGB32 && image.format() == QImage::Format_RGB32;
+    std::optional<QPainter> painter;
+    if (!copied)
+        painter.emplace(&image);
     auto paint = [&](int widthTwips, double yTwips) {
         const int widthPixels = ui::PixelsFromTwipsX(widthTwips);
-        if (widthPixels > 0 && !bar.isNull())
-            painter.drawImage(PixelOf(30, yTwips), bar, QRect(0, 0, widthPixels, bar.height()));
+        if (widthPixels <= 0 || bar.isNull())
+            return;
+        if (copied)
+            CopyBlock(bar, QPoint(0, 0), widthPixels, bar.height(), image, PixelOf(30, yTwips));
+        else
+            painter->drawImage(PixelOf(30, yTwips), bar, QRect(0, 0, widthPixels, bar.height()));
     };
     if (a > 0)
         paint(a, 30);
@@ -270,6 +328,25 @@ void DrawLevelTrace(const EngineData& engine, ui::PictureBox& scope, ui::Picture
 }
 
 } // namespace
+
+int OscilloscopeRow(int16_t sample, int scaleHeight)
+{
+    return ui::PixelsFromTwipsY(Nearest((sample + 32768.0) / 65535.0 * scaleHeight));
+}
+
+int SampleLineRow(int16_t sample, int scaleHeight)
+{
+    return ui::PixelsFromTwipsY(Nearest(sample / 72.0 + scaleHeight / 2.0));
+}
+
+SampleRows::SampleRows(Formula formula, int scaleHeight) : formula_(formula), scaleHeight_(scaleHeight)
+{
+    for (size_t b = 0; b < BlockCount; ++b) {
+        const int first = int(b * BlockSize) - 32768;
+        firstRow_[b] = formula(int16_t(first), scaleHeight);
+        lastRow_[b] = formula(int16_t(first + int(BlockSize) - 1), scaleHeight);
+    }
+}
 
 QPoint PixelOf(double xTwips, double yTwips)
 {

@@ -90,6 +90,35 @@ void CopyBlock(const QImage& source, QPoint from, int width, int height, QImage&
 // scratch picture, both of the scope's size.
 void MoveTraceBlock(QImage& scope, const QImage& cleared, const QImage& scratch);
 
+// The pixel row of a sample: mode 1's (its trace point) and mode 2's (the end of its line), for a
+// scope `scaleHeight` twips high. Both rise with the sample.
+int OscilloscopeRow(int16_t sample, int scaleHeight);
+int SampleLineRow(int16_t sample, int scaleHeight);
+
+// The rows of a rising formula above for every sample, for one scope height: kept per block of
+// 64 sample values, where a block whose first and last value have the same row has it for all
+// (most blocks; the formula answers for the others). A table of every value would be 128 kB for
+// a thousand look-ups a frame.
+class SampleRows {
+public:
+    using Formula = int (*)(int16_t sample, int scaleHeight);
+    SampleRows(Formula formula, int scaleHeight);
+    int ScaleHeight() const { return scaleHeight_; }
+    int operator()(int16_t sample) const
+    {
+        const size_t b = size_t(sample + 32768) / BlockSize;
+        return firstRow_[b] == lastRow_[b] ? firstRow_[b] : formula_(sample, scaleHeight_);
+    }
+
+private:
+    static constexpr size_t BlockSize = 64;
+    static constexpr size_t BlockCount = 65536 / BlockSize;
+    Formula formula_;
+    int scaleHeight_;
+    std::array<int, BlockCount> firstRow_{};
+    std::array<int, BlockCount> lastRow_{};
+};
+
 // Mode 5: the height in twips of the line for the two levels, at least 1.
 int LevelTraceHeight(int scaleHeight, int32_t levelA, int32_t levelB);
 // Mode 3: the width in twips of a bar for a level.

@@ -3,8 +3,10 @@
 
 #include "core/ScopeDrawing.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -109,6 +111,11 @@ private slots:
     void directRowsDrawAsSetPixel();
     void framesAreOnScreenWhenDrawn_data();
     void framesAreOnScreenWhenDrawn();
+    void sampleRowsAreTheFormulas();
+    void tracesDrawAsPointByPoint_data();
+    void tracesDrawAsPointByPoint();
+    void levelBarsDrawAsByPainter_data();
+    void levelBarsDrawAsByPainter();
 
 private:
     void Draw(int mode)
@@ -415,6 +422,137 @@ void TestScope::pieces()
     QCOMPARE(RowsOf(target, 2, Left), (std::set<int>{1, 2}));
 }
 
+void TestScope::sampleRowsAreTheFormulas()
+{
+    // Every sample value, on scopes from one pixel to thousands high (the blocks of values then
+    // hold several rows each).
+    for (SampleRows::Formula formula : {&OscilloscopeRow, &SampleLineRow}) {
+        for (int pixels : {1, 2, 30, 31, 156, 1024, 4000}) {
+            const int H = pixels * 15;
+            const SampleRows rows(formula, H);
+            for (int v = -32768; v <= 32767; ++v)
+                if (rows(int16_t(v)) != formula(int16_t(v), H))
+                    QFAIL(qPrintable(QString("height %1, sample %2: %3 instead of %4")
+                                         .arg(H).arg(v).arg(rows(int16_t(v))).arg(formula(int16_t(v), H))));
+        }
+    }
+    // The formulas themselves: silence in the middle, the extremes at the edges.
+    QCOMPARE(OscilloscopeRow(0, 450), 15);
+    QCOMPARE(OscilloscopeRow(-32768, 450), 0);
+    QCOMPARE(OscilloscopeRow(32767, 450), 30);
+    QCOMPARE(SampleLineRow(0, 450), 15);
+    QCOMPARE(SampleLineRow(-32768, 450), -15);
+}
+
+void TestScope::tracesDrawAsPointByPoint_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("shape"); // 0 a sine, 1 noise over the full range, 2 the extremes
+    for (int mode : {int(Oscilloscope), int(SampleLines)})
+        for (bool mono : {false, true})
+            for (QSize size : {QSize(156, 30), QSize(400, 100), QSize(40, 7)})
+                for (int shape : {0, 1, 2})
+                    QTest::addRow("mode %d, %s, %dx%d, shape %d", mode, mono ? "mono" : "stereo", size.width(),
+                                  size.height(), shape)
+                        << mode << mono << size << shape;
+}
+
+// Modes 1 and 2 look up rows and columns in tables and plot steps to the next column at once; the
+// frame is what the formulas give point by point, joined by lines plotted pixel by pixel.
+void TestScope::tracesDrawAsPointByPoint()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, mono);
+    QFETCH(QSize, size);
+    QFETCH(int, shape);
+    engine.mono = mono;
+    uint32_t noise = 12345;
+    for (int i = 0; i < WaveBufferLength; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        engine.samples[size_t(i)] = shape == 0   ? int16_t(20000 * std::sin(i * 2 * std::numbers::pi / 37.0))
+                                    : shape == 1 ? int16_t(noise >> 16)
+                                                 : int16_t(i % 3 == 0 ? -32768 : 32767);
+    }
+    scope->resize(size);
+    scope->SetPicture(SolidPicture(size.width(), size.height(), Background));
+    Draw(mode);
+
+    // Pixel by pixel through QImage on a 24-bit image, from the points' formulas.
+    QImage expected = SolidPicture(size.width(), size.height(), Background).convertToFormat(QImage::Format_RGB888);
+    const int W = scope->ScaleWidth(), H = scope->ScaleHeight();
+    const int n = mono ? MonoSampleCount : StereoSampleCount;
+    const std::vector<int16_t>& s = engine.samples;
+    auto column = [](double twips) { return ui::PixelsFromTwipsX(std::nearbyint(twips)); };
+    if (mode == Oscilloscope) {
+        QPoint last(0, OscilloscopeRow(s[0], H));
+        for (int i = 0; i <= 499; ++i) {
+            const QPoint p(column(double(W) * 2.0 * i / n), OscilloscopeRow(s[size_t(i)], H));
+            DrawLine(expected, last, p, Left);
+            last = p;
+        }
+        if (!mono) {
+            last = QPoint(0, OscilloscopeRow(s[1], H));
+            for (int i = 1; i <= 499; i += 2) {
+                const QPoint p(column(double(W) * i / 500.0), OscilloscopeRow(s[size_t(i)], H));
+                DrawLine(expected, last, p, Right);
+                last = p;
+            }
+        }
+    } else {
+        const int middle = ui::PixelsFromTwipsY(H / 2.0);
+        for (int i = 0; i <= 499; ++i) {
+            const int x = column(double(W) * 2.0 * i / n);
+            DrawLine(expected, QPoint(x, middle), QPoint(x, SampleLineRow(s[size_t(i)], H)), Lines);
+        }
+    }
+    QCOMPARE(Image(), expected.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestScope::levelBarsDrawAsByPainter_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QSize>("barSize");
+    QTest::addColumn<int>("levelA");
+    QTest::addColumn<int>("levelB");
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888}) {
+        QTest::addRow("format %d, both half", int(format)) << int(format) << QSize(160, 12) << 64 << 64;
+        QTest::addRow("format %d, full and none", int(format)) << int(format) << QSize(160, 12) << 128 << 0;
+        QTest::addRow("format %d, beyond the bar", int(format)) << int(format) << QSize(50, 12) << 100 << 120;
+        QTest::addRow("format %d, bar taller than the scope", int(format)) << int(format) << QSize(160, 40) << 3 << 90;
+        QTest::addRow("format %d, one pixel", int(format)) << int(format) << QSize(160, 12) << 1 << 2;
+    }
+}
+
+// An opaque 32-bit bar is copied row by row; the frame is what a painter draws for any bar.
+void TestScope::levelBarsDrawAsByPainter()
+{
+    QFETCH(int, format);
+    QFETCH(QSize, barSize);
+    QFETCH(int, levelA);
+    QFETCH(int, levelB);
+    QImage source(barSize, QImage::Format_ARGB32);
+    for (int x = 0; x < barSize.width(); ++x)
+        for (int y = 0; y < barSize.height(); ++y)
+            source.setPixel(x, y, qRgba(x, 200, 7 * y, 60 + x)); // alpha where the form has it
+    bar = source.convertToFormat(QImage::Format(format));
+    engine.levelA = levelA;
+    engine.levelB = levelB;
+    Draw(LevelBars);
+
+    QImage expected = SolidPicture(156, 30, Background);
+    QPainter painter(&expected);
+    for (auto [level, y] : {std::pair{levelA, 30}, std::pair{levelB, 240}}) {
+        const int width = ui::PixelsFromTwipsX(LevelBarWidth(2340, level));
+        if (LevelBarWidth(2340, level) > 0 && width > 0)
+            painter.drawImage(PixelOf(30, y), bar, QRect(0, 0, width, bar.height()));
+    }
+    painter.end();
+    QCOMPARE(Image(), expected);
+    QVERIFY(Image() != SolidPicture(156, 30, Background));
+}
+
 QTEST_MAIN(TestScope)
 #include "test_scope.moc"
 
@@ -435,6 +573,15 @@ void TestScope::directRowsDrawAsSetPixel_data()
     QTest::newRow("across the left edge") << QPoint(-20, 25) << QPoint(20, 5) << true;
     QTest::newRow("across the right edge") << QPoint(140, 1) << QPoint(170, 28) << true;
     QTest::newRow("wholly off") << QPoint(-9, -9) << QPoint(-1, -30) << false;
+    // One column over, as a trace's steps are, in each direction and over each count of rows.
+    for (int dy : {0, 1, 2, 3, 4, 5, 8, 13, 29}) {
+        for (int dx : {1, -1}) {
+            for (int sy : {1, -1}) {
+                const QPoint from(80, sy > 0 ? 0 : 29);
+                QTest::addRow("next column, dx %d, dy %d", dx, sy * dy) << from << from + QPoint(dx, sy * dy) << true;
+            }
+        }
+    }
 }
 
 // Lines on a 32-bit image are written into its rows directly; on any other image pixel by pixel

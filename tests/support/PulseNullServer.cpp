@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <sys/prctl.h>
 
 namespace testsupport {
 
@@ -24,6 +26,12 @@ QString PulsePlugin()
             return path;
     }
     return {};
+}
+
+// The server and its recorder end with the test, even when it crashes or is killed.
+void EndWithParent(QProcess& process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 } // namespace
@@ -76,6 +84,7 @@ bool PulseNullServer::Start()
     env.remove("PULSE_SERVER");
     env.remove("DISPLAY");
     server_.setProcessEnvironment(env);
+    EndWithParent(server_);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.setStandardOutputFile(QProcess::nullDevice());
     server_.start(program, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
@@ -96,6 +105,7 @@ bool PulseNullServer::Start()
         QThread::msleep(20);
     }
     recorder_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    EndWithParent(recorder_);
     recorder_.setStandardOutputFile(dir_.filePath("monitor.raw"));
     recorder_.start(PAREC_PROGRAM, {"--server=unix:" + socket, QString("--device=%1.monitor").arg(SinkName),
                                     "--raw", "--format=s16le", QString("--rate=%1").arg(Rate), "--channels=2",

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = QFile::decodeName(fuzz::WriteScratch("list.playlist", data, size).c_str());
     const QString again = QFile::decodeName(fuzz::ScratchPath("again.playlist").c_str());
 
-    std::vector<PlaylistEntry> entries(2);
+    RecordArray entries(2);
     entries[1].Path = QStringLiteral("/before/a.mp3");
     QString basePath = QStringLiteral("/before/");
     if (!PlaylistFile::Load(path, entries, basePath, *QThreadPool::globalInstance())) {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!PlaylistFile::Save(again, entries, basePath))
         fuzz::Finding("a loaded list does not save");
-    std::vector<PlaylistEntry> reloaded;
+    RecordArray reloaded;
     QString reloadedBase;
     if (!PlaylistFile::Load(again, reloaded, reloadedBase, *QThreadPool::globalInstance()))
         fuzz::Finding("a saved list does not load");

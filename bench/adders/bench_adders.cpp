@@ -333,7 +333,7 @@ int main(int argc, char** argv)
     std::printf("  (%d titles, %lld s in all)\n\n", taglibTitles, static_cast<long long>(taglibSeconds));
 
     // ---- The data pass alone and its parts -----------------------------------------------------
-    std::vector<PlaylistEntry> records(size_t(n) + 1);
+    RecordArray records(size_t(n) + 1);
     for (int i = 0; i < n; ++i)
         records[size_t(i) + 1].Path = paths[i];
     int32_t total = 0;

@@ -41,10 +41,10 @@ size_t HeapInUse()
 
 // Records as a real collection gives them: paths of about 70 characters in artist and album
 // folders, tag texts, lengths of two to seven minutes.
-std::vector<PlaylistEntry> MakeRecords(int count)
+RecordArray MakeRecords(int count)
 {
     std::mt19937 random(7);
-    std::vector<PlaylistEntry> entries(1);
+    RecordArray entries(1);
     entries.reserve(size_t(count) + 1);
     for (int i = 1; i <= count; ++i) {
         const int artist = int(random() % 600), album = int(random() % 12);

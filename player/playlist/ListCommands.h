@@ -7,6 +7,7 @@
 
 #include "playlist/PlaylistModel.h"
 #include "shared/PlaylistEntry.h"
+#include "shared/RecordArray.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ namespace ListCommands {
 
 // The playlist model a command works on.
 struct Playlist {
-    std::vector<PlaylistEntry>& Entries; // element 0 unused, records 1..N
+    RecordArray& Entries; // element 0 unused, records 1..N
     ui::ListView& Rows;                  // one row per record, in play order; a row's tag names its record
     PlaylistModel::RowTags* RowTags;     // the rows' tags as the record compaction rewrites them
     int32_t& TotalSeconds;

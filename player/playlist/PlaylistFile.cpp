@@ -1,13 +1,16 @@
 #include "playlist/PlaylistFile.h"
 
-#include "playlist/ConcurrentStep.h"
 #include "playlist/DatafileBytes.h"
+#include "playlist/FileRecords.h"
 #include "playlist/PlaylistSaveRules.h"
 #include "playlist/RecordBatches.h"
 #include "playlist/clsDatafile.h"
 
 #include "platform/ui/WorkBatches.h"
 
+#include <QThreadPool>
+
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -15,25 +18,6 @@
 namespace PlaylistFile {
 
 namespace {
-
-// Where each batch of `count` entries in `bytes` begins, and where the last one ends, found from
-// the length bytes alone. Past the end every length reads as 0, as when the entries are read.
-std::vector<int64_t> BatchBounds(QByteArrayView bytes, int32_t count)
-{
-    const auto byteAt = [&](int64_t at) { return at < bytes.size() ? uint8_t(bytes[qsizetype(at)]) : 0; };
-    std::vector<int64_t> bounds;
-    bounds.reserve(size_t(RecordBatches::Count(count)) + 1);
-    int64_t at = 0;
-    for (int32_t i = 1; i <= count; ++i) {
-        if ((i - 1) % RecordBatches::Size == 0)
-            bounds.push_back(at);
-        at += 1 + byteAt(at) + 4; // the path, then Seconds
-        for (int text = 0; text < 4; ++text)
-            at += 1 + byteAt(at);
-    }
-    bounds.push_back(at);
-    return bounds;
-}
 
 // The rest of the file from Position on, read in parts at once (a long list's file is many
 // megabytes, and the memory they fill is made ready faster by several threads).
@@ -77,16 +61,20 @@ private:
     QByteArrayView bytes_;
 };
 
-// The bytes from `begin` to `end` of `bytes`, as far as they hold them.
-QByteArrayView Slice(QByteArrayView bytes, int64_t begin, int64_t end)
+// Closes the file on `pool`: letting go of a long list's mapped file takes a few milliseconds that
+// the caller need not wait for.
+void CloseLater(std::unique_ptr<clsDatafile> file, QThreadPool& pool) noexcept
 {
-    const int64_t from = std::min<int64_t>(begin, bytes.size());
-    return bytes.sliced(qsizetype(from), qsizetype(std::min<int64_t>(end, bytes.size()) - from));
+    try {
+        pool.start([closing = std::shared_ptr<clsDatafile>(std::move(file))] {});
+    } catch (const std::bad_alloc&) {
+        // Closed here when the unique_ptr goes.
+    }
 }
 
 } // namespace
 
-bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const QString& basePath)
+bool Save(const QString& name, const RecordArray& entries, const QString& basePath)
 {
     try {
         // A text the file cannot hold does not fail the save: see PlaylistSaveRules.
@@ -123,11 +111,12 @@ bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const 
     }
 }
 
-bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath, QThreadPool& pool,
+bool Load(const QString& name, RecordArray& entries, QString& basePath, QThreadPool& pool,
           const std::function<void(int32_t count)>& counted)
 {
     try {
-        clsDatafile file;
+        auto opened = std::make_unique<clsDatafile>();
+        clsDatafile& file = *opened;
         file.setFilename(name);
         file.OpenForReading();
         int32_t magicLength = int32_t(sizeof(Magic)) - 1;
@@ -139,32 +128,16 @@ bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& bas
         // is a damaged file, refused rather than allocated for.
         if (count > file.BytesLeft())
             return false;
-        // Read aside, so that a failure keeps the list as it was. The records are made on
-        // another thread while this one reads the file and finds where each batch of them lies.
-        std::vector<PlaylistEntry> records;
-        ConcurrentStep made(pool, [&records, count] { records.resize(size_t(count) + 1); });
         if (counted)
             counted(count);
+        // Read aside, so that a failure keeps the list as it was. The records are made from the
+        // file's bytes when they are first asked for.
         const FileBody body(file, pool);
-        const std::vector<int64_t> bounds = BatchBounds(body.Bytes(), count);
-        if (!made.Join())
-            return false;
-        RecordBatches::Run(pool, count, [&](int32_t batch, int32_t first, int32_t last) {
-            DatafileBytes in(Slice(body.Bytes(), bounds[size_t(batch)], bounds[size_t(batch) + 1]));
-            // Songs of one artist or album repeat its texts: the records share one copy of each.
-            DatafileBytes::SharedTexts shared;
-            for (int32_t i = first; i <= last; ++i) {
-                PlaylistEntry& record = records[size_t(i)];
-                record.Path = in.ReadPathStrAfter(storedBase);
-                record.Seconds = in.ReadLong();
-                record.Title = in.ReadStr();
-                record.Artist = in.ReadSharedStr(shared);
-                record.Album = in.ReadSharedStr(shared);
-                record.Genre = in.ReadSharedStr(shared);
-            }
-        });
+        RecordArray records =
+            RecordArray::FromSource(size_t(count), FileRecords::Read(body.Bytes(), count, storedBase, pool));
         entries.swap(records);
         basePath = storedBase;
+        CloseLater(std::move(opened), pool);
         return true;
     } catch (const DatafileError&) {
         return false;

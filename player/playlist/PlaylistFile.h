@@ -17,6 +17,7 @@
 // length byte counts their bytes (clsDatafile holds the byte-level rules). Deleted is not stored.
 
 #include "shared/PlaylistEntry.h"
+#include "shared/RecordArray.h"
 
 #include <QString>
 
@@ -37,7 +38,7 @@ inline constexpr char Magic[] = "SAMPEXT";
 // fit gives way to its longest folder prefix that does, and lengths are stored as at most 2^28 - 1
 // (PlaylistSaveRules). True when the file was written; false when it could not be, or when the
 // memory ran out on the way, and then the earlier file is left as it was.
-bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const QString& basePath);
+bool Save(const QString& name, const RecordArray& entries, const QString& basePath);
 
 // Reads the file `name` into `entries` (element 0 empty, then records 1..N) and `basePath`. A file
 // cut short still loads: what lies beyond its end reads as 0 and empty texts. On false (no such
@@ -45,7 +46,7 @@ bool Save(const QString& name, const std::vector<PlaylistEntry>& entries, const 
 // opened read-only and never created. The file is read, and its records made, in batches on
 // `pool`. `counted`, when given, learns the number of entries as soon as it is known and accepted,
 // before they are read (so that the caller can prepare for them).
-bool Load(const QString& name, std::vector<PlaylistEntry>& entries, QString& basePath, QThreadPool& pool,
+bool Load(const QString& name, RecordArray& entries, QString& basePath, QThreadPool& pool,
           const std::function<void(int32_t count)>& counted = {});
 
 } // namespace PlaylistFile

@@ -91,14 +91,15 @@ TotalsDisplay EmptyTotals()
     return totals;
 }
 
-LengthSum SumLengths(const std::vector<PlaylistEntry>& entries)
+LengthSum SumLengths(const RecordArray& entries)
 {
     // Summed wide: damaged files can hold lengths up to 538,984,575 each.
     int64_t seconds = 0;
     LengthSum sum;
     for (size_t i = 1; i < entries.size(); ++i) {
-        seconds += entries[i].Seconds;
-        if (entries[i].Seconds > 0)
+        const int32_t length = entries.SecondsOf(i); // without making a loaded list's records
+        seconds += length;
+        if (length > 0)
             ++sum.WithLength;
         ++sum.Records;
     }
@@ -151,8 +152,8 @@ QString RecordRowTexts::RowText(int32_t tag, int column) const
     return LoadedRowText(entries_[size_t(tag)], column);
 }
 
-RecordRows::RecordRows(const std::vector<PlaylistEntry>& entries)
-    : records_(entries.data()), count_(entries.empty() ? 0 : entries.size() - 1)
+RecordRows::RecordRows(const RecordArray& entries)
+    : records_(entries.view()), count_(entries.empty() ? 0 : entries.size() - 1)
 {
 }
 
@@ -172,7 +173,7 @@ ui::ListRow RecordRows::operator[](size_t row) const
     return made;
 }
 
-Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries)
+Rebuild RebuildFromRecords(const RecordArray& entries)
 {
     Rebuild rebuild;
     rebuild.Rows = RecordRows(entries);
@@ -204,7 +205,7 @@ QString NarrowBasePath(const QString& basePath, const QString& folder, bool list
     return basePath.left(same);
 }
 
-void StoreSeconds(std::vector<PlaylistEntry>& entries, int32_t& totalSeconds, int32_t index, int32_t seconds)
+void StoreSeconds(RecordArray& entries, int32_t& totalSeconds, int32_t index, int32_t seconds)
 {
     if (index < 1 || size_t(index) >= entries.size())
         return;
@@ -215,7 +216,7 @@ void StoreSeconds(std::vector<PlaylistEntry>& entries, int32_t& totalSeconds, in
     record.Seconds = seconds;
 }
 
-void CompactRecords(std::vector<PlaylistEntry>& entries, int32_t& count, RowTags* rows)
+void CompactRecords(RecordArray& entries, int32_t& count, RowTags* rows)
 {
     const int32_t n = entries.empty() ? 0 : int32_t(entries.size()) - 1;
     if (n <= 0)

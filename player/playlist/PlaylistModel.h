@@ -8,6 +8,7 @@
 // on any array.
 
 #include "shared/PlaylistEntry.h"
+#include "shared/RecordArray.h"
 
 #include "platform/ui/ListView.h"
 
@@ -66,7 +67,7 @@ struct LengthSum {
     int32_t WithLength = 0;
     int32_t Records = 0;
 };
-LengthSum SumLengths(const std::vector<PlaylistEntry>& entries);
+LengthSum SumLengths(const RecordArray& entries);
 
 // Time text after a load or a recount: FormatTime(total, true), followed by "+" when some record
 // has no length.
@@ -87,27 +88,27 @@ QString LoadedRowText(const PlaylistEntry& record, int column);
 // record's. Reading from several threads at once is safe while nobody changes the records.
 class RecordRowTexts : public ui::ListRowTexts {
 public:
-    explicit RecordRowTexts(const std::vector<PlaylistEntry>& entries) : entries_(entries) {}
+    explicit RecordRowTexts(const RecordArray& entries) : entries_(entries) {}
     QString RowText(int32_t tag, int column) const override;
 
 private:
-    const std::vector<PlaylistEntry>& entries_;
+    const RecordArray& entries_;
 };
 
 // The rows of a load: one row per record 1..N in record order, tagged with the record's index,
 // whose texts the list takes from the records when it shows them (RecordRowTexts). Reading row i
 // (0 for record 1) makes it as the list shows it, the rows of equal length sharing their length
-// text. Valid while the records stay where they are (a vector that is moved or swapped keeps them).
+// text. Valid while the records stay where they are (an array that is moved or swapped keeps them).
 class RecordRows {
 public:
     RecordRows() = default;
-    explicit RecordRows(const std::vector<PlaylistEntry>& entries);
+    explicit RecordRows(const RecordArray& entries);
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     ui::ListRow operator[](size_t row) const;
 
 private:
-    const PlaylistEntry* records_ = nullptr; // records_[1] is record 1
+    RecordArray::View records_; // records_[1] is record 1
     size_t count_ = 0;
     mutable QHash<int32_t, QString> lengths_;
 };
@@ -120,7 +121,7 @@ struct Rebuild {
     int32_t TotalSeconds = 0;
     TotalsDisplay Totals;
 };
-Rebuild RebuildFromRecords(const std::vector<PlaylistEntry>& entries);
+Rebuild RebuildFromRecords(const RecordArray& entries);
 
 // ---------------------------------------------------------------------------------------------
 // BasePath
@@ -141,7 +142,7 @@ QString NarrowBasePath(const QString& basePath, const QString& folder, bool list
 
 // Stores a new length in record `index` and moves `totalSeconds` by the difference, so that the
 // total always equals what the records' lengths add up to.
-void StoreSeconds(std::vector<PlaylistEntry>& entries, int32_t& totalSeconds, int32_t index, int32_t seconds);
+void StoreSeconds(RecordArray& entries, int32_t& totalSeconds, int32_t index, int32_t seconds);
 
 // What the compaction needs of the list's rows (rows 1..RowCount).
 class RowTags {
@@ -156,6 +157,6 @@ public:
 // keeps the others in their order, lowers each row's tag by the number of dropped records below
 // it, and cuts the array to the upper bound N - count (the count passed in). On return `count`
 // has been lowered by the number of marked records dropped. `rows` may be null (no rows).
-void CompactRecords(std::vector<PlaylistEntry>& entries, int32_t& count, RowTags* rows);
+void CompactRecords(RecordArray& entries, int32_t& count, RowTags* rows);
 
 } // namespace PlaylistModel

@@ -5,6 +5,7 @@
 
 #include "playlist/PlaylistModel.h"
 #include "shared/PlaylistEntry.h"
+#include "shared/RecordArray.h"
 
 #include <QFuture>
 #include <QString>
@@ -18,7 +19,7 @@ class PlaylistPrefetch {
 public:
     struct Result {
         bool Loaded = false; // false: the file was not read (see PlaylistFile::Load)
-        std::vector<PlaylistEntry> Entries;
+        RecordArray Entries;
         QString BasePath;
         PlaylistModel::Rebuild List; // the rows, totals and total of Entries
     };

@@ -5,6 +5,7 @@
 // else is passed (a tag read returns its record).
 
 #include "shared/PlaylistEntry.h"
+#include "shared/RecordArray.h"
 
 #include <QString>
 #include <QRect>
@@ -60,7 +61,7 @@ struct AppState {
 
     // --- Playlist model ---
     // Element 0 always exists and is never filled; records are 1..N.
-    std::vector<PlaylistEntry> PlaylistEntries = std::vector<PlaylistEntry>(1);
+    RecordArray PlaylistEntries = RecordArray(1);
     int32_t CurrentIndex = 0; // 1-based row number in frmPlaylist::lvwList, 0 = none
     int32_t TotalSeconds = 0;
     QString BasePath;

@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-void AppendRecords(frmPlaylist& playlist, const std::vector<PlaylistEntry>& records)
+void AppendRecords(frmPlaylist& playlist, const RecordArray& records)
 {
     std::vector<PlaylistModel::PlaylistRow> rows;
     for (const PlaylistEntry& record : records) {

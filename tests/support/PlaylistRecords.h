@@ -3,6 +3,7 @@
 // adders fill it, and the rows marked bold.
 
 #include "shared/PlaylistEntry.h"
+#include "shared/RecordArray.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +34,7 @@ inline PlaylistEntry Record(const QString& path, int32_t seconds, const QString&
 
 // Appends records and their rows as an adder does: the running total, BasePath narrowed by each
 // file's folder, one row each.
-void AppendRecords(frmPlaylist& playlist, const std::vector<PlaylistEntry>& records);
+void AppendRecords(frmPlaylist& playlist, const RecordArray& records);
 
 // The rows of the list marked bold, in order.
 QList<int> BoldRows(const ui::ListView& list);

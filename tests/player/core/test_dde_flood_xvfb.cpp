@@ -171,7 +171,7 @@ void TestDdeFloodXvfb::floodThenRequestAndAddDir()
 
     // The exit saved both: the list names the two songs, and repeat is on.
     QCOMPARE(modMisc::ReadINI("Tav Player", "Repeat", folder + "/settings.ini"), QString("True"));
-    std::vector<PlaylistEntry> entries;
+    RecordArray entries;
     QString base;
     QThreadPool pool;
     QVERIFY(PlaylistFile::Load(folder + "/current.playlist", entries, base, pool));

@@ -147,7 +147,7 @@ public:
     // Fills the list with `count` songs as earlier adds left it: records, rows, total, BasePath.
     void Prefill(const QString& folder, int count)
     {
-        std::vector<PlaylistEntry> records;
+        RecordArray records;
         for (int i = 1; i <= count; ++i)
             records.push_back(testsupport::Record(Song(folder + QStringLiteral("/old%1.mp3").arg(i), Base::One), 1));
         testsupport::AppendRecords(Pl(), records);

@@ -60,10 +60,10 @@ namespace {
 // A list of many thousand entries, more than one batch of the reader and more than one part of
 // its file: texts of every length, shared and unshared, ASCII and not, a path byte that is no
 // UTF-8, lengths of every size.
-std::vector<PlaylistEntry> ManyRecords(int count)
+RecordArray ManyRecords(int count)
 {
     const QString e = QString::fromUtf8("\xC3\xA9");
-    std::vector<PlaylistEntry> records;
+    RecordArray records;
     for (int i = 0; i < count; ++i) {
         QString name = QString::number(i) + (i % 3 ? QString(i % 150, 'n') : e.repeated(i % 60)) + ".mp3";
         if (i % 997 == 0)
@@ -79,7 +79,7 @@ std::vector<PlaylistEntry> ManyRecords(int count)
 
 // The entries of a playlist file read one field after the other from the start, as a reader
 // without batches reads them: what the batched load must give, also for a file cut anywhere.
-std::vector<PlaylistEntry> ReadOneByOne(const QString& name, QString& base)
+RecordArray ReadOneByOne(const QString& name, QString& base)
 {
     clsDatafile file;
     file.setFilename(name);
@@ -88,7 +88,7 @@ std::vector<PlaylistEntry> ReadOneByOne(const QString& name, QString& base)
     file.ReadStrFixed(magic);
     const int32_t count = file.ReadLong();
     base = file.ReadPathStr();
-    std::vector<PlaylistEntry> entries(1);
+    RecordArray entries(1);
     clsDatafile::SharedTexts shared;
     for (int32_t i = 1; i <= count; ++i) {
         PlaylistEntry& record = entries.emplace_back();
@@ -160,6 +160,8 @@ private slots:
     void manyBatchesRoundTrip();
     void manyBatchesCutShort_data();
     void manyBatchesCutShort();
+    void loadedRecordsStayWhatTheFileHeld_data();
+    void loadedRecordsStayWhatTheFileHeld();
     void readsNumbersAndForeignTexts();
     void truncatedFilesLoad_data();
     void truncatedFilesLoad();
@@ -178,7 +180,7 @@ private:
     QStringList filesInDir() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
     // The playlist the test saves from and loads into: element 0 empty, then the records.
-    void setModel(const QString& basePath, const std::vector<PlaylistEntry>& records)
+    void setModel(const QString& basePath, const RecordArray& records)
     {
         m_basePath = basePath;
         m_entries.assign(1, PlaylistEntry());
@@ -188,7 +190,7 @@ private:
     // A list long enough that a save writes its file in several blocks.
     void setLongModel()
     {
-        std::vector<PlaylistEntry> records;
+        RecordArray records;
         for (int i = 1; i <= 3000; ++i)
             records.push_back(Record(QString("/music/album %1/song %2.mp3").arg(i / 12).arg(i), i,
                                      QString("Title %1").arg(i), "Artist", QString("Album %1").arg(i / 12), "Rock"));
@@ -199,7 +201,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_basePath;
-    std::vector<PlaylistEntry> m_entries;
+    RecordArray m_entries;
 };
 
 void TestPlaylistFile::init()
@@ -350,7 +352,7 @@ void TestPlaylistFile::savedBytes()
     QFETCH(QList<PlaylistEntry>, records);
     QFETCH(QByteArray, bytes);
 
-    setModel(base, std::vector<PlaylistEntry>(records.begin(), records.end()));
+    setModel(base, RecordArray(records.begin(), records.end()));
     QVERIFY(save(path("list.playlist")));
     QCOMPARE(readAll(path("list.playlist")), bytes);
     QCOMPARE(filesInDir(), QStringList{"list.playlist"});
@@ -372,7 +374,7 @@ void TestPlaylistFile::savedBytes()
 void TestPlaylistFile::roundTripInRecordOrder()
 {
     // Records in the order they were added; the rows may have been sorted, the file keeps this order.
-    const std::vector<PlaylistEntry> records = {
+    const RecordArray records = {
         Record("/music/z/last.mp3", 61, "Zulu", "Zed", "Zeta", "Rock"),
         Record("/music/a/first.mp3", 0, QString::fromUtf8("T\xC3\xADtulo"), "", "", ""),
         Record("/music/m/mid.mp3", 7200, "", "Artist only", "", "Blues"),
@@ -400,7 +402,7 @@ void TestPlaylistFile::longPlaylistRoundTrip()
     // every length up to 255 bytes, some of two-byte characters, lying across those blocks.
     const QString base = "/music/";
     const QString e = QString::fromUtf8("\xC3\xA9");
-    std::vector<PlaylistEntry> records;
+    RecordArray records;
     QByteArray expected = QByteArray("SAMPEXT") + number(3000) + text(base.toUtf8());
     for (int i = 0; i < 3000; ++i) {
         const QString name = QString::number(i) + (i % 3 ? QString(i % 240, 'n') : e.repeated(i % 120)) + ".mp3";
@@ -437,7 +439,7 @@ void TestPlaylistFile::longPlaylistRoundTrip()
 
 void TestPlaylistFile::manyBatchesRoundTrip()
 {
-    const std::vector<PlaylistEntry> records = ManyRecords(13001);
+    const RecordArray records = ManyRecords(13001);
     setModel("/music/", records);
     QVERIFY(save(path("many.playlist")));
     QVERIFY(QFileInfo(path("many.playlist")).size() > 2 * 1024 * 1024);
@@ -475,7 +477,7 @@ void TestPlaylistFile::manyBatchesCutShort()
     writeFile(path("cut.playlist"), bytes);
 
     QString base;
-    const std::vector<PlaylistEntry> expected = ReadOneByOne(path("cut.playlist"), base);
+    const RecordArray expected = ReadOneByOne(path("cut.playlist"), base);
     QCOMPARE(expected.size(), size_t(13002));
     setModel("/old/", {});
     QVERIFY(load(path("cut.playlist")));
@@ -483,6 +485,49 @@ void TestPlaylistFile::manyBatchesCutShort()
     QCOMPARE(m_entries.size(), expected.size());
     for (size_t i = 1; i < expected.size(); ++i)
         QVERIFY2(sameRecord(m_entries[i], expected[i]), qPrintable(QString::number(i)));
+}
+
+void TestPlaylistFile::loadedRecordsStayWhatTheFileHeld_data()
+{
+    QTest::addColumn<qint64>("keep");
+    QTest::addColumn<char>("fill");
+    QTest::newRow("cut to its magic") << qint64(7) << '\0';
+    QTest::newRow("emptied") << qint64(0) << '\0';
+    QTest::newRow("written over in place") << qint64(-1) << 'x';
+}
+
+void TestPlaylistFile::loadedRecordsStayWhatTheFileHeld()
+{
+    // Records not asked for until the file was changed in place (by some other program) are still
+    // those the file held when it was loaded, and records changed afterwards change no other.
+    QFETCH(qint64, keep);
+    QFETCH(char, fill);
+    const RecordArray records = ManyRecords(13001);
+    setModel("/music/", records);
+    QVERIFY(save(path("changed.playlist")));
+    setModel("/old/", {});
+    QVERIFY(load(path("changed.playlist")));
+    QCOMPARE(m_entries[1].Path, records[0].Path);
+
+    QFile file(path("changed.playlist"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    if (keep >= 0) {
+        QVERIFY(file.resize(keep));
+    } else {
+        const QByteArray other(file.size(), fill);
+        QCOMPARE(file.write(other), other.size());
+    }
+    file.close();
+
+    QCOMPARE(upperBound(), 13001);
+    for (size_t i = 0; i < records.size(); ++i)
+        QVERIFY2(sameRecord(m_entries[i + 1], records[i]), qPrintable(QString::number(i + 1)));
+    // Records 2 and 63 share their artist, 3 and 7 their genre.
+    QCOMPARE(m_entries[63].Artist, m_entries[2].Artist);
+    m_entries[2].Artist[0] = u'X';
+    m_entries[7].Genre.append(" and more");
+    QCOMPARE(m_entries[63].Artist, records[62].Artist);
+    QCOMPARE(m_entries[3].Genre, records[2].Genre);
 }
 
 void TestPlaylistFile::readsNumbersAndForeignTexts()
@@ -576,7 +621,7 @@ void TestPlaylistFile::refusedFilesChangeNothing()
         writeFile(path(name), bytes);
     const QStringList before = filesInDir();
 
-    const std::vector<PlaylistEntry> kept = {Record("/keep/a.mp3", 10, "A"), Record("/keep/b.mp3", 0)};
+    const RecordArray kept = {Record("/keep/a.mp3", 10, "A"), Record("/keep/b.mp3", 0)};
     setModel("/keep/", kept);
     QVERIFY(!load(path(name)));
     QCOMPARE(m_basePath, QString("/keep/"));
@@ -639,7 +684,7 @@ void TestPlaylistFile::textLimitOnSave()
     QFETCH(QList<PlaylistEntry>, loaded);
 
     writeFile(path("limit.playlist"), QByteArray("SAMPEXT") + number(0) + text("/old/"));
-    setModel(base, std::vector<PlaylistEntry>(records.begin(), records.end()));
+    setModel(base, RecordArray(records.begin(), records.end()));
     QVERIFY(save(path("limit.playlist")));
     QCOMPARE(filesInDir(), QStringList{"limit.playlist"});
     // The model keeps its whole texts.

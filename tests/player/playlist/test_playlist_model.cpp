@@ -19,9 +19,9 @@ using testsupport::Record;
 
 namespace {
 
-std::vector<PlaylistEntry> entriesOf(const std::vector<PlaylistEntry>& records)
+RecordArray entriesOf(const RecordArray& records)
 {
-    std::vector<PlaylistEntry> entries(1);
+    RecordArray entries(1);
     entries.insert(entries.end(), records.begin(), records.end());
     return entries;
 }
@@ -138,7 +138,7 @@ void TestPlaylistModel::totalsTexts()
     QFETCH(QString, running);
     QFETCH(QString, num);
 
-    std::vector<PlaylistEntry> entries(1);
+    RecordArray entries(1);
     for (int s : lengths)
         entries.push_back(Record("/m/x.mp3", s));
     const LengthSum sum = SumLengths(entries);
@@ -183,7 +183,7 @@ void TestPlaylistModel::rebuildFromRecords()
     QCOMPARE(rebuild.Totals.TotalNum, QString("4 files."));
     QVERIFY(rebuild.Totals.Filled);
 
-    const Rebuild none = RebuildFromRecords(std::vector<PlaylistEntry>(1));
+    const Rebuild none = RebuildFromRecords(RecordArray(1));
     QVERIFY(none.Rows.empty());
     QCOMPARE(none.TotalSeconds, 0);
     QCOMPARE(none.Totals.TotalTime, QString("??:??"));
@@ -361,7 +361,7 @@ void TestPlaylistModel::compactNothingAndEmpty()
     QCOMPARE(entries[2].Path, QString("/2"));
     QCOMPARE(rows.tags, (std::vector<int32_t>{2, 1}));
 
-    std::vector<PlaylistEntry> empty(1);
+    RecordArray empty(1);
     count = 3;
     CompactRecords(empty, count, nullptr);
     QCOMPARE(count, 3); // returns at once
@@ -382,7 +382,7 @@ void TestPlaylistModel::compactKeepsRowsOnTheirFiles()
     // Many records, every third one removed, the remaining rows in reverse play order: every row's
     // tag must still name the file it named before.
     const int n = 600;
-    std::vector<PlaylistEntry> entries(1);
+    RecordArray entries(1);
     for (int i = 1; i <= n; ++i)
         entries.push_back(Record("/m/" + QString::number(i) + ".mp3", i));
     std::vector<int32_t> tags;

@@ -30,9 +30,9 @@ using testsupport::Record;
 
 namespace {
 
-std::vector<PlaylistEntry> Entries(int count)
+RecordArray Entries(int count)
 {
-    std::vector<PlaylistEntry> entries(1);
+    RecordArray entries(1);
     for (int i = 1; i <= count; ++i)
         entries.push_back(Record(QString("/m/%1/song %2.mp3").arg(i % 9).arg(i), i % 5 ? i : 0,
                                  i % 3 ? QString("Title %1").arg(i) : QString(), i % 4 ? "Artist" : "",
@@ -156,7 +156,7 @@ void TestPlaylistThreads::stepBesideTheCaller()
 void TestPlaylistThreads::prefetchGivesTheRecordsAndTheirRows()
 {
     // Two and a half batches: the records as the file holds them, one row each in record order.
-    const std::vector<PlaylistEntry> saved = Entries(2 * RecordBatches::Size + 2048);
+    const RecordArray saved = Entries(2 * RecordBatches::Size + 2048);
     const QString name = m_dir.filePath("long.playlist");
     QVERIFY(PlaylistFile::Save(name, saved, "/m/"));
 

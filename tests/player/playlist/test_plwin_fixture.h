@@ -73,7 +73,7 @@ public:
     void Add(const std::vector<Song>& songs)
     {
         frmPlaylist& pl = Pl();
-        std::vector<PlaylistEntry> records;
+        RecordArray records;
         for (const Song& song : songs) {
             records.push_back(
                 testsupport::Record(Music() + song.Name, song.Seconds, song.Title, song.Artist, song.Album, song.Genre));

@@ -35,9 +35,9 @@ PlaylistEntry Record(const QString& path, int32_t seconds, const QString& title 
 // Texts that rows show in ways of their own: artist or title alone (the file's name instead),
 // accents composed and decomposed, case, digits, equal texts, a path without a folder, a name
 // whose bytes are no UTF-8, lengths unknown, long and out of the usual range, emoji.
-std::vector<PlaylistEntry> TrickyRecords()
+RecordArray TrickyRecords()
 {
-    std::vector<PlaylistEntry> entries(1);
+    RecordArray entries(1);
     entries.push_back(Record("/m/b/zoe.mp3", 0, QString::fromUtf8("Ærø"), QString::fromUtf8("Zoë"), "Alb", "Rock"));
     entries.push_back(Record("/m/a/only artist.mp3", 61, "", "Band", "alb", "rock"));
     entries.push_back(Record("/m/a/only title.mp3", 61, "Song", "", "Alb", ""));
@@ -54,7 +54,7 @@ std::vector<PlaylistEntry> TrickyRecords()
 
 // The two lists side by side, equal in size, columns, font and colours.
 struct Lists {
-    std::vector<PlaylistEntry> entries = TrickyRecords();
+    RecordArray entries = TrickyRecords();
     RecordRowTexts texts{entries};
     std::unique_ptr<ui::ListView> eager = Make();
     std::unique_ptr<ui::ListView> tagged = Make();

@@ -1,6 +1,6 @@
 # What the tests and the benchmarks run besides our own code: encoders and decoders that make and
 # check songs, the tag reader that checks the tags we write, an X server with a screenshot tool,
-# an input tool and a tray, and the libraries they link. Each is required: a missing one stops the
+# an input tool and a tray, a sound server for a paced ALSA device, and the libraries they link. Each is required: a missing one stops the
 # configure step with its name and the Debian package that has it (all of them are in
 # tools/packages.txt, which tools/setup.sh installs). A path given on the command line (-DLAME_PROGRAM=...) is checked
 # the same way.
@@ -76,14 +76,14 @@ tav_require(DEJAVU_SANS_FONT "The font DejaVu Sans (DejaVuSans.ttf)" fonts-dejav
 find_package(GTest REQUIRED)
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 
-# A sound server with a null sink, for the tests and the benchmark of the engine on a paced ALSA
-# device (ALSA's pulse plug-in, libasound2-plugins): optional, a test without it is skipped.
-find_program(PULSEAUDIO_PROGRAM pulseaudio DOC "the sound server of the paced ALSA device tests (pulseaudio)")
-find_program(PAREC_PROGRAM parec DOC "the recorder of what the paced ALSA device plays (pulseaudio-utils)")
-if(NOT PULSEAUDIO_PROGRAM OR NOT PAREC_PROGRAM)
-  message(STATUS "pulseaudio or parec not found: the tests on a paced ALSA device will be skipped "
-                 "(Debian packages pulseaudio, pulseaudio-utils, libasound2-plugins)")
-endif()
+# A sound server with a null sink, its recorder, and ALSA's plug-in into it: the paced ALSA device
+# of the engine's tests and benchmark on a machine without a sound card.
+tav_require_program(PULSEAUDIO_PROGRAM pulseaudio "the sound server of the paced ALSA device" pulseaudio)
+tav_require_program(PAREC_PROGRAM parec "the recorder of what the paced ALSA device plays" pulseaudio-utils)
+find_file(ALSA_PULSE_PLUGIN libasound_module_pcm_pulse.so
+          PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/alsa-lib /usr/lib64/alsa-lib /usr/lib/alsa-lib
+          NO_DEFAULT_PATH DOC "ALSA's pulse plug-in")
+tav_require(ALSA_PULSE_PLUGIN "ALSA's pulse plug-in (libasound_module_pcm_pulse.so)" libasound2-plugins)
 
 # Gives a test or benchmark the paths of the programs above, as the macros LAME_PROGRAM and so on.
 function(tav_use_test_tools target)
@@ -99,6 +99,7 @@ function(tav_use_test_tools target)
     XDOTOOL_PROGRAM="${XDOTOOL_PROGRAM}"
     TRAYER_PROGRAM="${TRAYER_PROGRAM}"
     KID3_CLI_PROGRAM="${KID3_CLI_PROGRAM}"
-    PULSEAUDIO_PROGRAM="$<$<BOOL:${PULSEAUDIO_PROGRAM}>:${PULSEAUDIO_PROGRAM}>"
-    PAREC_PROGRAM="$<$<BOOL:${PAREC_PROGRAM}>:${PAREC_PROGRAM}>")
+    PULSEAUDIO_PROGRAM="${PULSEAUDIO_PROGRAM}"
+    PAREC_PROGRAM="${PAREC_PROGRAM}"
+    ALSA_PULSE_PLUGIN="${ALSA_PULSE_PLUGIN}")
 endfunction()

@@ -17,17 +17,6 @@ namespace {
 
 constexpr const char* SinkName = "tavnull";
 
-QString PulsePlugin()
-{
-    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/alsa-lib", "/usr/lib/aarch64-linux-gnu/alsa-lib",
-                            "/usr/lib64/alsa-lib", "/usr/lib/alsa-lib"}) {
-        const QString path = QString::fromLatin1(dir) + "/libasound_module_pcm_pulse.so";
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return {};
-}
-
 // The server and its recorder end with the test, even when it crashes or is killed.
 void EndWithParent(QProcess& process)
 {
@@ -51,16 +40,9 @@ PulseNullServer::~PulseNullServer()
 
 bool PulseNullServer::Start()
 {
+    // The configure step found the server, its recorder and the plug-in.
     const QString program = QStringLiteral(PULSEAUDIO_PROGRAM);
-    if (program.isEmpty() || QString::fromLatin1(PAREC_PROGRAM).isEmpty()) {
-        whyNot_ = "pulseaudio or parec is not installed (pulseaudio, pulseaudio-utils)";
-        return false;
-    }
-    const QString plugin = PulsePlugin();
-    if (plugin.isEmpty()) {
-        whyNot_ = "ALSA's pulse plug-in is not installed (libasound2-plugins)";
-        return false;
-    }
+    const QString plugin = QStringLiteral(ALSA_PULSE_PLUGIN);
     if (!dir_.isValid()) {
         whyNot_ = "no scratch folder";
         return false;

@@ -22,8 +22,7 @@ public:
     PulseNullServer& operator=(const PulseNullServer&) = delete;
     ~PulseNullServer();
 
-    // Starts the server; false, with WhyNot(), when it or the plug-in is missing or it does not
-    // come up.
+    // Starts the server; false, with WhyNot(), when it does not come up.
     bool Start();
     QString WhyNot() const { return whyNot_; }
     // A file for ALSA_CONFIG_PATH (set before the process first uses ALSA): its default device is

@@ -1,6 +1,5 @@
 // The audio engine on an ALSA device that plays in real time: ALSA's pulse plug-in into the null
-// sink of a sound server of the test's own, recorded from the sink's monitor. Skipped where the
-// server, its recorder or the plug-in is not installed.
+// sink of a sound server of the test's own, recorded from the sink's monitor.
 #include "AudioFixtures.h"
 #include "PulseNullServer.h"
 #include "TestSkips.h"
@@ -32,8 +31,7 @@ private:
 
 void TestDmcPacedAlsa::initTestCase()
 {
-    if (!m_server.Start())
-        TAV_SKIP(qPrintable("no paced ALSA device: " + m_server.WhyNot()));
+    QVERIFY2(m_server.Start(), qPrintable("no paced ALSA device: " + m_server.WhyNot()));
     qputenv("ALSA_CONFIG_PATH", m_server.AlsaConfig().toLocal8Bit());
     qunsetenv("TAV_AUDIO_OUTPUT");
     QVERIFY(m_dir.isValid());

@@ -9,7 +9,9 @@
 #include "platform/fs/NativePath.h"
 #include "platform/ui/ListView.h"
 
+#include <QHeaderView>
 #include <QImage>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -136,6 +138,108 @@ class TestTaggedRows : public QObject {
     Q_OBJECT
 
 private slots:
+    // The list's view lays out no row before it shows it; it draws and moves as a tree view of
+    // the same rows, set up as a list, does.
+    void drawsAndMovesAsATreeView()
+    {
+        auto list = Lists::Make();
+        std::vector<ui::ListRow> rows;
+        for (int i = 1; i <= 40; ++i) {
+            ui::ListRow& r = rows.emplace_back();
+            r.Text = QString("Artist %1 - a rather long title %1").arg(i);
+            r.SubItems[1] = "Album";
+            r.SubItems[2] = "Genre";
+            r.SubItems[3] = "03:0" + QString::number(i % 10);
+            r.SubItems[4] = "/x";
+            r.Bold = i == 1 || i == 5;
+        }
+        list->AddRows(std::move(rows));
+        QTreeView tree;
+        tree.setModel(list->model());
+        tree.setRootIsDecorated(false);
+        tree.setItemsExpandable(false);
+        tree.setUniformRowHeights(true);
+        tree.setAllColumnsShowFocus(true);
+        tree.setSelectionBehavior(QAbstractItemView::SelectRows);
+        tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tree.setFrameShape(QFrame::NoFrame);
+        tree.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tree.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tree.setTextElideMode(Qt::ElideRight);
+        tree.header()->setStretchLastSection(false);
+        tree.header()->setMinimumSectionSize(0);
+        tree.header()->setVisible(false);
+        tree.setPalette(list->palette());
+        tree.resize(list->size());
+        for (int c = 0; c < 5; ++c)
+            tree.header()->resizeSection(c, list->ColumnWidth(c + 1));
+        tree.header()->setSectionHidden(4, list->ColumnWidth(5) == 0);
+
+        QWidget* views[] = {list.get(), &tree};
+        for (QWidget* view : views) {
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+        }
+        // Each view takes the input with the focus, and is looked at while it has it.
+        QImage shown[2];
+        int current[2] = {};
+        const auto both = [&](auto input) {
+            for (int v = 0; v < 2; ++v) {
+                views[v]->activateWindow();
+                views[v]->setFocus();
+                QCoreApplication::processEvents();
+                input(views[v]);
+                QCoreApplication::processEvents();
+                shown[v] = views[v]->grab().toImage();
+                current[v] = static_cast<QAbstractItemView*>(views[v])->currentIndex().row();
+            }
+        };
+        const auto same = [&](const char* step) {
+            QVERIFY2(current[0] == current[1], qPrintable(QString("%1: row %2, not %3").arg(step).arg(current[0]).arg(current[1])));
+            QVERIFY2(shown[0] == shown[1], step);
+        };
+        const auto keys = [&](std::initializer_list<std::pair<int, Qt::KeyboardModifiers>> presses) {
+            both([&](QWidget* view) {
+                for (const auto& [key, modifiers] : presses)
+                    QTest::keyClick(view, Qt::Key(key), modifiers);
+            });
+        };
+        const auto clicks = [&](std::initializer_list<std::pair<QPoint, Qt::KeyboardModifiers>> points) {
+            both([&](QWidget* view) {
+                QWidget* viewport = static_cast<QAbstractScrollArea*>(view)->viewport();
+                for (const auto& [point, modifiers] : points)
+                    QTest::mouseClick(viewport, Qt::LeftButton, modifiers, point);
+            });
+        };
+
+        keys({{Qt::Key_Down, {}}, {Qt::Key_Down, Qt::ShiftModifier}});
+        same("down, shift+down");
+        keys({{Qt::Key_End, {}}});
+        same("end");
+        keys({{Qt::Key_PageUp, Qt::ShiftModifier}, {Qt::Key_PageUp, {}}});
+        same("page up");
+        keys({{Qt::Key_PageDown, {}}, {Qt::Key_Right, {}}, {Qt::Key_Left, {}}});
+        same("page down, right, left");
+        keys({{Qt::Key_Home, {}}});
+        same("home");
+        clicks({{QPoint(30, 50), {}}, {QPoint(200, 120), Qt::ShiftModifier}, {QPoint(100, 80), Qt::ControlModifier}});
+        same("click, shift+click, ctrl+click");
+        both([](QWidget* view) {
+            QWheelEvent wheel(QPointF(50, 50), static_cast<QAbstractScrollArea*>(view)->viewport()->mapToGlobal(QPointF(50, 50)),
+                              QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(static_cast<QAbstractScrollArea*>(view)->viewport(), &wheel);
+        });
+        same("wheel");
+        both([&](QWidget* view) {
+            if (view == &tree)
+                tree.header()->setVisible(true);
+            else
+                list->SetHeaderVisible(true);
+        });
+        same("header");
+    }
+
     void showAndReadAsRowsMadeBeforehand()
     {
         Lists lists;

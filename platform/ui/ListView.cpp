@@ -655,6 +655,32 @@ void ListView::paintEvent(QPaintEvent* event)
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
+void ListView::UpdateRow(const QModelIndex& index)
+{
+    if (index.isValid())
+        viewport()->update(QRect(0, rowViewportPosition(index.row()), viewport()->width(), rowHeight(index.row())));
+}
+
+void ListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The focus frames the whole row: both rows are drawn anew, not only the cells.
+    UpdateRow(previous);
+    UpdateRow(current);
+}
+
+void ListView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    UpdateRow(currentIndex());
+}
+
+void ListView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    UpdateRow(currentIndex());
+}
+
 void ListView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);

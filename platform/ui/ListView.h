@@ -225,11 +225,16 @@ protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     // Every row is as high as one line of the list's font.
     void FitRowHeight();
+    // Draws a row anew across the whole width.
+    void UpdateRow(const QModelIndex& index);
     // The other order of the last sort's column, from the runs of equal texts it found.
     void ReverseSortedRuns();
     // A change of rows or of the sorted column's texts: the next sort sorts anew.

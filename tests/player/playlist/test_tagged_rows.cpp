@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QScreen>
 #include <QTreeView>
 #include <QtTest>
 
@@ -191,7 +192,8 @@ private slots:
                 QCoreApplication::processEvents();
                 input(views[v]);
                 QCoreApplication::processEvents();
-                shown[v] = views[v]->grab().toImage();
+                // What the window's backing store holds: parts left unpainted show too.
+                shown[v] = views[v]->screen()->grabWindow(views[v]->winId()).toImage();
                 current[v] = static_cast<QAbstractItemView*>(views[v])->currentIndex().row();
             }
         };
@@ -201,15 +203,19 @@ private slots:
         };
         const auto keys = [&](std::initializer_list<std::pair<int, Qt::KeyboardModifiers>> presses) {
             both([&](QWidget* view) {
-                for (const auto& [key, modifiers] : presses)
+                for (const auto& [key, modifiers] : presses) {
                     QTest::keyClick(view, Qt::Key(key), modifiers);
+                    QCoreApplication::processEvents(); // drawn after each
+                }
             });
         };
         const auto clicks = [&](std::initializer_list<std::pair<QPoint, Qt::KeyboardModifiers>> points) {
             both([&](QWidget* view) {
                 QWidget* viewport = static_cast<QAbstractScrollArea*>(view)->viewport();
-                for (const auto& [point, modifiers] : points)
+                for (const auto& [point, modifiers] : points) {
                     QTest::mouseClick(viewport, Qt::LeftButton, modifiers, point);
+                    QCoreApplication::processEvents();
+                }
             });
         };
 
@@ -231,6 +237,15 @@ private slots:
             QCoreApplication::sendEvent(static_cast<QAbstractScrollArea*>(view)->viewport(), &wheel);
         });
         same("wheel");
+        // The focus goes to another control of the same window.
+        both([&](QWidget* view) {
+            auto* elsewhere = new QWidget(view);
+            elsewhere->setFocusPolicy(Qt::StrongFocus);
+            elsewhere->setGeometry(0, 0, 1, 1);
+            elsewhere->show();
+            elsewhere->setFocus();
+        });
+        same("focus elsewhere");
         both([&](QWidget* view) {
             if (view == &tree)
                 tree.header()->setVisible(true);

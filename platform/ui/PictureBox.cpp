@@ -105,11 +105,20 @@ void PictureBox::ScheduleRepaint(When when)
     const qint64 since = lastPaint_.isValid() ? lastPaint_.nsecsElapsed() : refresh;
     if (since >= refresh) {
         repaintDue_->stop();
-        paintAsked_ = isVisible();
-        if (when == When::Now)
-            repaint();
-        else
+        if (when == When::Later) {
+            paintAsked_ = isVisible();
             update();
+            return;
+        }
+        // Only what differs from the screen is painted (and sent to the window system); a drawing
+        // the screen shows already counts as painted now.
+        const QRect changed = ChangedFromShown();
+        if (changed.isEmpty() && isVisible()) {
+            lastPaint_.start();
+            return;
+        }
+        paintAsked_ = isVisible();
+        repaint(changed);
         return;
     }
     // Too soon for the screen: the next drawing after the refresh shows this one's too. Only
@@ -155,11 +164,59 @@ bool PictureBox::PaintByCopy(const QPaintEvent& event, const QImage& image) cons
     return true;
 }
 
+QRect PictureBox::ChangedFromShown() const
+{
+    const QImage& image = Image();
+    if (shown_.size() != image.size() || shown_.format() != image.format() || image.depth() != 32)
+        return rect();
+    const int w = image.width();
+    int top = -1, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* now = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb* was = reinterpret_cast<const QRgb*>(shown_.constScanLine(y));
+        if (std::memcmp(now, was, size_t(w) * 4) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        for (int x = 0; x < left; ++x)
+            if (now[x] != was[x]) {
+                left = x;
+                break;
+            }
+        for (int x = w - 1; x > right; --x)
+            if (now[x] != was[x]) {
+                right = x;
+                break;
+            }
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void PictureBox::RecordShown(const QRegion& painted, const QImage& image)
+{
+    if (shown_.size() != image.size() || shown_.format() != image.format()) {
+        // Known only where painted: the rest must be painted before it counts.
+        if (painted.boundingRect() != image.rect()) {
+            shown_ = QImage();
+            return;
+        }
+        shown_ = QImage(image.size(), image.format());
+    }
+    for (const QRect& area : painted) {
+        const QRect part = area.intersected(image.rect());
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(shown_.scanLine(y) + qsizetype(part.left()) * 4, image.constScanLine(y) + qsizetype(part.left()) * 4,
+                        size_t(part.width()) * 4);
+    }
+}
+
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     lastPaint_.start();
     paintAsked_ = false;
     const QImage& image = Image();
+    RecordShown(event->region(), image);
     if (PaintByCopy(*event, image))
         return;
     QPainter painter(this);

@@ -68,6 +68,11 @@ private:
     // Paints the image by copying its rows into the painted window's image when that is what a
     // painter would draw into; false when it cannot (another target, form or scale).
     bool PaintByCopy(const QPaintEvent& event, const QImage& image) const;
+    // The smallest rectangle that holds every pixel of the image not yet painted as it is now:
+    // the whole box when that is not known.
+    QRect ChangedFromShown() const;
+    // Keeps what a paint put on the screen in the painted areas.
+    void RecordShown(const QRegion& painted, const QImage& image);
     // A repaint (at once when `now`, else at the next turn of the event loop), unless the box was
     // painted less than one refresh of its screen ago: then the next call after that refresh
     // paints, or, when none comes, a timer one refresh later. A box drawn every 10 ms (the scope)
@@ -82,6 +87,7 @@ private:
     QImage picture_;
     mutable QImage image_;
     mutable QImage cleared_; // null when it must be made again
+    QImage shown_;           // what the paints put on the screen; null when not known everywhere
     QColor backColor_;
     bool autoSize_ = false;
     QElapsedTimer lastPaint_;

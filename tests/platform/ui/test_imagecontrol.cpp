@@ -264,6 +264,66 @@ private slots:
         QCOMPARE(box.grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
     }
 
+    void refreshPaintsOnlyWhatChanged()
+    {
+        // Each drawing is painted where it differs from what the screen shows (the smallest
+        // rectangle around it), a drawing the screen shows already is not painted but counts as
+        // painted, and the screen then shows the image exactly.
+        struct PaintWatch : QObject {
+            QList<QRegion> painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted << static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } watch;
+        QWidget window;
+        window.resize(50, 30);
+        ui::PictureBox box(&window);
+        box.setGeometry(4, 3, 30, 20);
+        box.installEventFilter(&watch);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        auto shown = [&] {
+            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(box.geometry());
+        };
+        const struct {
+            const char* drawing;
+            QList<QPoint> pixels;
+            QRect painted; // none when empty
+        } steps[] = {
+            {"one pixel", {{3, 4}}, QRect(3, 4, 1, 1)},
+            {"nothing", {}, QRect()},
+            {"opposite corners", {{0, 0}, {29, 19}}, QRect(0, 0, 30, 20)},
+            {"two pixels", {{5, 10}, {12, 2}}, QRect(5, 2, 8, 9)},
+            {"a row", {{0, 7}, {1, 7}, {2, 7}, {28, 7}, {29, 7}}, QRect(0, 7, 30, 1)},
+            {"the last column", {{29, 0}, {29, 19}}, QRect(29, 0, 1, 20)},
+        };
+        int shade = 0;
+        for (const auto& step : steps) {
+            ++shade;
+            for (QPoint p : step.pixels)
+                box.Image().setPixel(p, qRgb(40 * shade, 255 - 30 * shade, p.x()));
+            QTest::qWait(30); // a refresh after the last paint: painted at once
+            watch.painted.clear();
+            box.Refresh();
+            if (step.painted.isNull()) {
+                QVERIFY2(watch.painted.isEmpty(), step.drawing);
+                QVERIFY2(box.UntilShown().count() > 0, step.drawing);
+                // As after a paint, the next drawing within a refresh waits for the screen.
+                box.Image().setPixel(1, 1, qRgb(1, 2, 3));
+                box.Refresh();
+                QVERIFY2(watch.painted.isEmpty(), step.drawing);
+                QTRY_VERIFY2(shown() == box.Image(), step.drawing);
+            } else {
+                QCOMPARE(watch.painted, QList<QRegion>{QRegion(step.painted)});
+            }
+            QVERIFY2(shown() == box.Image(), step.drawing);
+        }
+    }
+
     void keyBoxReportsVirtualKeys()
     {
         ui::PictureBox keys;

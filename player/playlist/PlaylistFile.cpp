@@ -134,7 +134,7 @@ bool Load(const QString& name, RecordArray& entries, QString& basePath, QThreadP
         // file's bytes when they are first asked for.
         const FileBody body(file, pool);
         RecordArray records =
-            RecordArray::FromSource(size_t(count), FileRecords::Read(body.Bytes(), count, storedBase, pool));
+            RecordArray::FromSource(size_t(count), FileRecords::Read(body.Bytes(), count, storedBase, pool), pool);
         entries.swap(records);
         basePath = storedBase;
         CloseLater(std::move(opened), pool);

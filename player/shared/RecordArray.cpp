@@ -1,5 +1,7 @@
 #include "shared/RecordArray.h"
 
+#include "platform/ui/WorkBatches.h"
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -88,7 +90,7 @@ void RecordArray::clear() noexcept
     size_ = 0;
 }
 
-RecordArray RecordArray::FromSource(size_type count, std::shared_ptr<const Source> source)
+RecordArray RecordArray::FromSource(size_type count, std::shared_ptr<const Source> source, QThreadPool& pool)
 {
     RecordArray records;
     records.reserve(count + 1);
@@ -99,6 +101,7 @@ RecordArray RecordArray::FromSource(size_type count, std::shared_ptr<const Sourc
         return records;
     auto unmade = std::make_shared<Unmade>();
     unmade->source = std::move(source);
+    unmade->pool = &pool;
     unmade->ranges = (count + Range - 1) / Range;
     unmade->made = std::make_unique<std::atomic<bool>[]>(unmade->ranges);
     unmade->making = std::make_unique<std::once_flag[]>(unmade->ranges);
@@ -138,9 +141,13 @@ void RecordArray::makeAll() const
 {
     if (!unmade_)
         return;
-    for (size_type range = 0; range < unmade_->ranges; ++range)
-        if (!unmade_->made[range].load(std::memory_order_acquire))
-            MakeRange(records_, size_, *unmade_, range);
+    // Right after a load this is a million records: made in batches of ranges at once.
+    Unmade& unmade = *unmade_;
+    ui::RunBatches(*unmade.pool, int64_t(unmade.ranges), 4, [&](int64_t, int64_t first, int64_t last) {
+        for (size_type range = size_type(first) - 1; range < size_type(last); ++range)
+            if (!unmade.made[range].load(std::memory_order_acquire))
+                MakeRange(records_, size_, unmade, range);
+    });
 }
 
 void RecordArray::settle()

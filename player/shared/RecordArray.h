@@ -21,6 +21,8 @@
 #include <mutex>
 #include <utility>
 
+class QThreadPool;
+
 class RecordArray {
     struct Unmade;
 
@@ -65,8 +67,9 @@ public:
     // Records made from a source: records 1 + k * Range to (k + 1) * Range (k = 0, 1, ...; the
     // last range ends at record N) come one range at a time.
     static constexpr size_type Range = 4096;
-    // An empty element 0 and records 1..count, made from `source` when they are first asked for.
-    static RecordArray FromSource(size_type count, std::shared_ptr<const Source> source);
+    // An empty element 0 and records 1..count, made from `source` when they are first asked for;
+    // all of them at once (before a use of the whole array) in batches on `pool`.
+    static RecordArray FromSource(size_type count, std::shared_ptr<const Source> source, QThreadPool& pool);
 
     // Reads the records where they are, making their ranges as the array does, also after the array
     // was moved or swapped; valid until the array changes as a whole or goes.
@@ -144,6 +147,7 @@ private:
     // The source and which of its ranges are made.
     struct Unmade {
         std::shared_ptr<const Source> source;
+        QThreadPool* pool = nullptr;
         size_type ranges = 0;
         std::unique_ptr<std::atomic<bool>[]> made;
         std::unique_ptr<std::once_flag[]> making;

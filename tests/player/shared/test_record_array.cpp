@@ -5,6 +5,7 @@
 #include "shared/RecordArray.h"
 
 #include <QTest>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
@@ -83,7 +84,7 @@ private slots:
 void TestRecordArray::onlyTheRangeAskedForIsMade()
 {
     auto source = std::make_shared<CountingSource>(Count);
-    const RecordArray records = RecordArray::FromSource(Count, source);
+    const RecordArray records = RecordArray::FromSource(Count, source, *QThreadPool::globalInstance());
     QCOMPARE(records.size(), Count + 1);
     QVERIFY(Same(records[0], PlaylistEntry()));
     QCOMPARE(std::accumulate(source->fills.begin(), source->fills.end(), 0), 0);
@@ -127,7 +128,7 @@ void TestRecordArray::changesOfAPartlyMadeArray()
 {
     QFETCH(int, change);
     auto source = std::make_shared<CountingSource>(Count);
-    RecordArray records = RecordArray::FromSource(Count, source);
+    RecordArray records = RecordArray::FromSource(Count, source, *QThreadPool::globalInstance());
     std::vector<PlaylistEntry> expected = Expected(Count);
     // One range made and changed before the array changes as a whole.
     records[RecordArray::Range + 5].Title = "changed";
@@ -194,7 +195,7 @@ void TestRecordArray::readersOnSeveralThreadsFillEachRangeOnce()
 {
     for (int round = 0; round < 20; ++round) {
         auto source = std::make_shared<CountingSource>(Count);
-        const RecordArray records = RecordArray::FromSource(Count, source);
+        const RecordArray records = RecordArray::FromSource(Count, source, *QThreadPool::globalInstance());
         // Every thread reads every record, in its own order.
         std::vector<int> threads(8);
         std::iota(threads.begin(), threads.end(), 0);
@@ -215,7 +216,7 @@ void TestRecordArray::readersOnSeveralThreadsFillEachRangeOnce()
 void TestRecordArray::aFailedFillLeavesTheRangeUnmade()
 {
     auto source = std::make_shared<CountingSource>(Count);
-    RecordArray records = RecordArray::FromSource(Count, source);
+    RecordArray records = RecordArray::FromSource(Count, source, *QThreadPool::globalInstance());
     source->failNext = true;
     QVERIFY_THROWS_EXCEPTION(std::bad_alloc, (void)records[10]);
     QCOMPARE(source->fills[0].load(), 0);
@@ -231,7 +232,7 @@ void TestRecordArray::recordsChangedAfterwardsStayApart()
 {
     // Records of one range share their artist's characters; changing one changes no other.
     auto source = std::make_shared<CountingSource>(Count);
-    RecordArray records = RecordArray::FromSource(Count, source);
+    RecordArray records = RecordArray::FromSource(Count, source, *QThreadPool::globalInstance());
     records[1].Artist[0] = u'X';
     records[2].Artist.append(" and friends");
     records[3].Path.clear();

@@ -3,7 +3,6 @@
 #include "playlist/DatafileBytes.h"
 #include "playlist/FileRecords.h"
 #include "playlist/PlaylistSaveRules.h"
-#include "playlist/RecordBatches.h"
 #include "playlist/clsDatafile.h"
 
 #include "platform/ui/WorkBatches.h"

@@ -3,6 +3,8 @@
 // what the list shows and what reading its rows gives stay the same through marks, sorts, changes
 // of texts and records, and removals with the records' compaction.
 
+#include "PlaylistRecords.h"
+
 #include "playlist/PlaylistModel.h"
 #include "shared/PlaylistEntry.h"
 
@@ -19,21 +21,9 @@
 #include <vector>
 
 using namespace PlaylistModel;
+using testsupport::Record;
 
 namespace {
-
-PlaylistEntry Record(const QString& path, int32_t seconds, const QString& title = {}, const QString& artist = {},
-                     const QString& album = {}, const QString& genre = {})
-{
-    PlaylistEntry record;
-    record.Path = path;
-    record.Seconds = seconds;
-    record.Title = title;
-    record.Artist = artist;
-    record.Album = album;
-    record.Genre = genre;
-    return record;
-}
 
 // Texts that rows show in ways of their own: artist or title alone (the file's name instead),
 // accents composed and decomposed, case, digits, equal texts, a path without a folder, a name

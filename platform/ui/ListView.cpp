@@ -275,6 +275,16 @@ ListView::ListView(QWidget* parent) : QTableView(parent), model_(std::make_uniqu
     verticalHeader()->setMinimumSectionSize(0);
     setItemDelegate(new RowFocusDelegate(this));
     FitRowHeight();
+    // The rows' height follows the first row whenever the rows or the first row change.
+    const auto refit = [this] { FitRowHeight(); };
+    connect(model_.get(), &QAbstractItemModel::rowsInserted, this, refit);
+    connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, refit);
+    connect(model_.get(), &QAbstractItemModel::modelReset, this, refit);
+    connect(model_.get(), &QAbstractItemModel::layoutChanged, this, refit);
+    connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        if (topLeft.row() == 0)
+            FitRowHeight();
+    });
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -620,12 +630,23 @@ void ListView::SetFontName(const QString& name)
 
 void ListView::FitRowHeight()
 {
+    // As a tree view of uniform rows measures them: the first row, in the columns shown; a line
+    // of the font while there is none.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    option.text = QStringLiteral("X");
-    const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
-    verticalHeader()->setDefaultSectionSize(size.height());
+    int height = -1;
+    if (Count() > 0)
+        for (int column = 0; column < ColumnCount(); ++column)
+            if (!horizontalHeader()->isSectionHidden(column))
+                height = std::max(height, itemDelegate()->sizeHint(option, model_->index(0, column)).height());
+    if (height < 0) {
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        option.text = QStringLiteral("X");
+        height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    }
+    // Each change of the height goes through every row's section: only a real change is made.
+    if (height != verticalHeader()->defaultSectionSize())
+        verticalHeader()->setDefaultSectionSize(height);
 }
 
 void ListView::changeEvent(QEvent* event)

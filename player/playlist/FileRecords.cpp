@@ -19,6 +19,36 @@ QByteArrayView Slice(QByteArrayView bytes, int64_t begin, int64_t end)
     return bytes.sliced(qsizetype(from), qsizetype(std::min<int64_t>(end, bytes.size()) - from));
 }
 
+// Where the record that begins at `at` in `bytes` ends; its length goes to `seconds` when given.
+// Bytes past the end read as 0, as when the records are made.
+inline int64_t RecordEnd(QByteArrayView bytes, int64_t at, int32_t* seconds)
+{
+    // A record takes at most five texts of 255 bytes with their length bytes, and its length.
+    constexpr int64_t longest = 5 * 256 + 4;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    uint8_t length[4] = {0, 0, 0, 0};
+    if (at + longest <= bytes.size()) {
+        // Wholly inside the bytes: read without looking for their end.
+        at += 1 + data[at];
+        if (seconds)
+            *seconds = DatafileBytes::Long(data + at);
+        at += 4;
+        for (int text = 0; text < 4; ++text)
+            at += 1 + data[at];
+        return at;
+    }
+    const auto byteAt = [&](int64_t offset) { return offset < bytes.size() ? data[offset] : uint8_t(0); };
+    at += 1 + byteAt(at); // the path
+    for (int k = 0; k < 4; ++k)
+        length[k] = byteAt(at + k);
+    if (seconds)
+        *seconds = DatafileBytes::Long(length);
+    at += 4;
+    for (int text = 0; text < 4; ++text)
+        at += 1 + byteAt(at);
+    return at;
+}
+
 // Where the bytes read to bring in pages go, so that the reads are made.
 std::atomic<uint8_t> PagesSeen{0};
 
@@ -49,16 +79,19 @@ std::shared_ptr<const FileRecords> FileRecords::Read(QByteArrayView bytes, int32
         }));
     }
 
-    // Where each range begins, from the length bytes alone, and every record's length on the way;
-    // each range is copied on the pool as soon as its end is known. Past the end every byte reads
-    // as 0, as when the records are made.
-    const auto byteAt = [&](int64_t at) { return at < bytes.size() ? uint8_t(bytes[qsizetype(at)]) : 0; };
+    // Where each range begins, from the length bytes alone; each range is copied on the pool as
+    // soon as its end is known, and its records' lengths are taken from the copy there.
     std::vector<QFuture<bool>> copies;
     copies.reserve(records->ranges_.size());
     const auto copy = [&](size_t range, int64_t begin, int64_t end) {
         copies.push_back(QtConcurrent::run(&pool, [&records = *records, bytes, range, begin, end] {
             try {
-                records.ranges_[range] = Slice(bytes, begin, end).toByteArray();
+                const QByteArray& part = records.ranges_[range] = Slice(bytes, begin, end).toByteArray();
+                const size_t first = 1 + range * RecordArray::Range;
+                const size_t last = std::min(records.seconds_.size() - 1, first + RecordArray::Range - 1);
+                int64_t at = 0;
+                for (size_t i = first; i <= last; ++i)
+                    at = RecordEnd(part, at, &records.seconds_[i]);
                 return true;
             } catch (const std::bad_alloc&) {
                 return false;
@@ -77,27 +110,8 @@ std::shared_ptr<const FileRecords> FileRecords::Read(QByteArrayView bytes, int32
     try {
         int64_t at = 0;
         int64_t rangeBegin = 0;
-        // A record takes at most five texts of 255 bytes with their length bytes, and its length.
-        constexpr int64_t longest = 5 * 256 + 4;
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         for (int32_t i = 1; i <= count; ++i) {
-            if (at + longest <= bytes.size()) {
-                // Wholly inside the bytes: read without looking for their end.
-                at += 1 + data[at];
-                records->seconds_[size_t(i)] = DatafileBytes::Long(data + at);
-                at += 4;
-                for (int text = 0; text < 4; ++text)
-                    at += 1 + data[at];
-            } else {
-                at += 1 + byteAt(at); // the path
-                uint8_t seconds[4] = {0, 0, 0, 0};
-                for (int k = 0; k < 4; ++k)
-                    seconds[k] = byteAt(at + k);
-                records->seconds_[size_t(i)] = DatafileBytes::Long(seconds);
-                at += 4;
-                for (int text = 0; text < 4; ++text)
-                    at += 1 + byteAt(at);
-            }
+            at = RecordEnd(bytes, at, nullptr);
             if (size_t(i) % RecordArray::Range == 0 || i == count) {
                 copy((size_t(i) - 1) / RecordArray::Range, rangeBegin, at);
                 rangeBegin = at;

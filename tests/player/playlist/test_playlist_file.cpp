@@ -483,6 +483,9 @@ void TestPlaylistFile::manyBatchesCutShort()
     QVERIFY(load(path("cut.playlist")));
     QCOMPARE(m_basePath, base);
     QCOMPARE(m_entries.size(), expected.size());
+    // The lengths, known before any record is made, are those the records get.
+    for (size_t i = 1; i < expected.size(); ++i)
+        QCOMPARE(m_entries.SecondsOf(i), expected[i].Seconds);
     for (size_t i = 1; i < expected.size(); ++i)
         QVERIFY2(sameRecord(m_entries[i], expected[i]), qPrintable(QString::number(i)));
 }

@@ -178,25 +178,24 @@ int64_t EngineCore::position() const
     return mixer.position();
 }
 
+int64_t EngineCore::heardBefore(int32_t msAgo) const
+{
+    const int64_t ago = sink ? int64_t(std::max(msAgo, 0)) * sink->format().rate / 1000 : 0;
+    return heardFrame() - ago;
+}
+
 void EngineCore::recentHeard(size_t frames, int32_t msAgo) const
 {
     scratch.resize(frames * 2);
-    const int64_t ago = sink ? int64_t(std::max(msAgo, 0)) * sink->format().rate / 1000 : 0;
-    mixer.timeline().recent(heardFrame() - ago, frames, scratch.data());
+    mixer.timeline().recent(heardBefore(msAgo), frames, scratch.data());
 }
 
 int32_t EngineCore::peakLevel(int channel, int32_t msAgo) const
 {
     if (state != State::Playing)
         return 0;
-    recentHeard(WaveFrames, msAgo);
     const bool stereo = mixer.fileChannels() == 2;
-    int32_t peak = 0;
-    for (size_t i = 0; i < WaveFrames; ++i) {
-        const int32_t v = stereo ? scratch[i * 2 + channel] : (scratch[i * 2] + scratch[i * 2 + 1]) / 2;
-        peak = std::max(peak, std::abs(v));
-    }
-    return peak >> 8;
+    return mixer.timeline().peak(heardBefore(msAgo), WaveFrames, stereo ? channel : OutputTimeline::MixedChannels) >> 8;
 }
 
 void EngineCore::endSong(std::unique_lock<std::mutex> &lock)

@@ -102,6 +102,8 @@ public:
     bool decodeChunk(std::unique_lock<std::mutex> &lock);
     // mutex held: the output frame now heard.
     int64_t heardFrame() const;
+    // mutex held: the output frame heard `msAgo` milliseconds before now.
+    int64_t heardBefore(int32_t msAgo) const;
     // mutex held: the song frame now heard; -1 with nothing loaded.
     int64_t position() const;
     // mutex held: LevelA (channel 0) or LevelB (channel 1); a mono song's two

@@ -1,6 +1,7 @@
 #include "platform/audio/OutputTimeline.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 void OutputTimeline::reset(size_t capacity)
@@ -108,21 +109,45 @@ int64_t OutputTimeline::fileFrameAt(int64_t outFrame) const
     return s.fileStart + (outFrame - s.outStart) * (s.fileEnd - s.fileStart) / span;
 }
 
-void OutputTimeline::recent(int64_t upTo, size_t frames, int16_t *stereo) const
+template <class Piece>
+void OutputTimeline::eachKeptPiece(int64_t upTo, size_t frames, Piece piece) const
 {
+    if (m_capacity == 0)
+        return;
     const int64_t first = upTo - static_cast<int64_t>(frames);
     // Frames never rendered or no longer kept are silence; the rest come from the ring in at
     // most two pieces.
     const int64_t from = std::clamp<int64_t>(std::max<int64_t>(m_end - static_cast<int64_t>(m_capacity), 0),
                                              first, upTo);
     const int64_t to = std::clamp<int64_t>(m_end, from, upTo);
-    std::fill(stereo, stereo + frames * 2, int16_t(0));
-    if (m_capacity == 0)
-        return;
     for (int64_t f = from; f < to;) {
         const size_t at = static_cast<size_t>(f % static_cast<int64_t>(m_capacity));
         const size_t n = std::min(static_cast<size_t>(to - f), m_capacity - at);
-        std::memcpy(stereo + (f - first) * 2, &m_ring[at * 2], n * 2 * sizeof(int16_t));
+        piece(static_cast<size_t>(f - first), &m_ring[at * 2], n);
         f += static_cast<int64_t>(n);
     }
+}
+
+void OutputTimeline::recent(int64_t upTo, size_t frames, int16_t *stereo) const
+{
+    std::fill(stereo, stereo + frames * 2, int16_t(0));
+    eachKeptPiece(upTo, frames, [&](size_t offset, const int16_t *ring, size_t n) {
+        std::memcpy(stereo + offset * 2, ring, n * 2 * sizeof(int16_t));
+    });
+}
+
+int32_t OutputTimeline::peak(int64_t upTo, size_t frames, int channel) const
+{
+    // Silence counts as 0, below any magnitude.
+    int32_t peak = 0;
+    eachKeptPiece(upTo, frames, [&](size_t, const int16_t *ring, size_t n) {
+        if (channel == MixedChannels) {
+            for (size_t i = 0; i < n; ++i)
+                peak = std::max(peak, std::abs((ring[i * 2] + ring[i * 2 + 1]) / 2));
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                peak = std::max(peak, std::abs(int32_t(ring[i * 2 + size_t(channel)])));
+        }
+    });
+    return peak;
 }

@@ -41,8 +41,17 @@ public:
     // The `frames` stereo frames that end just before output frame `upTo`;
     // frames never rendered or no longer kept are silence.
     void recent(int64_t upTo, size_t frames, int16_t *stereo) const;
+    // The largest magnitude among those frames, of channel 0 or 1, or of the two channels'
+    // mean (truncated) for `MixedChannels`: read in place, without the copy recent() makes.
+    static constexpr int MixedChannels = -1;
+    int32_t peak(int64_t upTo, size_t frames, int channel) const;
 
 private:
+    // The kept output frames [from, to) of the `frames` that end before `upTo`, and where each
+    // piece of the ring starts: what recent() and peak() read.
+    template <class Piece>
+    void eachKeptPiece(int64_t upTo, size_t frames, Piece piece) const;
+
     struct Segment {
         int64_t outStart, outEnd, fileStart, fileEnd;
     };

@@ -24,6 +24,8 @@ PlaylistModel::TotalsDisplay RemoveRows(const ListCommands::Playlist& pl, bool r
 {
     ui::ListView& list = pl.Rows;
     const int32_t upperBound = int32_t(pl.Entries.size()) - 1;
+    // The compaction moves every record after the first one removed.
+    pl.Entries.MakeAll();
     int32_t k = 0;
     for (int32_t row = list.Count(); row >= 1; --row) {
         if (list.RowSelected(row) != removeSelected)

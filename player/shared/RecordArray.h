@@ -99,6 +99,8 @@ public:
     const PlaylistEntry& operator[](size_type i) const { make(i); return records_[i]; }
     // records[i].Seconds, without making the record.
     int32_t SecondsOf(size_type i) const;
+    // Makes every record now, in batches at once (before a change of many of them).
+    void MakeAll() const { makeAll(); }
     PlaylistEntry& at(size_type i);
     const PlaylistEntry& at(size_type i) const;
     PlaylistEntry& front() { return (*this)[0]; }

@@ -64,34 +64,20 @@ std::shared_ptr<const FileRecords> FileRecords::Read(QByteArrayView bytes, int32
                                                      QThreadPool& pool)
 {
     std::shared_ptr<FileRecords> records(new FileRecords(basePath, count));
-    // The pages of a mapped file are brought in on other threads at once, ahead of the walk below,
-    // which would otherwise wait for them one after another.
     constexpr int64_t part = int64_t(4) << 20;
     std::vector<QFuture<void>> pagesIn;
     pagesIn.reserve(size_t(bytes.size() / part + 1));
-    for (int64_t begin = part; begin < bytes.size(); begin += part) {
-        pagesIn.push_back(QtConcurrent::run(&pool, [bytes, begin, end = std::min<int64_t>(begin + part, bytes.size())] {
-            constexpr int64_t page = 4096;
-            uint8_t seen = 0;
-            for (int64_t at = begin; at < end; at += page)
-                seen |= uint8_t(bytes[qsizetype(at)]);
-            PagesSeen.fetch_or(seen, std::memory_order_relaxed);
-        }));
-    }
-
-    // Where each range begins, from the length bytes alone; each range is copied on the pool as
-    // soon as its end is known, and its records' lengths are taken from the copy there.
     std::vector<QFuture<bool>> copies;
     copies.reserve(records->ranges_.size());
     const auto copy = [&](size_t range, int64_t begin, int64_t end) {
         copies.push_back(QtConcurrent::run(&pool, [&records = *records, bytes, range, begin, end] {
             try {
-                const QByteArray& part = records.ranges_[range] = Slice(bytes, begin, end).toByteArray();
+                const QByteArray& copied = records.ranges_[range] = Slice(bytes, begin, end).toByteArray();
                 const size_t first = 1 + range * RecordArray::Range;
                 const size_t last = std::min(records.seconds_.size() - 1, first + RecordArray::Range - 1);
                 int64_t at = 0;
                 for (size_t i = first; i <= last; ++i)
-                    at = RecordEnd(part, at, &records.seconds_[i]);
+                    at = RecordEnd(copied, at, &records.seconds_[i]);
                 return true;
             } catch (const std::bad_alloc&) {
                 return false;
@@ -107,7 +93,21 @@ std::shared_ptr<const FileRecords> FileRecords::Read(QByteArrayView bytes, int32
             copied = done.result() && copied;
         return copied;
     };
+    // The tasks read `bytes` and write into `records`: they have ended before either goes.
     try {
+        // The pages of a mapped file are brought in on other threads at once, ahead of the walk
+        // below, which would otherwise wait for them one after another.
+        for (int64_t begin = part; begin < bytes.size(); begin += part) {
+            pagesIn.push_back(QtConcurrent::run(&pool, [bytes, begin, end = std::min<int64_t>(begin + part, bytes.size())] {
+                constexpr int64_t page = 4096;
+                uint8_t seen = 0;
+                for (int64_t at = begin; at < end; at += page)
+                    seen |= uint8_t(bytes[qsizetype(at)]);
+                PagesSeen.fetch_or(seen, std::memory_order_relaxed);
+            }));
+        }
+        // Where each range begins, from the length bytes alone; each range is copied on the pool
+        // as soon as its end is known, and its records' lengths are taken from the copy there.
         int64_t at = 0;
         int64_t rangeBegin = 0;
         for (int32_t i = 1; i <= count; ++i) {
@@ -118,7 +118,7 @@ std::shared_ptr<const FileRecords> FileRecords::Read(QByteArrayView bytes, int32
             }
         }
     } catch (...) {
-        waitForCopies(); // they write into the records
+        waitForCopies();
         throw;
     }
     if (!waitForCopies())

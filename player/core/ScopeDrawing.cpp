@@ -8,14 +8,12 @@
 #include <QRect>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
-#include <vector>
 
 namespace ScopeDrawing {
 
@@ -103,36 +101,18 @@ void EachPixelOfLine(QPoint from, QPoint to, Plot plot)
 }
 
 // Lines on one image, its pixel rows taken once for all of them.
-//
-// A trace's steps go to the same or the next column, and its lines overlap: on an image no more
-// than 64 rows high such steps are gathered as a mask of rows per column and set once each
-// (Flush, at a change of colour and at the end); pixels drawn in one colour are the same in
-// whatever order.
 class LinePlotter {
 public:
-    explicit LinePlotter(QImage& image) : image_(image), rows_(image), width_(image.width()), height_(image.height())
-    {
-        if (rows_ && height_ <= 64)
-            masks_.assign(size_t(width_), 0);
-    }
-    ~LinePlotter() { Flush(); }
-    LinePlotter(const LinePlotter&) = delete;
-    LinePlotter& operator=(const LinePlotter&) = delete;
+    explicit LinePlotter(QImage& image) : image_(image), rows_(image), width_(image.width()), height_(image.height()) {}
 
     // The whole line, plotting only what lies on the image.
     void Draw(QPoint from, QPoint to, QRgb color)
     {
         const QRgb word = rows_.Word(color);
-        const bool inside = OnImage(from.x(), from.y()) && OnImage(to.x(), to.y());
-        if (rows_ && std::abs(to.x() - from.x()) <= 1 && (inside || !masks_.empty())) {
-            EachRunOfStep(from, to, [&](int x, int top, int bottom) { Run(x, top, bottom, word); });
-            return;
-        }
-        if (pending_ && word != maskWord_)
-            Flush();
-        // A line with both ends on the image lies on it wholly: no test per pixel.
-        if (rows_ && inside) {
-            EachPixelOfLine(from, to, [&](int x, int y) { rows_.Row(y)[x] = word; });
+        // A line with both ends on the image lies on it wholly: no test per pixel (the scope's
+        // traces are thousands of pixels a frame).
+        if (rows_ && OnImage(from.x(), from.y()) && OnImage(to.x(), to.y())) {
+            DrawInside(from, to, word);
             return;
         }
         EachPixelOfLine(from, to, [&](int x, int y) {
@@ -149,68 +129,42 @@ private:
     // Inline: QRect::contains is a call into the library, made twice for each of a frame's lines.
     bool OnImage(int x, int y) const { return unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_); }
 
-    // What Bresenham plots for a step to the same column (the rows between the ends) or to the
-    // next one, k rows apart: the rows from `from` on in its column, (k + 1) / 2 of them (at
-    // least one), and the rest up to `to` in the next column. run(x, top, bottom) for each run.
-    template <class RunOf>
-    static void EachRunOfStep(QPoint from, QPoint to, RunOf run)
+    void DrawInside(QPoint from, QPoint to, QRgb word)
     {
-        if (from.x() == to.x()) {
-            run(from.x(), std::min(from.y(), to.y()), std::max(from.y(), to.y()));
+        if (from.x() == to.x()) { // a vertical run, as most of a trace's steps are: one row apart
+            const int top = std::min(from.y(), to.y()), bottom = std::max(from.y(), to.y());
+            rows_.Column(top, bottom, from.x(), word);
             return;
         }
+        if (std::abs(to.x() - from.x()) == 1) { // the other steps: to the next column
+            DrawToNextColumn(from, to, word);
+            return;
+        }
+        EachPixelOfLine(from, to, [&](int x, int y) { rows_.Row(y)[x] = word; });
+    }
+
+    // What Bresenham plots from one column to the next, k rows apart: the rows from `from` on in
+    // its column, (k + 1) / 2 of them (at least one), and the rest up to `to` in the next column.
+    void DrawToNextColumn(QPoint from, QPoint to, QRgb word)
+    {
         const int k = std::abs(to.y() - from.y());
         if (k == 0) {
-            run(from.x(), from.y(), from.y());
-            run(to.x(), to.y(), to.y());
+            rows_.Row(from.y())[from.x()] = word;
+            rows_.Row(to.y())[to.x()] = word;
             return;
         }
         const int first = std::max(1, (k + 1) / 2);
         const int sy = to.y() > from.y() ? 1 : -1;
         const int lastOfFirst = from.y() + sy * (first - 1);
-        run(from.x(), std::min(from.y(), lastOfFirst), std::max(from.y(), lastOfFirst));
+        rows_.Column(std::min(from.y(), lastOfFirst), std::max(from.y(), lastOfFirst), from.x(), word);
         const int firstOfNext = lastOfFirst + sy;
-        run(to.x(), std::min(firstOfNext, to.y()), std::max(firstOfNext, to.y()));
-    }
-
-    // Rows top to bottom of column x, as far as they lie on the image.
-    void Run(int x, int top, int bottom, QRgb word)
-    {
-        if (masks_.empty()) { // only runs on the image come here
-            rows_.Column(top, bottom, x, word);
-            return;
-        }
-        top = std::max(top, 0);
-        bottom = std::min(bottom, height_ - 1);
-        if (unsigned(x) >= unsigned(width_) || top > bottom)
-            return;
-        if (pending_ && word != maskWord_)
-            Flush();
-        maskWord_ = word;
-        pending_ = true;
-        masks_[size_t(x)] |= (~uint64_t(0) >> (63 - bottom)) & (~uint64_t(0) << top);
-    }
-
-    // Sets the gathered rows of every column.
-    void Flush()
-    {
-        if (!pending_)
-            return;
-        for (size_t x = 0; x < masks_.size(); ++x) {
-            for (uint64_t m = masks_[x]; m != 0; m &= m - 1)
-                rows_.Row(std::countr_zero(m))[x] = maskWord_;
-            masks_[x] = 0;
-        }
-        pending_ = false;
+        rows_.Column(std::min(firstOfNext, to.y()), std::max(firstOfNext, to.y()), to.x(), word);
     }
 
     QImage& image_;
     PixelRows rows_;
     int width_;
     int height_;
-    std::vector<uint64_t> masks_; // per column, bit y for row y; empty when not gathered
-    QRgb maskWord_ = 0;
-    bool pending_ = false;
 };
 
 // A polyline from `start` through the given points.

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 namespace ui {
@@ -107,6 +108,37 @@ public:
         default:
             return QVariant();
         }
+    }
+
+    // The list's type-ahead search asks for the first row from `start` on, round to the top, whose
+    // text in start's column begins with what was typed: answered as the base class does, with
+    // the rows' texts looked at on several threads (made anew for tagged rows).
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        if (role != Qt::DisplayRole || hits != 1 || flags != (Qt::MatchStartsWith | Qt::MatchWrap)
+            || start.model() != this || !start.isValid())
+            return QAbstractTableModel::match(start, role, value, hits, flags);
+        const QString text = value.toString();
+        const int column = start.column();
+        const int64_t count = int64_t(rows.size());
+        const int64_t from = start.row();
+        // The first place, counted from `from`, of a row that begins with the text.
+        std::atomic<int64_t> found{count};
+        constexpr int64_t SearchBatch = 8192;
+        RunBatches(*QThreadPool::globalInstance(), count, SearchBatch, [&](int64_t, int64_t first, int64_t last) {
+            for (int64_t place = first - 1; place < last && place < found.load(std::memory_order_relaxed); ++place) {
+                if (!CellText(rows[size_t((from + place) % count)], column).startsWith(text, Qt::CaseInsensitive))
+                    continue;
+                int64_t earlier = found.load();
+                while (place < earlier && !found.compare_exchange_weak(earlier, place)) {
+                }
+                return;
+            }
+        });
+        if (found.load() >= count)
+            return {};
+        return {index(int((from + found.load()) % count), column)};
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override

@@ -271,6 +271,21 @@ private slots:
             }
         }
 
+        // The type-ahead search finds what the base class's search finds, from every row and
+        // column on, in the rows made beforehand and in the tagged rows alike.
+        for (const ui::ListView* l : {lists.eager.get(), lists.tagged.get()}) {
+            const QAbstractItemModel& model = *l->model();
+            for (const char* typed : {"zo", "ZOË", "band", "only", "plain", "caf", "9", "10", "02:", "??", "rock",
+                                      "\xc3\xa5lbum", "/m/a", "", "none"})
+                for (int row = 0; row < model.rowCount(); ++row)
+                    for (int column = 0; column < 5; ++column) {
+                        const QModelIndex start = model.index(row, column);
+                        const QString text = QString::fromUtf8(typed);
+                        QCOMPARE(model.match(start, Qt::DisplayRole, text),
+                                 model.QAbstractItemModel::match(start, Qt::DisplayRole, text));
+                    }
+        }
+
         // A text set after the rows were made is shown and read; the row's other texts stay.
         lists.Both([](ui::ListView& l) {
             l.ListItems(5).SetText("New - Text");
@@ -293,6 +308,27 @@ private slots:
         QCOMPARE(lists.tagged->Row(8).Text, QString("Changed - Record"));
         QCOMPARE(lists.tagged->Row(8).SubItems[4], before.SubItems[4]);
         lists.Same("records changed");
+    }
+
+    // A search through more rows than one batch: the first match after the start, round the end.
+    void typeAheadSearchOfALongList()
+    {
+        RecordArray entries(1);
+        for (int i = 1; i <= 30000; ++i)
+            entries.push_back(Record(QString("/m/%1.mp3").arg(i), 60, i == 6 || i == 20001 || i == 29000 ? "needle" : "hay",
+                                     "Artist"));
+        RecordRowTexts texts(entries);
+        ui::ListView list;
+        list.SetColumnHeaders({"Artist & Title", "Album", "Genre", "Length", "Filename"});
+        list.SetRowTexts(&texts);
+        list.AddTaggedRows(1, 30000);
+        const QAbstractItemModel& model = *list.model();
+        for (int row : {0, 4, 5, 6, 8191, 8192, 19999, 20000, 20001, 28999, 29000, 29999})
+            for (const char* typed : {"artist - needle", "Artist - hay", "artist - n", "absent"}) {
+                const QModelIndex start = model.index(row, 0);
+                QCOMPARE(model.match(start, Qt::DisplayRole, QString(typed)),
+                         model.QAbstractItemModel::match(start, Qt::DisplayRole, QString(typed)));
+            }
     }
 
     void marksAndTextsSurviveRemovalsAndCompaction()

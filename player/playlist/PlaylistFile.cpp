@@ -78,6 +78,7 @@ bool Save(const QString& name, const RecordArray& entries, const QString& basePa
     try {
         // A text the file cannot hold does not fail the save: see PlaylistSaveRules.
         const QString base = PlaylistSaveRules::StoredBasePath(basePath);
+        entries.MakeAll(); // a loaded list's records not shown yet, at once rather than one by one
         std::vector<std::pair<const PlaylistEntry*, QString>> saved;
         saved.reserve(entries.size());
         for (size_t i = 1; i < entries.size(); ++i) {

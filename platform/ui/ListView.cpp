@@ -302,6 +302,7 @@ ListView::ListView(QWidget* parent) : QTableView(parent), model_(std::make_uniqu
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    setTabKeyNavigation(false); // the tab key goes on to the next control, not to the next cell
     verticalHeader()->setVisible(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(0);
@@ -747,13 +748,15 @@ void ListView::scrollContentsBy(int dx, int dy)
 
 QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    // Home and End go to the first and the last row, as in a list.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || Count() == 0)
+        return QTableView::moveCursor(action, modifiers);
+    // Home and End go to the first and the last row, as in a list, in the focused column.
     if (action == MoveHome || action == MoveEnd)
-        modifiers |= Qt::ControlModifier;
+        return model_->index(action == MoveHome ? 0 : Count() - 1, current.column());
     // A page goes to the row one viewport's height above or below the top of the focused row
     // (the first or the last row past the ends).
-    const QModelIndex current = currentIndex();
-    if ((action == MovePageUp || action == MovePageDown) && current.isValid() && Count() > 0) {
+    if (action == MovePageUp || action == MovePageDown) {
         const int height = viewport()->height();
         int row = rowAt(rowViewportPosition(current.row()) + (action == MovePageUp ? -height : height));
         if (row < 0)

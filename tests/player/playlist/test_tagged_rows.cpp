@@ -184,11 +184,13 @@ private slots:
                 QCoreApplication::processEvents();
                 // What the window's backing store holds: parts left unpainted show too.
                 shown[v] = views[v]->screen()->grabWindow(views[v]->winId()).toImage();
-                current[v] = static_cast<QAbstractItemView*>(views[v])->currentIndex().row();
+                const QModelIndex focused = static_cast<QAbstractItemView*>(views[v])->currentIndex();
+                current[v] = focused.row() * 10 + focused.column(); // the column counts in a search
             }
         };
         const auto same = [&](const char* step) {
-            QVERIFY2(current[0] == current[1], qPrintable(QString("%1: row %2, not %3").arg(step).arg(current[0]).arg(current[1])));
+            QVERIFY2(current[0] == current[1],
+                     qPrintable(QString("%1: row and column %2, not %3").arg(step).arg(current[0]).arg(current[1])));
             QVERIFY2(shown[0] == shown[1], step);
         };
         const auto keys = [&](std::initializer_list<std::pair<int, Qt::KeyboardModifiers>> presses) {
@@ -219,8 +221,42 @@ private slots:
         same("page down, right, left");
         keys({{Qt::Key_Home, {}}});
         same("home");
+        keys({{Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Backtab, Qt::ShiftModifier}});
+        same("tab, tab, back tab");
+        keys({{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_A, Qt::ControlModifier}});
+        same("shift+end, ctrl+home, ctrl+a");
+        keys({{Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Space, Qt::ControlModifier}, {Qt::Key_Up, {}}});
+        same("ctrl+down, ctrl+space, up");
+        keys({{Qt::Key_A, {}}, {Qt::Key_2, {}}, {Qt::Key_Space, {}}});
+        same("typed");
         clicks({{QPoint(30, 50), {}}, {QPoint(200, 120), Qt::ShiftModifier}, {QPoint(100, 80), Qt::ControlModifier}});
         same("click, shift+click, ctrl+click");
+        clicks({{QPoint(352, 30), {}}});
+        same("click right of the columns");
+        both([](QWidget* view) {
+            QWidget* viewport = static_cast<QAbstractScrollArea*>(view)->viewport();
+            QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(40, 20));
+            QTest::mouseMove(viewport, QPoint(60, 90));
+            QTest::mouseMove(viewport, QPoint(60, 130));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(60, 130));
+        });
+        same("dragged");
+        // On a row of the selection, as an X server sends a double click: press, release, press,
+        // double click, release.
+        both([](QWidget* view) {
+            QWidget* viewport = static_cast<QAbstractScrollArea*>(view)->viewport();
+            const QPoint at(40, 64);
+            QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+                QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(viewport, &event);
+            }
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        });
+        same("double click");
+        clicks({{QPoint(40, 20), Qt::ShiftModifier}, {QPoint(40, 20), {}}});
+        same("shift+click, click on a selected row");
         both([](QWidget* view) {
             QWheelEvent wheel(QPointF(50, 50), static_cast<QAbstractScrollArea*>(view)->viewport()->mapToGlobal(QPointF(50, 50)),
                               QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

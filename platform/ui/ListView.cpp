@@ -18,17 +18,59 @@
 #include <algorithm>
 #include <atomic>
 #include <numeric>
+#include <utility>
 
 namespace ui {
 
-// A row as the list keeps it: its marks, and either its tag alone (a tagged row, whose texts the
-// list's ListRowTexts gives) or its texts and tag in a block of their own.
-struct StoredRow {
-    std::unique_ptr<ListRow> own; // null for a tagged row; its Selected and Bold are not used
-    int32_t tag = 0;              // a tagged row's tag
-    bool selected = false;
-    bool bold = false;
+// A row as the list keeps it, in 8 bytes (a list of a million rows is made at start-up): its
+// marks, and either its tag alone (a tagged row, whose texts the list's ListRowTexts gives) or its
+// texts and tag in a block of their own. One word holds both forms: bit 0 set, a tagged row with
+// its tag in the upper half; bit 0 clear, the address of the block (whose low three bits are
+// free, as a ListRow is aligned to 8). Bits 1 and 2 are the Selected and Bold marks.
+class StoredRow {
+public:
+    StoredRow() = default;
+    StoredRow(const StoredRow&) = delete;
+    StoredRow& operator=(const StoredRow&) = delete;
+    StoredRow(StoredRow&& other) noexcept : bits_(std::exchange(other.bits_, Tagged)) {}
+    StoredRow& operator=(StoredRow&& other) noexcept
+    {
+        if (this != &other) {
+            delete Own();
+            bits_ = std::exchange(other.bits_, Tagged);
+        }
+        return *this;
+    }
+    ~StoredRow() { delete Own(); }
+
+    // The row's own texts and tag (their Selected and Bold are not used); null for a tagged row.
+    ListRow* Own() const
+    {
+        return bits_ & Tagged ? nullptr : reinterpret_cast<ListRow*>(static_cast<uintptr_t>(bits_ & ~Marks));
+    }
+    void SetOwn(std::unique_ptr<ListRow> own)
+    {
+        static_assert(alignof(ListRow) >= 8);
+        delete Own();
+        bits_ = (bits_ & (Selected | Bold)) | static_cast<uint64_t>(reinterpret_cast<uintptr_t>(own.release()));
+    }
+    // A tagged row's tag.
+    int32_t Tag() const { return static_cast<int32_t>(static_cast<uint32_t>(bits_ >> 32)); }
+    void SetTag(int32_t tag)
+    {
+        Q_ASSERT(bits_ & Tagged);
+        bits_ = (bits_ & Marks) | (uint64_t(static_cast<uint32_t>(tag)) << 32);
+    }
+    bool IsSelected() const { return bits_ & Selected; }
+    void SetSelected(bool on) { bits_ = on ? bits_ | Selected : bits_ & ~Selected; }
+    bool IsBold() const { return bits_ & Bold; }
+    void SetBold(bool on) { bits_ = on ? bits_ | Bold : bits_ & ~Bold; }
+
+private:
+    static constexpr uint64_t Tagged = 1, Selected = 2, Bold = 4, Marks = Tagged | Selected | Bold;
+    uint64_t bits_ = Tagged;
 };
+static_assert(sizeof(StoredRow) == 8);
 
 // The rows of a list, column 0 the text and columns 1 to 4 the sub-items.
 class ListViewModel : public QAbstractTableModel {
@@ -69,23 +111,23 @@ public:
     // The text of column 0 to 4 of a row.
     QString CellText(const StoredRow& row, int column) const
     {
-        if (row.own)
-            return column == 0 ? row.own->Text : row.own->SubItems[column];
-        return texts ? texts->RowText(row.tag, column) : QString();
+        if (const ListRow* own = row.Own())
+            return column == 0 ? own->Text : own->SubItems[column];
+        return texts ? texts->RowText(row.Tag(), column) : QString();
     }
 
     // The row with texts of its own, taken from the source when it had none.
     ListRow& OwnRow(StoredRow& row) const
     {
-        if (!row.own) {
+        if (!row.Own()) {
             auto own = std::make_unique<ListRow>();
             own->Text = CellText(row, 0);
             for (int column = 1; column <= 4; ++column)
                 own->SubItems[column] = CellText(row, column);
-            own->Tag = ListTag(row.tag);
-            row.own = std::move(own);
+            own->Tag = ListTag(row.Tag());
+            row.SetOwn(std::move(own));
         }
-        return *row.own;
+        return *row.Own();
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -97,7 +139,7 @@ public:
         case Qt::DisplayRole:
             return CellText(row, index.column());
         case Qt::FontRole:
-            if (row.bold) {
+            if (row.IsBold()) {
                 QFont f = view_->font();
                 f.setBold(true);
                 return f;
@@ -214,9 +256,9 @@ protected:
 StoredRow StoredOf(ListRow row)
 {
     StoredRow stored;
-    stored.selected = row.Selected;
-    stored.bold = row.Bold;
-    stored.own = std::make_unique<ListRow>(std::move(row));
+    stored.SetSelected(row.Selected);
+    stored.SetBold(row.Bold);
+    stored.SetOwn(std::make_unique<ListRow>(std::move(row)));
     return stored;
 }
 
@@ -386,27 +428,27 @@ ListRow ListView::Row(int index) const
 {
     const StoredRow& stored = model_->rows.at(static_cast<size_t>(index - 1));
     ListRow row;
-    if (stored.own) {
-        row = *stored.own;
+    if (const ListRow* own = stored.Own()) {
+        row = *own;
     } else {
         row.Text = model_->CellText(stored, 0);
         for (int column = 1; column <= 4; ++column)
             row.SubItems[column] = model_->CellText(stored, column);
-        row.Tag = ListTag(stored.tag);
+        row.Tag = ListTag(stored.Tag());
     }
-    row.Selected = stored.selected;
-    row.Bold = stored.bold;
+    row.Selected = stored.IsSelected();
+    row.Bold = stored.IsBold();
     return row;
 }
 
-bool ListView::RowSelected(int index) const { return model_->rows.at(static_cast<size_t>(index - 1)).selected; }
+bool ListView::RowSelected(int index) const { return model_->rows.at(static_cast<size_t>(index - 1)).IsSelected(); }
 
-bool ListView::RowBold(int index) const { return model_->rows.at(static_cast<size_t>(index - 1)).bold; }
+bool ListView::RowBold(int index) const { return model_->rows.at(static_cast<size_t>(index - 1)).IsBold(); }
 
 ListTag ListView::RowTag(int index) const
 {
     const StoredRow& stored = model_->rows.at(static_cast<size_t>(index - 1));
-    return stored.own ? stored.own->Tag : ListTag(stored.tag);
+    return stored.Own() ? stored.Own()->Tag : ListTag(stored.Tag());
 }
 
 QString ListView::RowText(int index, int column) const
@@ -456,7 +498,7 @@ void ListView::AddTaggedRows(int32_t firstTag, int32_t count)
     model_->BeginInsert(n, n + count - 1);
     model_->rows.resize(model_->rows.size() + size_t(count));
     for (int32_t i = 0; i < count; ++i)
-        model_->rows[size_t(n) + size_t(i)].tag = firstTag + i;
+        model_->rows[size_t(n) + size_t(i)].SetTag(firstTag + i);
     model_->EndInsert();
 }
 
@@ -471,10 +513,10 @@ void ListView::RenumberRow(int index, int32_t tag)
     if (index < 1 || index > Count())
         return;
     StoredRow& stored = model_->rows[static_cast<size_t>(index - 1)];
-    if (stored.own)
-        stored.own->Tag = ListTag(tag);
+    if (ListRow* own = stored.Own())
+        own->Tag = ListTag(tag);
     else
-        stored.tag = tag;
+        stored.SetTag(tag);
 }
 
 void ListView::Remove(int index)
@@ -494,7 +536,7 @@ int ListView::RemoveIf(const std::function<bool(const ListRow&)>& drop)
 
 int ListView::RemoveMarked(bool selected)
 {
-    return RemoveWhere([&](int row) { return model_->rows[static_cast<size_t>(row)].selected == selected; });
+    return RemoveWhere([&](int row) { return model_->rows[static_cast<size_t>(row)].IsSelected() == selected; });
 }
 
 int ListView::RemoveWhere(const std::function<bool(int row)>& drop)
@@ -597,14 +639,15 @@ void ListView::SetSorted(bool on)
     std::vector<QString> made(rows.size());
     RunBatches(pool, Count(), TextBatch, [&](int64_t, int64_t first, int64_t last) {
         for (int64_t i = first - 1; i < last; ++i)
-            if (!rows[size_t(i)].own)
+            if (!rows[size_t(i)].Own())
                 made[size_t(i)] = model_->CellText(rows[size_t(i)], column);
     });
     TextOrder sorted = SortTexts(
         Count(),
         [&](int i) -> const QString& {
             const StoredRow& row = rows[size_t(i)];
-            return row.own ? (column == 0 ? row.own->Text : row.own->SubItems[column]) : made[size_t(i)];
+            const ListRow* own = row.Own();
+            return own ? (column == 0 ? own->Text : own->SubItems[column]) : made[size_t(i)];
         },
         descending, pool);
     RunBatches(pool, Count(), TextBatch, [&](int64_t, int64_t first, int64_t last) {
@@ -795,9 +838,9 @@ void ListView::SetRowSelected(int index, bool on)
     if (index < 1 || index > Count())
         return;
     StoredRow& row = model_->rows[static_cast<size_t>(index - 1)];
-    if (row.selected == on)
+    if (row.IsSelected() == on)
         return;
-    row.selected = on;
+    row.SetSelected(on);
     ScheduleSelectionSync();
 }
 
@@ -806,9 +849,9 @@ void ListView::SetRowBold(int index, bool on)
     if (index < 1 || index > Count())
         return;
     StoredRow& row = model_->rows[static_cast<size_t>(index - 1)];
-    if (row.bold == on)
+    if (row.IsBold() == on)
         return;
-    row.bold = on;
+    row.SetBold(on);
     model_->RowChanged(index - 1);
 }
 
@@ -838,12 +881,12 @@ void ListView::SyncSelectionToView()
     const std::vector<StoredRow>& rows = model_->rows;
     const int lastColumn = std::max(0, ColumnCount() - 1);
     for (int i = 0; i < static_cast<int>(rows.size());) {
-        if (!rows[static_cast<size_t>(i)].selected) {
+        if (!rows[static_cast<size_t>(i)].IsSelected()) {
             ++i;
             continue;
         }
         int j = i;
-        while (j + 1 < static_cast<int>(rows.size()) && rows[static_cast<size_t>(j + 1)].selected)
+        while (j + 1 < static_cast<int>(rows.size()) && rows[static_cast<size_t>(j + 1)].IsSelected())
             ++j;
         selection.select(model_->index(i, 0), model_->index(j, lastColumn));
         i = j + 1;
@@ -860,10 +903,10 @@ void ListView::TakeSelectionFromView(const QItemSelection& selected, const QItem
     std::vector<StoredRow>& rows = model_->rows;
     for (const QItemSelectionRange& range : deselected)
         for (int r = range.top(); r <= range.bottom() && r < static_cast<int>(rows.size()); ++r)
-            rows[static_cast<size_t>(r)].selected = false;
+            rows[static_cast<size_t>(r)].SetSelected(false);
     for (const QItemSelectionRange& range : selected)
         for (int r = range.top(); r <= range.bottom() && r < static_cast<int>(rows.size()); ++r)
-            rows[static_cast<size_t>(r)].selected = true;
+            rows[static_cast<size_t>(r)].SetSelected(true);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event)

@@ -104,28 +104,31 @@ RecordArray RecordArray::FromSource(size_type count, std::shared_ptr<const Sourc
     unmade->pool = &pool;
     unmade->ranges = (count + Range - 1) / Range;
     unmade->made = std::make_unique<std::atomic<bool>[]>(unmade->ranges);
-    unmade->making = std::make_unique<std::once_flag[]>(unmade->ranges);
+    unmade->making = std::make_unique<std::mutex[]>(unmade->ranges);
     records.unmade_ = std::move(unmade);
     return records;
 }
 
 void RecordArray::MakeRange(PlaylistEntry* records, size_type size, Unmade& unmade, size_type range)
 {
-    std::call_once(unmade.making[range], [&] {
-        const size_type first = 1 + range * Range;
-        const size_type last = std::min(size - 1, first + Range - 1);
-        PlaylistEntry* made = records + first;
-        // Empty records cannot fail to be made; when filling them fails, they are made empty
-        // again and the range stays unmade.
-        std::uninitialized_value_construct(made, made + (last - first + 1));
-        try {
-            unmade.source->Fill(first, last, made);
-        } catch (...) {
-            std::destroy(made, made + (last - first + 1));
-            throw;
-        }
-        unmade.made[range].store(true, std::memory_order_release);
-    });
+    // Not std::call_once: a fill that throws must leave the range to be made at the next access,
+    // which call_once does not do reliably everywhere.
+    const std::lock_guard<std::mutex> hold(unmade.making[range]);
+    if (unmade.made[range].load(std::memory_order_acquire))
+        return; // made by another thread meanwhile
+    const size_type first = 1 + range * Range;
+    const size_type last = std::min(size - 1, first + Range - 1);
+    PlaylistEntry* made = records + first;
+    // Empty records cannot fail to be made; when filling them fails, they are made empty again
+    // and the range stays unmade.
+    std::uninitialized_value_construct(made, made + (last - first + 1));
+    try {
+        unmade.source->Fill(first, last, made);
+    } catch (...) {
+        std::destroy(made, made + (last - first + 1));
+        throw;
+    }
+    unmade.made[range].store(true, std::memory_order_release);
 }
 
 RecordArray::View RecordArray::view() const

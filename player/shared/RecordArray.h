@@ -152,7 +152,7 @@ private:
         QThreadPool* pool = nullptr;
         size_type ranges = 0;
         std::unique_ptr<std::atomic<bool>[]> made;
-        std::unique_ptr<std::once_flag[]> making;
+        std::unique_ptr<std::mutex[]> making; // held while a range is made
     };
 
     // Makes the range of record i of `records` when it is not made yet.

@@ -4,7 +4,7 @@
 // and a Bold mark; the list keeps one focused row, SelectedItem. Sorting reorders the rows once by
 // the texts of one column, case-insensitively, keeping equal rows in their order. Built on a
 // table model over a vector of rows, shown by a table view whose layout does not walk the rows
-// (every row one line high), so that lists of a million rows stay quick and small.
+// (every row as high as the first), so that lists of a million rows stay quick and small.
 //
 // A row holds its texts itself, or (a tagged row, AddTaggedRows) takes them from the list's
 // ListRowTexts by its tag whenever they are drawn or read, as a list in virtual mode asks its
@@ -231,7 +231,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
-    // Every row is as high as one line of the list's font.
+    // Every row is as high as the first (one line of the font while there is none).
     void FitRowHeight();
     // Draws a row anew across the whole width.
     void UpdateRow(const QModelIndex& index);

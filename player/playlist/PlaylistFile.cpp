@@ -111,8 +111,7 @@ bool Save(const QString& name, const RecordArray& entries, const QString& basePa
     }
 }
 
-bool Load(const QString& name, RecordArray& entries, QString& basePath, QThreadPool& pool,
-          const std::function<void(int32_t count)>& counted)
+bool Load(const QString& name, RecordArray& entries, QString& basePath, QThreadPool& pool)
 {
     try {
         auto opened = std::make_unique<clsDatafile>();
@@ -128,8 +127,6 @@ bool Load(const QString& name, RecordArray& entries, QString& basePath, QThreadP
         // is a damaged file, refused rather than allocated for.
         if (count > file.BytesLeft())
             return false;
-        if (counted)
-            counted(count);
         // Read aside, so that a failure keeps the list as it was. The records are made from the
         // file's bytes when they are first asked for.
         const FileBody body(file, pool);

@@ -22,7 +22,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class QThreadPool;
@@ -44,9 +43,7 @@ bool Save(const QString& name, const RecordArray& entries, const QString& basePa
 // cut short still loads: what lies beyond its end reads as 0 and empty texts. On false (no such
 // file, not a playlist file, a count the file cannot hold) both are left as they were. The file is
 // opened read-only and never created. The file is read, and its records made, in batches on
-// `pool`. `counted`, when given, learns the number of entries as soon as it is known and accepted,
-// before they are read (so that the caller can prepare for them).
-bool Load(const QString& name, RecordArray& entries, QString& basePath, QThreadPool& pool,
-          const std::function<void(int32_t count)>& counted = {});
+// `pool`.
+bool Load(const QString& name, RecordArray& entries, QString& basePath, QThreadPool& pool);
 
 } // namespace PlaylistFile

@@ -1,14 +1,12 @@
-// The work on long lists that runs on several threads: the batches of records, a step beside the
-// caller's own work, and the last run's playlist read while start-up goes on. No window and no
+// The work on long lists that runs on several threads: the batches of records, and the last
+// run's playlist read while start-up goes on. No window and no
 // program state take part.
 
 #include "PlaylistRecords.h"
 
-#include "playlist/ConcurrentStep.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistPrefetch.h"
-#include "playlist/RecordBatches.h"
 
 #include "platform/ui/WorkBatches.h"
 
@@ -27,6 +25,9 @@
 #include <vector>
 
 using testsupport::Record;
+
+// The records of a loaded file are made this many at a time.
+constexpr int Range = int(RecordArray::Range);
 
 namespace {
 
@@ -48,7 +49,6 @@ private slots:
     void batchesCoverEveryItemOnce_data();
     void batchesCoverEveryItemOnce();
     void failuresComeBackAfterEveryBatch();
-    void stepBesideTheCaller();
     void prefetchGivesTheRecordsAndTheirRows();
     void prefetchOfWhatCannotBeRead_data();
     void prefetchOfWhatCannotBeRead();
@@ -103,8 +103,7 @@ void TestPlaylistThreads::batchesCoverEveryItemOnce()
         QCOMPARE(seen[size_t(b)].first, 1 + b * size);
         QCOMPARE(seen[size_t(b)].second, std::min(count, (b + 1) * size));
     }
-    if (size == RecordBatches::Size)
-        QCOMPARE(RecordBatches::Count(int32_t(count)), int32_t(batches));
+    QCOMPARE(ui::BatchCount(count, size), batches);
 }
 
 void TestPlaylistThreads::failuresComeBackAfterEveryBatch()
@@ -112,7 +111,7 @@ void TestPlaylistThreads::failuresComeBackAfterEveryBatch()
     // Batches 2 and 5 throw: every batch still runs to its end, and the caller gets batch 2's.
     std::atomic<int> ended{0};
     try {
-        RecordBatches::Run(*QThreadPool::globalInstance(), 8 * RecordBatches::Size, [&](int32_t batch, int32_t, int32_t) {
+        ui::RunBatches(*QThreadPool::globalInstance(), 8 * 4096, 4096, [&](int64_t batch, int64_t, int64_t) {
             std::this_thread::sleep_for(std::chrono::milliseconds(batch == 7 ? 50 : 0));
             ++ended;
             if (batch == 5)
@@ -127,36 +126,15 @@ void TestPlaylistThreads::failuresComeBackAfterEveryBatch()
     QCOMPARE(ended.load(), 8);
 
     // One batch runs in the calling thread, and what it throws comes back as it is.
-    QVERIFY_THROWS_EXCEPTION(std::length_error, RecordBatches::Run(*QThreadPool::globalInstance(), 3, [](int32_t, int32_t, int32_t) {
+    QVERIFY_THROWS_EXCEPTION(std::length_error, ui::RunBatches(*QThreadPool::globalInstance(), 3, 4096, [](int64_t, int64_t, int64_t) {
                                  throw std::length_error("alone");
                              }));
-}
-
-void TestPlaylistThreads::stepBesideTheCaller()
-{
-    std::atomic<bool> done{false};
-    {
-        ConcurrentStep step(*QThreadPool::globalInstance(), [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            done = true;
-        });
-        QVERIFY(!done); // the caller goes on meanwhile
-    }
-    QVERIFY(done); // gone only once the step has ended
-
-    ConcurrentStep fine(*QThreadPool::globalInstance(), [] {});
-    QVERIFY(fine.Join());
-    ConcurrentStep failing(*QThreadPool::globalInstance(), [] { throw std::bad_alloc(); });
-    QVERIFY(!failing.Join());
-    // Only running out of memory is an answer; another failure comes back as it was thrown.
-    ConcurrentStep broken(*QThreadPool::globalInstance(), [] { throw std::invalid_argument("step"); });
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, broken.Join());
 }
 
 void TestPlaylistThreads::prefetchGivesTheRecordsAndTheirRows()
 {
     // Two and a half batches: the records as the file holds them, one row each in record order.
-    const RecordArray saved = Entries(2 * RecordBatches::Size + 2048);
+    const RecordArray saved = Entries(2 * Range + 2048);
     const QString name = m_dir.filePath("long.playlist");
     QVERIFY(PlaylistFile::Save(name, saved, "/m/"));
 
@@ -226,12 +204,12 @@ void TestPlaylistThreads::prefetchWithOneThreadEach()
     QThreadPool pool;
     pool.setMaxThreadCount(1);
     const QString name = m_dir.filePath("one.playlist");
-    QVERIFY(PlaylistFile::Save(name, Entries(3 * RecordBatches::Size), "/m/"));
+    QVERIFY(PlaylistFile::Save(name, Entries(3 * Range), "/m/"));
     QFuture<bool> loaded = QtConcurrent::run(&pool, [&] {
         PlaylistPrefetch prefetch(pool);
         prefetch.Start(name);
         const PlaylistPrefetch::Result result = prefetch.Take(name);
-        return result.Loaded && result.List.Rows.size() == size_t(3 * RecordBatches::Size);
+        return result.Loaded && result.List.Rows.size() == size_t(3 * Range);
     });
     QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 20000);
     QVERIFY(loaded.result());

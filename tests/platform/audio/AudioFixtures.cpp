@@ -41,6 +41,13 @@ bool makeWav(const QString &path, int rate, int channels, double seconds,
     return run(SOX_PROGRAM, args);
 }
 
+bool makeToneMp3(const QString &path, double seconds)
+{
+    const QString wav = path + ".wav";
+    return makeWav(wav, 44100, 2, seconds, {"sine", "440", "gain", "-3"})
+        && run(LAME_PROGRAM, {"--quiet", "-b", "128", wav, path});
+}
+
 namespace {
 
 // Bits written most significant first.

@@ -19,6 +19,10 @@ bool run(const QString &program, const QStringList &args, QByteArray *output = n
 bool makeWav(const QString &path, int rate, int channels, double seconds,
              const QStringList &synth);
 
+// A 128 kbit/s MP3 of `seconds` of a 440 Hz tone in both channels at 44100 Hz
+// (its WAV source is left beside it, at path + ".wav").
+bool makeToneMp3(const QString &path, double seconds);
+
 // MPEG-1 layer I, 32000 Hz, mono, 128 kbit/s: `frames` frames of 384 samples
 // with one active subband, which decodes as a steady tone of 1250 Hz.
 bool writeLayerOne(const QString &path, int frames);

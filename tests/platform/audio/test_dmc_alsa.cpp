@@ -28,10 +28,8 @@ void TestDmcAlsa::initTestCase()
     qputenv("ALSA_CONFIG_PATH", TAV_TEST_DATA "/audio/alsa-test.conf");
     qunsetenv("TAV_AUDIO_OUTPUT");
     QVERIFY(m_dir.isValid());
-    const QString wav = m_dir.filePath("song.wav");
     m_song = m_dir.filePath("song.mp3");
-    QVERIFY(fixtures::makeWav(wav, 44100, 2, 0.5, {"sine", "440", "gain", "-3"}));
-    QVERIFY(fixtures::run(LAME_PROGRAM, {"--quiet", "-b", "128", wav, m_song}));
+    QVERIFY(fixtures::makeToneMp3(m_song, 0.5));
 }
 
 void TestDmcAlsa::devicesComeFromAlsa()

@@ -35,10 +35,8 @@ void TestDmcPacedAlsa::initTestCase()
     qputenv("ALSA_CONFIG_PATH", m_server.AlsaConfig().toLocal8Bit());
     qunsetenv("TAV_AUDIO_OUTPUT");
     QVERIFY(m_dir.isValid());
-    const QString wav = m_dir.filePath("song.wav");
     m_song = m_dir.filePath("song.mp3");
-    QVERIFY(fixtures::makeWav(wav, 44100, 2, 8, {"sine", "440", "gain", "-3"}));
-    QVERIFY(fixtures::run(LAME_PROGRAM, {"--quiet", "-b", "128", wav, m_song}));
+    QVERIFY(fixtures::makeToneMp3(m_song, 8));
 }
 
 void TestDmcPacedAlsa::startPlaying(DMC &dmc)

@@ -1,6 +1,7 @@
 #include "playlist/clsDatafile.h"
 
 #include "platform/fs/QtFileReplacement.h"
+#include "platform/fs/MappingGuard.h"
 #include "platform/fs/NativePath.h"
 #include "playlist/DatafileBytes.h"
 
@@ -36,6 +37,7 @@ QFile& clsDatafile::file() const
 void clsDatafile::opened(std::unique_ptr<QFile> file)
 {
     m_replacement.reset();
+    m_mappingGuard.reset();
     m_size = file ? file->size() : 0;
     m_file = std::move(file);
     m_block.clear();
@@ -199,9 +201,15 @@ std::optional<QByteArrayView> clsDatafile::MapRest() const
     const int64_t length = end - offset();
     if (offset() < 0 || length <= 0)
         return QByteArrayView();
-    const uchar* bytes = f.map(offset(), length);
+    uchar* bytes = f.map(offset(), length);
     if (!bytes)
         return std::nullopt;
+    auto guard = std::make_unique<winfs::MappingGuard>(bytes, size_t(length));
+    if (!guard->Valid()) {
+        f.unmap(bytes);
+        return std::nullopt; // read instead
+    }
+    m_mappingGuard = std::move(guard);
     return QByteArrayView(bytes, qsizetype(length));
 }
 

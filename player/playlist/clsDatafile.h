@@ -27,6 +27,10 @@
 
 class QFile;
 
+namespace winfs {
+class MappingGuard;
+}
+
 namespace fsio {
 class QtFileReplacement;
 }
@@ -124,6 +128,9 @@ private:
 
     QString m_filename;
     std::unique_ptr<QFile> m_file;                        // a file opened for reading (and writing)
+    // While the file's bytes are mapped (MapRest): a shortening of the file by another program
+    // reads as zeros, as bytes past its end, instead of ending this one. Goes before m_file.
+    mutable std::unique_ptr<winfs::MappingGuard> m_mappingGuard;
     std::unique_ptr<fsio::QtFileReplacement> m_replacement; // or a replacement being written
     int32_t m_position = 1;
     int64_t m_size = 0;        // the file's size: taken at opening, kept by the writes since

@@ -174,6 +174,7 @@ private slots:
     void saveReplacesByRename();
     void datafilePositions();
     void datafileReadsAheadAndSeesItsWrites();
+    void datafileMappedBytesOfAShortenedFileReadAsZeros();
 
 private:
     QString path(const QString& name) const { return m_dir.path() + "/" + name; }
@@ -792,6 +793,27 @@ void TestPlaylistFile::datafilePositions()
     reader.setFilename(path("absent.bin"));
     QVERIFY_THROWS_EXCEPTION(DatafileError, reader.OpenForReading());
     QVERIFY(!QFile::exists(path("absent.bin")));
+}
+
+void TestPlaylistFile::datafileMappedBytesOfAShortenedFileReadAsZeros()
+{
+    // Another program empties the file while its mapped bytes are read: they read as bytes past
+    // the end of a file do (zeros), and this program goes on.
+    const QString name = path("shortened.playlist");
+    const QByteArray bytes(1 << 16, 'x');
+    {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+    }
+    clsDatafile file;
+    file.setFilename(name);
+    file.OpenForReading();
+    const std::optional<QByteArrayView> mapped = file.MapRest();
+    QVERIFY(mapped);
+    QCOMPARE(mapped->size(), bytes.size());
+    QVERIFY(QFile::resize(name, 0));
+    QCOMPARE(QByteArray(mapped->data(), mapped->size()), QByteArray(bytes.size(), '\0'));
 }
 
 void TestPlaylistFile::datafileReadsAheadAndSeesItsWrites()

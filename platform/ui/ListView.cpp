@@ -108,25 +108,38 @@ public:
         return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     }
 
+    // The text of column 0 to 4 of a row with texts of its own.
+    static QString& OwnText(ListRow& row, int column) { return column == 0 ? row.Text : row.SubItems[column]; }
+    static const QString& OwnText(const ListRow& row, int column)
+    {
+        return column == 0 ? row.Text : row.SubItems[column];
+    }
+
     // The text of column 0 to 4 of a row.
     QString CellText(const StoredRow& row, int column) const
     {
         if (const ListRow* own = row.Own())
-            return column == 0 ? own->Text : own->SubItems[column];
+            return OwnText(*own, column);
         return texts ? texts->RowText(row.Tag(), column) : QString();
+    }
+
+    // A row's texts and tag (its marks not set): its own, or the source's.
+    ListRow TextsOf(const StoredRow& row) const
+    {
+        if (const ListRow* own = row.Own())
+            return *own;
+        ListRow texts;
+        for (int column = 0; column <= 4; ++column)
+            OwnText(texts, column) = CellText(row, column);
+        texts.Tag = ListTag(row.Tag());
+        return texts;
     }
 
     // The row with texts of its own, taken from the source when it had none.
     ListRow& OwnRow(StoredRow& row) const
     {
-        if (!row.Own()) {
-            auto own = std::make_unique<ListRow>();
-            own->Text = CellText(row, 0);
-            for (int column = 1; column <= 4; ++column)
-                own->SubItems[column] = CellText(row, column);
-            own->Tag = ListTag(row.Tag());
-            row.SetOwn(std::move(own));
-        }
+        if (!row.Own())
+            row.SetOwn(std::make_unique<ListRow>(TextsOf(row)));
         return *row.Own();
     }
 
@@ -427,15 +440,7 @@ int ListView::Count() const { return static_cast<int>(model_->rows.size()); }
 ListRow ListView::Row(int index) const
 {
     const StoredRow& stored = model_->rows.at(static_cast<size_t>(index - 1));
-    ListRow row;
-    if (const ListRow* own = stored.Own()) {
-        row = *own;
-    } else {
-        row.Text = model_->CellText(stored, 0);
-        for (int column = 1; column <= 4; ++column)
-            row.SubItems[column] = model_->CellText(stored, column);
-        row.Tag = ListTag(stored.Tag());
-    }
+    ListRow row = model_->TextsOf(stored);
     row.Selected = stored.IsSelected();
     row.Bold = stored.IsBold();
     return row;
@@ -647,7 +652,7 @@ void ListView::SetSorted(bool on)
         [&](int i) -> const QString& {
             const StoredRow& row = rows[size_t(i)];
             const ListRow* own = row.Own();
-            return own ? (column == 0 ? own->Text : own->SubItems[column]) : made[size_t(i)];
+            return own ? ListViewModel::OwnText(*own, column) : made[size_t(i)];
         },
         descending, pool);
     RunBatches(pool, Count(), TextBatch, [&](int64_t, int64_t first, int64_t last) {
@@ -823,7 +828,7 @@ void ListView::SetRowText(int index, int column, const QString& text)
     ListRow& row = model_->OwnRow(model_->rows[static_cast<size_t>(index - 1)]);
     if (order_.Valid && column == order_.Column)
         ForgetSortedOrder();
-    (column == 0 ? row.Text : row.SubItems[column]) = text;
+    ListViewModel::OwnText(row, column) = text;
     model_->RowChanged(index - 1);
 }
 

@@ -98,4 +98,27 @@ bool PlayerProgram::Start()
     return process_.waitForStarted();
 }
 
+QStringList PlayerProgram::Windows()
+{
+    QString windows;
+    if (!Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(process_.processId())}, &windows))
+        return {};
+    return windows.split('\n', Qt::SkipEmptyParts);
+}
+
+bool PlayerProgram::EndedCleanly(QString& why)
+{
+    if (!process_.waitForFinished(15000)) {
+        why = "the program did not end";
+        return false;
+    }
+    if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0) {
+        why = QString("the program ended %1 with code %2")
+                  .arg(process_.exitStatus() == QProcess::NormalExit ? "by itself" : "by a crash")
+                  .arg(process_.exitCode());
+        return false;
+    }
+    return true;
+}
+
 } // namespace testsupport

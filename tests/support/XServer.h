@@ -44,6 +44,11 @@ public:
     // Starts the program; true when it runs.
     bool Start();
     QProcess& Process() { return process_; }
+    // The program's visible windows (their X ids), as xdotool finds them by its process.
+    QStringList Windows();
+    // After it was told to end: waits up to 15 s for the program to end; true when it ended by
+    // itself with exit code 0, else `why` says how it ended.
+    bool EndedCleanly(QString& why);
 
 private:
     QTemporaryDir dir_;

@@ -92,15 +92,6 @@ bool IconInTheTray()
 
 QSystemTrayIcon* QtIconOf(frmMain& form) { return form.cTray.findChild<QSystemTrayIcon*>(); }
 
-// The visible windows of another process.
-QStringList WindowsOf(qint64 pid)
-{
-    QString windows;
-    if (!Xdotool({"search", "--all", "--onlyvisible", "--pid", Num(int(pid))}, &windows))
-        return {};
-    return windows.split('\n', Qt::SkipEmptyParts);
-}
-
 // A hand that acts from the event loop while pop-ups are open, so that it reaches a menu whose own
 // loop holds the code that opened it: at every tick with a pop-up open, `act` is called with it,
 // until it answers that it is done.
@@ -405,23 +396,23 @@ void TestPopupsXvfb::programComesBackFromTheTray()
     };
     QString window;
     QVERIFY2(shownWindow(&window), "the main window did not show");
-    QTRY_COMPARE_WITH_TIMEOUT(WindowsOf(pid).size(), 2, 10000); // and the playlist window
+    QTRY_COMPARE_WITH_TIMEOUT(program.Windows().size(), 2, 10000); // and the playlist window
 
     // Minimize: both windows go, the icon shows in the tray.
     QVERIFY(Xdotool({"mousemove", "--sync", "--window", window, Num(minimize.x()), Num(minimize.y())}));
     QVERIFY(Xdotool({"click", "1"}));
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT((windows = WindowsOf(pid)).size() == 1 && !windows.contains(window), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((windows = program.Windows()).size() == 1 && !windows.contains(window), 10000);
     const QString icon = windows.first();
 
     // The tray menu by a right click on the icon (one more window), and O for Open.
     QVERIFY(Xdotool({"mousemove", "--sync", "--window", icon, "5", "5"}));
     QVERIFY(Xdotool({"click", "3"}));
-    QTRY_COMPARE_WITH_TIMEOUT(WindowsOf(pid).size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(program.Windows().size(), 2, 10000);
     QVERIFY(Xdotool({"key", "o"}));
 
     // Both windows are back and the icon is gone; the program lives on.
-    QTRY_VERIFY_WITH_TIMEOUT((windows = WindowsOf(pid)).size() == 2 && windows.contains(window) && !windows.contains(icon),
+    QTRY_VERIFY_WITH_TIMEOUT((windows = program.Windows()).size() == 2 && windows.contains(window) && !windows.contains(icon),
                              10000);
     QVERIFY(player.state() == QProcess::Running);
 
@@ -430,11 +421,10 @@ void TestPopupsXvfb::programComesBackFromTheTray()
     QTest::qWait(20); // a later time stamp for the list that the end writes
     QVERIFY(Xdotool({"mousemove", "--sync", "--window", window, Num(background.x()), Num(background.y())}));
     QVERIFY(Xdotool({"click", "3"}));
-    QTRY_COMPARE_WITH_TIMEOUT(WindowsOf(pid).size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(program.Windows().size(), 3, 10000);
     QVERIFY(Xdotool({"key", "e"}));
-    QVERIFY2(player.waitForFinished(15000), "the program did not end");
-    QCOMPARE(player.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(player.exitCode(), 0);
+    QString why;
+    QVERIFY2(program.EndedCleanly(why), qPrintable(why));
     QFile settings(folder + "/settings.ini");
     QVERIFY(settings.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(settings.readAll());

@@ -27,19 +27,6 @@ using playertest::PlaylistBytes;
 using playertest::SettingsText;
 using testsupport::Xdotool;
 
-namespace {
-
-// The visible windows of a process.
-int WindowsOf(const QString& pid)
-{
-    QString windows;
-    if (!Xdotool({"search", "--onlyvisible", "--pid", pid, "--name", ".*"}, &windows))
-        return 0;
-    return int(windows.split('\n', Qt::SkipEmptyParts).size());
-}
-
-} // namespace
-
 class TestMenusXvfb : public QObject {
     Q_OBJECT
 private slots:
@@ -135,7 +122,7 @@ void TestMenusXvfb::programEndsByExitFromItsMainMenu()
     QString window;
     QVERIFY2(Xdotool({"search", "--sync", "--onlyvisible", "--pid", pid, "--name", "^Tav Player 2\\.2$"}, &window),
              "the main window did not show");
-    const int windowsBefore = WindowsOf(pid);
+    const qsizetype windowsBefore = program.Windows().size();
 
     // A right click on the background, at its bottom-left corner.
     QVERIFY(Xdotool({"mousemove", "--sync", "--window", window, "3", "166"}));
@@ -146,16 +133,15 @@ void TestMenusXvfb::programEndsByExitFromItsMainMenu()
     bool menuShown = false;
     while (!menuShown && waited.elapsed() < 10000) {
         QTest::qWait(50);
-        menuShown = WindowsOf(pid) > windowsBefore;
+        menuShown = program.Windows().size() > windowsBefore;
     }
     QVERIFY2(menuShown, "the main menu did not show");
     QVERIFY(player.state() == QProcess::Running);
 
     // E for Exit.
     QVERIFY(Xdotool({"key", "e"}));
-    QVERIFY2(player.waitForFinished(15000), "the program did not end");
-    QCOMPARE(player.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(player.exitCode(), 0);
+    QString why;
+    QVERIFY2(program.EndedCleanly(why), qPrintable(why));
 
     // The shut-down saved the settings and the list.
     QFile settings(folder + "/settings.ini");

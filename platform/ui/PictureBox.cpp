@@ -139,6 +139,14 @@ bool CopiesAsIs(const QImage& source, const QImage& target)
            target.devicePixelRatio() == 1.0;
 }
 
+// Copies the 32-bit pixels of `area` of `from` into `to`, with the area's top left at `at`.
+void CopyPixels(const QImage& from, const QRect& area, QImage& to, QPoint at)
+{
+    for (int row = 0; row < area.height(); ++row)
+        std::memcpy(to.scanLine(at.y() + row) + qsizetype(at.x()) * 4,
+                    from.constScanLine(area.top() + row) + qsizetype(area.left()) * 4, size_t(area.width()) * 4);
+}
+
 } // namespace
 
 bool PictureBox::PaintByCopy(const QPaintEvent& event, const QImage& image) const
@@ -156,10 +164,7 @@ bool PictureBox::PaintByCopy(const QPaintEvent& event, const QImage& image) cons
     for (const QRect& area : event.region()) {
         // The area in the target's pixels, as far as it lies on the target.
         const QRect into = area.translated(-offset).intersected(target.rect());
-        const QPoint from = into.topLeft() + offset;
-        for (int row = 0; row < into.height(); ++row)
-            std::memcpy(target.scanLine(into.top() + row) + qsizetype(into.left()) * 4,
-                        image.constScanLine(from.y() + row) + qsizetype(from.x()) * 4, size_t(into.width()) * 4);
+        CopyPixels(image, into.translated(offset), target, into.topLeft());
     }
     return true;
 }
@@ -205,9 +210,7 @@ void PictureBox::RecordShown(const QRegion& painted, const QImage& image)
     }
     for (const QRect& area : painted) {
         const QRect part = area.intersected(image.rect());
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(shown_.scanLine(y) + qsizetype(part.left()) * 4, image.constScanLine(y) + qsizetype(part.left()) * 4,
-                        size_t(part.width()) * 4);
+        CopyPixels(image, part, shown_, part.topLeft());
     }
 }
 
